@@ -1,0 +1,34 @@
+#pragma once
+// What the sub-commands share: reporting, format names and loading with a reason.
+#include <optional>
+#include <string>
+
+#include "DibImage.h"
+
+namespace korvane::cli {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+// Prints "korvane-cli: message" on stderr and returns kExitFailure.
+int Fail(const std::string& message);
+// Prints "korvane-cli: message" and a hint to use --help on stderr; returns kExitUsage.
+int UsageError(const std::string& message);
+void Warn(const std::string& message);
+
+// "bmp", "pcx", ... (any case) to a format; nullopt for an unknown name.
+std::optional<ImageFormat> FormatFromName(const std::string& name);
+// The format a file's extension names; nullopt when it names none.
+std::optional<ImageFormat> FormatFromPath(const std::string& path);
+const char* FormatName(std::int32_t format);
+
+// Resolves an explicit --from/--to value, or else the path's extension.
+std::optional<ImageFormat> ChooseFormat(const std::string& explicitName, const std::string& path,
+                                        std::string& error);
+
+// Loads a picture; on failure `error` is a one-line reason naming the file.
+bool LoadPicture(const std::string& path, ImageFormat format, CDibImage& image, std::string& error);
+// Saves a picture safely; on failure `error` is a one-line reason naming the file.
+bool SavePicture(const std::string& path, ImageFormat format, CDibImage& image, std::string& error);
+
+}  // namespace korvane::cli

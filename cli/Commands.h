@@ -1,0 +1,15 @@
+#pragma once
+// Every sub-command of korvane-cli registers itself on the application through one of these.
+#include <CLI/CLI.hpp>
+
+namespace korvane::cli {
+
+struct CommandContext {
+    bool quiet = false;  // -q: no progress bar
+    int exitCode = 0;
+};
+
+void AddInfoCommand(CLI::App& app, CommandContext& context);
+void AddConvertCommand(CLI::App& app, CommandContext& context);
+
+}  // namespace korvane::cli

@@ -1,0 +1,39 @@
+#include <iostream>
+
+#include "CommandSupport.h"
+#include "Commands.h"
+
+namespace korvane::cli {
+
+void AddInfoCommand(CLI::App& app, CommandContext& context) {
+    auto* command = app.add_subcommand("info", "Print the size, bit count, palette and resolution of a picture");
+    auto file = std::make_shared<std::string>();
+    auto format = std::make_shared<std::string>();
+    command->add_option("FILE", *file, "Picture to describe")->required();
+    command->add_option("--format", *format, "bmp, pcx, gif, ico, tga, wbmp or wmf (default: the file's extension)");
+    command->callback([&context, file, format] {
+        std::string error;
+        auto chosen = ChooseFormat(*format, *file, error);
+        if (!chosen) {
+            context.exitCode = UsageError(error);
+            return;
+        }
+        CDibImage image;
+        if (!LoadPicture(*file, *chosen, image, error)) {
+            context.exitCode = Fail(error);
+            return;
+        }
+        std::cout << "file: " << *file << '\n'
+                  << "format: " << FormatName(*chosen) << '\n'
+                  << "width: " << image.head.biWidth << '\n'
+                  << "height: " << image.head.biHeight << '\n'
+                  << "bit count: " << image.head.biBitCount << '\n'
+                  << "palette entries: " << image.head.biClrUsed << '\n'
+                  << "resolution: " << image.info.dpiX << " x " << image.info.dpiY << " dpi ("
+                  << image.head.biXPelsPerMeter << " x " << image.head.biYPelsPerMeter
+                  << " pixels per metre)\n";
+        context.exitCode = 0;
+    });
+}
+
+}  // namespace korvane::cli

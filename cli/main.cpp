@@ -1,0 +1,29 @@
+// korvane-cli: every Korvane tool without a window, on the same logic as the dialogs.
+#include <iostream>
+
+#include "CommandSupport.h"
+#include "Commands.h"
+
+int main(int argc, char** argv) {
+    using namespace korvane::cli;
+    CLI::App app{"Korvane: builds Civilization III unit storyboards and converts sprite material.",
+                 "korvane-cli"};
+    app.require_subcommand(1);
+    app.fallthrough();  // -q may follow the sub-command too
+    CommandContext context;
+    app.add_flag("-q,--quiet", context.quiet, "Draw no progress bar");
+
+    AddInfoCommand(app, context);
+    AddConvertCommand(app, context);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        return UsageError(e.what());
+    }
+    return context.exitCode;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// PCX files: paletted 1/2/4/8-bit, planar 1-bit (up to four planes) and 8-bit RGB(A) planes.
+#include "DibImage.h"
+
+namespace korvane {
+
+class CPcxCodec : public CDibImage {
+public:
+    CPcxCodec() : CDibImage(FORMAT_PCX) {}
+    bool ReadFrom(CByteStream* stream);
+    bool WriteTo(CByteStream* stream);
+};
+
+}  // namespace korvane

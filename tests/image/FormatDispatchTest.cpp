@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "DibImage.h"
+
+using namespace korvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        path_ = fs::temp_directory_path() / ("korvane-dispatch-" + std::to_string(::getpid()) + "-" +
+                                             std::to_string(counter_++));
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path_, ec);
+    }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+    const fs::path& path() const { return path_; }
+
+private:
+    static inline int counter_ = 0;
+    fs::path path_;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+TEST(FormatDispatch, MissingFileLeavesLastErrorEmpty) {
+    TempDir dir;
+    CDibImage image((dir / "nothing.bmp").c_str(), FORMAT_BMP);
+    EXPECT_EQ(image.head.biWidth, 0);
+    EXPECT_EQ(image.head.biHeight, 0);
+    EXPECT_TRUE(image.LastError().empty());
+}
+
+TEST(FormatDispatch, UnknownFormatFailsAndLeavesTargetUntouched) {
+    TempDir dir;
+    const fs::path target = dir / "keep.bmp";
+    std::ofstream(target) << "precious";
+    CDibImage image(2, 2, 24, FORMAT_BMP);
+    EXPECT_FALSE(image.Save(target.c_str(), 7));
+    EXPECT_EQ(image.LastError(), "Unsupported operation for this format");
+    EXPECT_FALSE(image.Load(target.c_str(), 7));
+    EXPECT_EQ(image.LastError(), "Unsupported operation for this format");
+    EXPECT_EQ(ReadAll(target), "precious");
+    for (int format : {FORMAT_GIF, FORMAT_ICO, FORMAT_TGA, FORMAT_WBMP, FORMAT_WMF}) {
+        EXPECT_FALSE(image.Save(target.c_str(), format));
+        EXPECT_NE(image.LastError().find("not supported"), std::string::npos) << format;
+    }
+    EXPECT_EQ(ReadAll(target), "precious");
+}
+
+TEST(FormatDispatch, SaveIntoReadOnlyFolderReportsWhyAndKeepsTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    TempDir dir;
+    const fs::path target = dir / "old.bmp";
+    std::ofstream(target) << "old";
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    CDibImage image(2, 2, 24, FORMAT_BMP);
+    EXPECT_FALSE(image.Save(target.c_str(), FORMAT_BMP));
+    EXPECT_EQ(image.LastError(), "Permission denied");
+    EXPECT_EQ(ReadAll(target), "old");
+}
+
+TEST(FormatDispatch, SaveToAFullDiskReportsWhy) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP();
+    CDibImage image(2, 2, 24, FORMAT_BMP);
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    ASSERT_NE(full, nullptr);
+    std::setvbuf(full, nullptr, _IONBF, 0);  // make every write reach the device
+    EXPECT_FALSE(image.Save(full, FORMAT_BMP));
+    EXPECT_FALSE(image.LastError().empty());
+    std::fclose(full);
+}
+
+TEST(FormatDispatch, SaveIntoMissingFolderFailsWithReason) {
+    TempDir dir;
+    CDibImage image(2, 2, 24, FORMAT_BMP);
+    EXPECT_FALSE(image.Save((dir / "no/such/folder/x.bmp").c_str(), FORMAT_BMP));
+    EXPECT_EQ(image.LastError(), "No such file or directory");
+    EXPECT_TRUE(fs::is_empty(dir.path()));  // no temporary left behind
+}
