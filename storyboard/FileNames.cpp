@@ -1,0 +1,95 @@
+#include "FileNames.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace korvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool SameLetter(char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+}
+
+bool Glob(std::string_view name, std::string_view pattern) {
+    // Iterative matcher with one backtrack point: linear in practice, never recursive.
+    std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() && (pattern[p] == '?' || SameLetter(pattern[p], name[n]))) {
+            ++p;
+            ++n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameLetter);
+}
+
+}  // namespace
+
+bool WildcardMatch(std::string_view name, std::string_view pattern) {
+    if (Glob(name, pattern)) return true;
+    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+        name.find('.') == std::string_view::npos) {
+        return Glob(name, pattern.substr(0, pattern.size() - 2));
+    }
+    return false;
+}
+
+std::vector<std::string> ListMatching(const std::string& folder, std::string_view pattern) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name != "." && name != ".." && WildcardMatch(name, pattern)) names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::optional<std::string> FindCaseInsensitive(const std::string& path) {
+    std::error_code ec;
+    if (path.empty()) return std::nullopt;
+    if (fs::exists(path, ec)) return path;
+
+    const fs::path wanted(path);
+    fs::path resolved = wanted.root_path();
+    for (const fs::path& part : wanted.relative_path()) {
+        const std::string component = part.string();
+        fs::path candidate = resolved / part;
+        if (component == "." || component == ".." || fs::exists(candidate, ec)) {
+            resolved = std::move(candidate);
+            continue;
+        }
+        const fs::path folder = resolved.empty() ? fs::path(".") : resolved;
+        std::optional<fs::path> match;
+        fs::directory_iterator it(folder, ec);
+        for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (SameName(name, component) && (!match || name < match->filename().string())) {
+                match = it->path().filename();
+            }
+        }
+        if (!match) return std::nullopt;
+        resolved /= *match;
+    }
+    return resolved.string();
+}
+
+}  // namespace korvane

@@ -1,0 +1,31 @@
+#pragma once
+// File names as Windows users expect them: wildcards with Windows semantics and names matched
+// without regard to letter case, on file systems that tell case apart.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvane {
+
+#ifdef _WIN32
+constexpr char kPathSeparator = '\\';
+#else
+constexpr char kPathSeparator = '/';
+#endif
+
+// True when `name` matches `pattern`: '*' any run, '?' exactly one character, letters
+// compared without regard to case; "*.*" (and any pattern ending in ".*") also matches a
+// name that has no dot at all.
+bool WildcardMatch(std::string_view name, std::string_view pattern);
+
+// The entries of `folder` (files and sub-folders) whose names match `pattern`, sorted by
+// name; "." and ".." never count. A folder that does not exist gives none.
+std::vector<std::string> ListMatching(const std::string& folder, std::string_view pattern);
+
+// The existing path that equals `path` without regard to letter case: `path` itself when it
+// exists (no folder is listed then), otherwise each missing component looked up in its
+// folder. Nothing when no such entry exists.
+std::optional<std::string> FindCaseInsensitive(const std::string& path);
+
+}  // namespace korvane
