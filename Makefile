@@ -24,3 +24,14 @@ bench: build
 
 clean:
 	@rm -rf $(BUILD)
+
+# The main job on Korvane's own sample material: draws the samples once, then runs the tools.
+SAMPLES = $(BUILD)/samples
+DEMO = $(BUILD)/demo
+CLI = $(BUILD)/cli/korvane-cli
+
+.PHONY: demo
+demo: build
+	@[ -f $(SAMPLES)/.complete ] || { $(BUILD)/tools/samples/korvane-samples $(SAMPLES) && touch $(SAMPLES)/.complete; }
+	@mkdir -p $(DEMO)
+	# demo steps
