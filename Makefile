@@ -34,4 +34,4 @@ CLI = $(BUILD)/cli/korvane-cli
 demo: build
 	@[ -f $(SAMPLES)/.complete ] || { $(BUILD)/tools/samples/korvane-samples $(SAMPLES) && touch $(SAMPLES)/.complete; }
 	@mkdir -p $(DEMO)
-	# demo steps
+	@: demo steps follow
