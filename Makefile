@@ -35,3 +35,46 @@ demo: build
 	@[ -f $(SAMPLES)/.complete ] || { $(BUILD)/tools/samples/korvane-samples $(SAMPLES) && touch $(SAMPLES)/.complete; }
 	@mkdir -p $(DEMO)
 	@: demo steps follow
+
+# The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+SANITIZE_BUILD ?= build-sanitize
+SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:allocator_may_return_null=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp
+
+.PHONY: sanitize
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON -DKORVANE_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer harnesses, built with clang in their own folder. `make fuzz FUZZ_TIME=1200` runs
+# each harness for that many seconds; `make fuzz-replay` runs every saved input once.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME ?= 300
+FUZZ_HARNESSES = BmpDecoderFuzzer PcxDecoderFuzzer LoadPathFuzzer
+# 512 MiB: the image core's block cap, so no allocation beyond it goes unnoticed.
+FUZZ_FLAGS = -rss_limit_mb=2560 -timeout=10 -malloc_limit_mb=512
+
+.PHONY: fuzz-build fuzz fuzz-replay
+fuzz-build: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON \
+		-DKORVANE_BUILD_UI=OFF -DKORVANE_BUILD_TESTS=OFF -DKORVANE_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz: fuzz-build
+	@for h in $(FUZZ_HARNESSES); do \
+		mkdir -p fuzz/corpus/$$h; \
+		echo "== $$h for $(FUZZ_TIME) s"; \
+		$(FUZZ_BUILD)/fuzz/$$h fuzz/corpus/$$h fuzz/seeds/$$h $(FUZZ_FLAGS) \
+			-max_total_time=$(FUZZ_TIME) -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ || exit 1; \
+	done
+
+fuzz-replay: fuzz-build
+	@for h in $(FUZZ_HARNESSES); do \
+		files=$$(find fuzz/corpus/$$h fuzz/seeds/$$h -type f 2>/dev/null); \
+		[ -z "$$files" ] && continue; \
+		echo "== replaying $$(echo "$$files" | wc -l) inputs through $$h"; \
+		$(FUZZ_BUILD)/fuzz/$$h $(FUZZ_FLAGS) -runs=1 $$files >$(FUZZ_BUILD)/$$h.replay.log 2>&1 \
+			|| { tail -40 $(FUZZ_BUILD)/$$h.replay.log; exit 1; }; \
+	done
