@@ -1,0 +1,53 @@
+#include "FolderScan.h"
+
+#include <algorithm>
+
+#include "DibImage.h"
+#include "FileNames.h"
+
+namespace korvane {
+
+OrientationSet FolderScan::available() const {
+    OrientationSet set;
+    for (Orientation o : kStoryboardOrder) {
+        if (isAvailable(o)) set.insert(o);
+    }
+    return set;
+}
+
+std::uint32_t countFrameEntries(const FrameSource& source, Orientation o) {
+    const auto folder = FindCaseInsensitive(source.baseFolder + orientationName(o));
+    if (!folder) return 0;
+    return static_cast<std::uint32_t>(ListMatching(*folder, source.prefix + "*.*").size());
+}
+
+FolderScan scanFrameFolders(const FrameSource& source) {
+    FolderScan scan;
+    for (Orientation o : kStoryboardOrder) {
+        const std::uint32_t count = countFrameEntries(source, o);
+        scan.counts[indexOf(o)] = count;
+        if (count == 0) continue;
+        if (scan.frameCount == 0) {
+            scan.frameCount = count;
+        } else if (count != scan.frameCount) {
+            scan.mismatch = true;
+        }
+    }
+    return scan;
+}
+
+FrameSize largestFrameSize(const FrameSource& source, std::uint32_t frameCount, OrientationSet orientations) {
+    FrameSize largest;
+    for (Orientation o : kStoryboardOrder) {
+        if (!orientations.contains(o)) continue;
+        for (std::uint32_t i = 0; i < frameCount; ++i) {
+            CDibImage frame;
+            if (!loadFrame(source, o, i, frame)) continue;
+            largest.width = std::max(largest.width, static_cast<std::uint32_t>(std::max(frame.head.biWidth, 0)));
+            largest.height = std::max(largest.height, static_cast<std::uint32_t>(std::max(frame.head.biHeight, 0)));
+        }
+    }
+    return largest;
+}
+
+}  // namespace korvane

@@ -1,0 +1,38 @@
+#pragma once
+// Counting the frames of a unit's orientation folders and measuring its largest frame.
+#include <array>
+#include <cstdint>
+
+#include "FrameSource.h"
+#include "Orientation.h"
+
+namespace korvane {
+
+struct FrameSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    constexpr bool operator==(const FrameSize&) const = default;
+};
+
+struct FolderScan {
+    std::array<std::uint32_t, kOrientationCount> counts{};  // indexed by Orientation
+    std::uint32_t frameCount = 0;  // F: the first non-zero count in storyboard order
+    bool mismatch = false;         // another non-zero count differs from F
+
+    std::uint32_t count(Orientation o) const { return counts[indexOf(o)]; }
+    bool isAvailable(Orientation o) const { return count(o) != 0; }
+    OrientationSet available() const;
+};
+
+// Entries of the orientation's sub-folder whose names begin with the prefix, whatever they
+// are (stray files and sub-folders count too); 0 when the sub-folder does not exist.
+std::uint32_t countFrameEntries(const FrameSource& source, Orientation o);
+
+// Counts all eight orientations. A mismatch is only flagged: telling the user is the caller's job.
+FolderScan scanFrameFolders(const FrameSource& source);
+
+// The largest width and, independently, the largest height among frames 0 .. frameCount - 1
+// of the given orientations. Missing or unreadable frames count as 0 x 0.
+FrameSize largestFrameSize(const FrameSource& source, std::uint32_t frameCount, OrientationSet orientations);
+
+}  // namespace korvane

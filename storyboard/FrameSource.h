@@ -1,0 +1,30 @@
+#pragma once
+// Where one unit's frames lie: base folder + orientation + separator + prefix + number + ".bmp".
+#include <cstdint>
+#include <string>
+
+#include "Orientation.h"
+
+namespace korvane {
+
+class CDibImage;
+
+struct FrameSource {
+    std::string baseFolder;         // parent of the orientation sub-folders, with its trailing separator
+    std::string prefix;             // common start of the frame names; may be empty
+    std::uint32_t firstNumber = 0;  // number in the name of the first frame: 0, or 1 for "First = 1"
+};
+
+// Derives base folder and prefix from any frame file the user picked: the prefix is the file's
+// title with every digit removed, the base folder the parent of the file's folder. The folder
+// holding the file is not checked against the orientation names.
+FrameSource frameSourceFromChosenFile(const std::string& path);
+
+// The nominal path of frame `index` (counted from 0) of orientation `o`.
+std::string frameFilePath(const FrameSource& source, Orientation o, std::uint32_t index);
+
+// Loads that frame as a BMP, finding its file without regard to letter case. A missing or
+// unreadable file leaves `frame` empty (0 x 0) and gives false.
+bool loadFrame(const FrameSource& source, Orientation o, std::uint32_t index, CDibImage& frame);
+
+}  // namespace korvane

@@ -1,0 +1,40 @@
+#pragma once
+// One frame made ready for its storyboard cell: centred on the canvas of the largest frame,
+// padded with the key colour, one colour substituted, resized to the cell.
+#include <cstdint>
+
+#include "Colour.h"
+#include "FolderScan.h"
+#include "FrameSource.h"
+#include "Orientation.h"
+
+namespace korvane {
+
+class CDibImage;
+
+// One exact colour substitution. Magenta to magenta, the default, changes nothing.
+struct ColourReplacement {
+    std::uint8_t fromRed = 255, fromGreen = 0, fromBlue = 255;
+    std::uint8_t toRed = 255, toGreen = 0, toBlue = 255;
+
+    constexpr Colour from() const { return MakeColour(fromRed, fromGreen, fromBlue); }
+    constexpr Colour to() const { return MakeColour(toRed, toGreen, toBlue); }
+};
+
+// The final cell size. Signed, because the dialog previews whatever number the user typed;
+// zero or less leaves the canvas unscaled.
+struct CellSize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// Turns an already loaded frame (empty when its file was missing) into the prepared frame,
+// a 24-bit picture of finalSize, or of the canvas size when no resize happens.
+void prepareLoadedFrame(const CDibImage& frame, FrameSize canvas, CellSize finalSize,
+                        const ColourReplacement& replacement, CDibImage& prepared);
+
+// Loads frame `index` of orientation `o` and prepares it.
+void prepareFrame(const FrameSource& source, Orientation o, std::uint32_t index, FrameSize canvas,
+                  CellSize finalSize, const ColourReplacement& replacement, CDibImage& prepared);
+
+}  // namespace korvane

@@ -1,0 +1,87 @@
+#include "SingleUnitBuilder.h"
+
+#include "DibImage.h"
+#include "StoryboardGeometry.h"
+
+namespace korvane {
+
+namespace {
+
+// Copies one prepared frame into its cell. Whatever the frame holds, its last two columns
+// repeat its bottom-left pixel.
+void DrawCell(const CDibImage& prepared, const StoryboardGeometry& geometry, std::uint32_t column,
+              std::uint32_t rowFromBottom, bool seeThrough, CDibImage& storyboard) {
+    const std::int64_t w = geometry.cellWidth, h = geometry.cellHeight;
+    const std::int64_t left = static_cast<std::int64_t>(geometry.cellLeft(column));
+    const std::int64_t bottom = static_cast<std::int64_t>(geometry.cellBottom(rowFromBottom));
+    const Colour corner = prepared.PixelColour(0, 0);
+    for (std::int64_t y = 0; y < h; ++y) {
+        for (std::int64_t x = 0; x < w; ++x) {
+            const Colour p = prepared.PixelColour(x, y);
+            if (seeThrough && SameRgb(p, kMagenta)) continue;
+            storyboard.SetPixelColour(left + x, bottom + y, w >= 2 && x >= w - 2 ? corner : p);
+        }
+    }
+}
+
+void DrawPass(const SingleUnitBuildRequest& request, const FrameSource& source, bool seeThrough,
+              const StoryboardGeometry& geometry, CDibImage& storyboard) {
+    std::uint32_t rowFromBottom = geometry.rows;
+    for (Orientation o : kStoryboardOrder) {
+        if (!request.orientations.contains(o)) continue;
+        --rowFromBottom;  // the first orientation visited takes the top row
+        for (std::uint32_t i = 0; i < request.frameCount; ++i) {
+            CDibImage prepared(FORMAT_BMP);
+            prepareFrame(source, o, i, request.canvas, request.finalSize, request.replacement, prepared);
+            if (request.onFramePrepared) request.onFramePrepared(prepared);
+            DrawCell(prepared, geometry, i, rowFromBottom, seeThrough, storyboard);
+        }
+    }
+}
+
+}  // namespace
+
+std::uint64_t framesToPrepare(const SingleUnitBuildRequest& request) {
+    const std::uint64_t perPass = std::uint64_t{request.orientations.size()} * request.frameCount;
+    return hasForeground(request) ? 2 * perPass : perPass;
+}
+
+bool drawSingleUnitStoryboard(const SingleUnitBuildRequest& request, CDibImage& storyboard, std::string& error) {
+    if (request.finalSize.width < 0 || request.finalSize.height < 0) {
+        error = "the cell size " + std::to_string(request.finalSize.width) + " x " +
+                std::to_string(request.finalSize.height) + " is negative";
+        return false;
+    }
+    const StoryboardGeometry geometry{static_cast<std::uint32_t>(request.finalSize.width),
+                                      static_cast<std::uint32_t>(request.finalSize.height), request.frameCount,
+                                      request.orientations.size()};
+    if (!allocateStoryboard(geometry, storyboard, error)) return false;
+    DrawPass(request, request.background, false, geometry, storyboard);
+    if (hasForeground(request)) DrawPass(request, request.foreground, true, geometry, storyboard);
+    return true;
+}
+
+StoryboardWriteResult buildSingleUnitStoryboard(const SingleUnitBuildRequest& request) {
+    StoryboardWriteResult result;
+    CDibImage storyboard(FORMAT_BMP);
+    if (!drawSingleUnitStoryboard(request, storyboard, result.error)) return result;
+    result.written = storyboard.Save(request.outputPath.c_str(), FORMAT_BMP);
+    if (!result.written) {
+        result.error = storyboard.LastError().empty() ? "the file could not be written" : storyboard.LastError();
+    }
+    return result;
+}
+
+bool previewFirstFrame(const FrameSource& background, const FolderScan& scan, FrameSize canvas, CellSize finalSize,
+                       const ColourReplacement& replacement, const FramePreparedHandler& handler) {
+    for (Orientation o : kStoryboardOrder) {
+        if (!scan.isAvailable(o)) continue;
+        CDibImage prepared(FORMAT_BMP);
+        prepareFrame(background, o, 0, canvas, finalSize, replacement, prepared);
+        if (handler) handler(prepared);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace korvane

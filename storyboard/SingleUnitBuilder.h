@@ -1,0 +1,55 @@
+#pragma once
+// The single-unit storyboard builder: one row per selected orientation, one column per frame,
+// an optional foreground folder laid over the background with the key colour see-through.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "FolderScan.h"
+#include "FrameSource.h"
+#include "Orientation.h"
+#include "PrepareFrame.h"
+
+namespace korvane {
+
+class CDibImage;
+
+// Receives each prepared frame as soon as it is made, on the caller's thread; the picture
+// lives only for the call.
+using FramePreparedHandler = std::function<void(const CDibImage& prepared)>;
+
+struct SingleUnitBuildRequest {
+    FrameSource background;
+    FrameSource foreground;  // laid over the background only when its prefix is not empty
+    OrientationSet orientations;
+    std::uint32_t frameCount = 0;  // F, from the last scan of the background
+    FrameSize canvas;              // the largest background frame size
+    CellSize finalSize;            // the cell size; a build takes 0 .. 240 each way
+    ColourReplacement replacement;
+    std::string outputPath;
+    FramePreparedHandler onFramePrepared;  // may be empty
+};
+
+struct StoryboardWriteResult {
+    bool written = false;
+    std::string error;  // why the storyboard could not be made or written
+};
+
+constexpr bool hasForeground(const SingleUnitBuildRequest& request) { return !request.foreground.prefix.empty(); }
+
+// Frames the build prepares (and hands to the handler): both passes together.
+std::uint64_t framesToPrepare(const SingleUnitBuildRequest& request);
+
+// Draws the storyboard in memory; false, with the reason, when it cannot be allocated.
+bool drawSingleUnitStoryboard(const SingleUnitBuildRequest& request, CDibImage& storyboard, std::string& error);
+
+// Draws the storyboard and saves it as a BMP at the output path. The save replaces an
+// existing file only once the new one is complete, so a failure leaves it untouched.
+StoryboardWriteResult buildSingleUnitStoryboard(const SingleUnitBuildRequest& request);
+
+// Prepares frame 0 of the first available orientation, in storyboard order, and hands it to
+// `handler`; false (and nothing handed) when no orientation is available.
+bool previewFirstFrame(const FrameSource& background, const FolderScan& scan, FrameSize canvas, CellSize finalSize,
+                       const ColourReplacement& replacement, const FramePreparedHandler& handler);
+
+}  // namespace korvane

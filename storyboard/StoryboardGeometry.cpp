@@ -1,0 +1,26 @@
+#include "StoryboardGeometry.h"
+
+#include <cstring>
+#include <limits>
+
+#include "DibImage.h"
+
+namespace korvane {
+
+bool allocateStoryboard(const StoryboardGeometry& geometry, CDibImage& picture, std::string& error) {
+    constexpr std::uint64_t kLargest = std::numeric_limits<std::int32_t>::max();
+    const std::uint64_t width = geometry.pictureWidth();
+    const std::uint64_t height = geometry.pictureHeight();
+    if (width > kLargest || height > kLargest ||
+        picture.Allocate(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), 24, FORMAT_BMP) ==
+            nullptr) {
+        picture.Release();
+        error = "Can't allocate memory for a storyboard of " + std::to_string(width) + " x " +
+                std::to_string(height) + " pixels";
+        return false;
+    }
+    std::memset(picture.Bits(), 0, static_cast<std::size_t>(picture.RowBytes()) * static_cast<std::size_t>(height));
+    return true;
+}
+
+}  // namespace korvane
