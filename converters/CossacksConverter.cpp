@@ -1,0 +1,166 @@
+#include "CossacksConverter.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "ConverterFiles.h"
+#include "FileNames.h"
+#include "FolderScan.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr const char* kOutputFolder = "CivIII";
+
+std::string outputFolder(const CossacksParameters& parameters, Orientation orientation) {
+    // An output folder that exists in another letter case is the one a Windows user would get.
+    const std::string civ = existingOrSame(parameters.source.baseFolder + kOutputFolder);
+    return existingOrSame(civ + kPathSeparator + orientationName(orientation));
+}
+
+bool writeFrame(const std::string& path, CDibImage& frame, ConversionReport& report) {
+    std::error_code ec;
+    std::filesystem::create_directories(folderOfChosenFile(path), ec);
+    if (ec) {
+        report.Skip(path, "cannot create its folder: " + ec.message());
+        return false;
+    }
+    std::string reason;
+    if (!savePictureAsBmp(path, frame, reason)) {
+        report.Skip(path, "cannot write: " + reason);
+        return false;
+    }
+    report.written.push_back(path);
+    return true;
+}
+
+// The writing half of the dialog's frame routine, for one source frame.
+void convertOneFrame(const CossacksParameters& parameters, Orientation orientation, std::uint32_t index,
+                     const FrameCallback& showFrame, ConversionReport& report) {
+    const std::string source = cossacksSourcePath(parameters, orientation, index);
+    CDibImage picture;
+    std::string reason;
+    if (!loadPictureFile(source, FORMAT_BMP, picture, reason)) {
+        report.Skip(source, "cannot read: " + reason);
+        return;
+    }
+    const auto marker = findCossacksMarker(picture);
+    if (!marker) {
+        report.Skip(source, "no marker pixel (R 140, G 200, B 90) shows where the frame begins");
+        return;
+    }
+    CDibImage frame;
+    if (!cutCossacksFrame(picture, *marker, parameters.width, parameters.height, frame)) {
+        report.Skip(source, "a frame of " + std::to_string(parameters.width) + "x" +
+                                std::to_string(parameters.height) + " pixels cannot be made");
+        return;
+    }
+    picture.Release();
+    if (showFrame) showFrame(frame);
+    writeFrame(cossacksOutputPath(parameters, orientation, index), frame, report);
+    if (const auto mirror = cossacksMirrorOf(orientation)) {
+        if (!frame.MirrorHorizontal()) {
+            report.Skip(cossacksOutputPath(parameters, *mirror, index), "the frame could not be mirrored");
+            return;
+        }
+        writeFrame(cossacksOutputPath(parameters, *mirror, index), frame, report);
+    }
+}
+
+}  // namespace
+
+std::optional<Orientation> cossacksMirrorOf(Orientation orientation) {
+    switch (orientation) {
+        case Orientation::SW: return Orientation::SE;
+        case Orientation::W: return Orientation::E;
+        case Orientation::NW: return Orientation::NE;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<MarkerPosition> findCossacksMarker(const CDibImage& source) {
+    for (std::int64_t x = 0; x < source.Width(); ++x) {
+        for (std::int64_t y = std::int64_t{source.Height()} - 1; y >= 1; --y) {
+            if (SameRgb(source.PixelColour(x, y), kCossacksMarker)) return MarkerPosition{x, y};
+        }
+    }
+    return std::nullopt;
+}
+
+bool cutCossacksFrame(const CDibImage& source, MarkerPosition marker, std::int32_t width, std::int32_t height,
+                      CDibImage& frame) {
+    if (frame.Allocate(width, height, 24, FORMAT_BMP) == nullptr) {
+        frame.Release();
+        frame.Reset(FORMAT_BMP);
+        return false;
+    }
+    for (std::int64_t j = 0; j < height; ++j) {
+        for (std::int64_t i = 0; i < width; ++i) {
+            frame.SetPixelColour(i, j, source.PixelColour(marker.x + i, marker.y - height + j));
+        }
+    }
+    return true;
+}
+
+void drawTileOutline(CDibImage& frame) {
+    const std::int64_t cx = frame.Width() / 2;
+    const std::int64_t cy = frame.Height() / 2;
+    for (std::int64_t k = 0; k < 32; ++k) {
+        const std::int64_t rows[3] = {cy + k, cy - 16 + k, cy - 32 + k};
+        const std::int64_t columns[3][4] = {
+            {cx - 64 + 2 * k, cx - 63 + 2 * k, cx + 63 - 2 * k, cx + 64 - 2 * k},
+            {cx - 32 + 2 * k, cx - 31 + 2 * k, cx + 31 - 2 * k, cx + 32 - 2 * k},
+            {cx - 1 - 2 * k, cx - 2 * k, cx + 2 * k, cx + 1 + 2 * k},
+        };
+        for (int group = 0; group < 3; ++group) {
+            for (std::int64_t x : columns[group]) frame.SetPixelColour(x, rows[group], kTileOutline);
+        }
+    }
+}
+
+CossacksParameters cossacksParametersFromChosenFile(const std::string& chosenPath) {
+    CossacksParameters parameters;
+    parameters.source = frameSourceFromChosenFile(chosenPath);
+    parameters.source.firstNumber = 0;
+    parameters.frameCount = countFrameEntries(parameters.source, Orientation::S);
+    return parameters;
+}
+
+std::string cossacksSourcePath(const CossacksParameters& parameters, Orientation orientation, std::uint32_t index) {
+    return existingOrSame(frameFilePath(parameters.source, orientation, index));
+}
+
+std::string cossacksOutputPath(const CossacksParameters& parameters, Orientation orientation, std::uint32_t index) {
+    return outputFolder(parameters, orientation) + kPathSeparator + parameters.source.prefix +
+           paddedNumber(index, 4) + ".bmp";
+}
+
+bool cossacksPreviewFrame(const CDibImage& chosen, std::int32_t width, std::int32_t height, CDibImage& frame) {
+    const auto marker = findCossacksMarker(chosen);
+    if (!marker) {
+        frame.Release();
+        frame.Reset(FORMAT_BMP);
+        return false;
+    }
+    if (!cutCossacksFrame(chosen, *marker, width, height, frame)) return false;
+    drawTileOutline(frame);
+    return true;
+}
+
+ConversionReport convertCossacksFrames(const CossacksParameters& parameters, const ProgressCallback& progress,
+                                       const FrameCallback& showFrame) {
+    ConversionReport report;
+    const std::size_t total = std::size(kCossacksOrientations) * std::size_t{parameters.frameCount};
+    std::size_t done = 0;
+    if (progress) progress(done, total);
+    for (const Orientation orientation : kCossacksOrientations) {
+        for (std::uint32_t index = 0; index < parameters.frameCount; ++index) {
+            convertOneFrame(parameters, orientation, index, showFrame, report);
+            if (progress) progress(++done, total);
+        }
+    }
+    return report;
+}
+
+}  // namespace korvane

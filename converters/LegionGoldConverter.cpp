@@ -1,0 +1,81 @@
+#include "LegionGoldConverter.h"
+
+#include "ConverterFiles.h"
+#include "FileNames.h"
+#include "StoryboardGeometry.h"
+
+namespace korvane {
+
+bool legionGoldStoryboard(const CDibImage& sheet, CDibImage& storyboard, std::string& reason) {
+    if (sheet.IsEmpty()) {
+        reason = "the sheet holds no picture";
+        return false;
+    }
+    const std::int64_t f = sheet.Height() / 8;
+    if (f == 0) {
+        reason = "the sheet is lower than 8 pixels, so no frame fits in it";
+        return false;
+    }
+    const std::int64_t n = sheet.Width() / f;
+    const StoryboardGeometry geometry{static_cast<std::uint32_t>(f), static_cast<std::uint32_t>(f),
+                                      static_cast<std::uint32_t>(n), 8};
+    if (!allocateStoryboard(geometry, storyboard, reason)) return false;
+    for (int b = 0; b < 8; ++b) {
+        const auto bottom = static_cast<std::int64_t>(geometry.cellBottom(7 - legionGoldRowOfBand(b)));
+        for (std::int64_t k = 0; k < n; ++k) {
+            const auto left = static_cast<std::int64_t>(geometry.cellLeft(static_cast<std::uint32_t>(k)));
+            for (std::int64_t i = 0; i < f; ++i) {
+                for (std::int64_t j = 0; j < f; ++j) {
+                    storyboard.SetPixelColour(left + j, bottom + i, sheet.PixelColour(k * f + j, b * f + i));
+                }
+            }
+        }
+    }
+    return true;
+}
+
+SheetOutcome convertLegionGoldSheet(const std::string& sheetPath, const std::string& folder, const std::string& title) {
+    SheetOutcome outcome;
+    outcome.outputPath = folder + title + ".bmp";
+    std::string reason;
+    CDibImage sheet(FORMAT_PCX);
+    if (!loadPictureFile(sheetPath, FORMAT_PCX, sheet, reason)) {
+        outcome.skipped = {sheetPath, "cannot read: " + reason};
+        return outcome;
+    }
+    CDibImage storyboard;
+    if (!legionGoldStoryboard(sheet, storyboard, reason)) {
+        outcome.skipped = {sheetPath, reason};
+        return outcome;
+    }
+    sheet.Release();
+    if (!savePictureAsBmp(outcome.outputPath, storyboard, reason)) {
+        outcome.skipped = {outcome.outputPath, "cannot write: " + reason};
+        return outcome;
+    }
+    outcome.written = true;
+    return outcome;
+}
+
+std::vector<std::string> findLegionGoldSheets(const std::string& folder) {
+    return ListMatching(folder, "*.pcx");
+}
+
+ConversionReport convertLegionGoldBatch(const LegionGoldParameters& parameters, const ProgressCallback& progress) {
+    ConversionReport report;
+    const std::vector<std::string> names = findLegionGoldSheets(parameters.folder);
+    if (progress) progress(0, names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SheetOutcome outcome =
+            convertLegionGoldSheet(parameters.folder + names[i], parameters.folder, titleOf(names[i]));
+        if (outcome.written) {
+            report.written.push_back(std::move(outcome.outputPath));
+        } else {
+            report.skipped.push_back(std::move(outcome.skipped));
+        }
+        if (progress) progress(i + 1, names.size());
+    }
+    return report;
+}
+
+}  // namespace korvane
