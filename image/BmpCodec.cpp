@@ -1,6 +1,509 @@
+// BMP reading and writing. The decoder parses the file header and the info header into
+// records, lets Allocate check the picture's size, and only then touches pixel data; every
+// write into the picture is bounded by its pixel area, so a hostile file can make a load
+// fail or come out partly black, but never reach memory outside the picture.
 #include "BmpCodec.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+
 #include "ByteStream.h"
+
 namespace korvane {
-bool CBmpCodec::ReadFrom(CByteStream*) { SetLastError("BMP decoder not built yet"); return false; }
-bool CBmpCodec::WriteTo(CByteStream*) { SetLastError("BMP encoder not built yet"); return false; }
+
+namespace {
+
+constexpr std::uint16_t kSignature = 0x4D42;  // "BM"
+constexpr std::uint32_t kFileHeaderBytes = 14;
+constexpr std::uint32_t kInfoHeaderBytes = 40;
+constexpr std::uint32_t kCoreHeaderBytes = 12;
+// OS/2 2.x headers may stop after any field from 16 bytes on; Windows headers from 52 bytes
+// on (V2, V3, V4 = 108, V5 = 124) carry the red, green and blue masks at bytes 40 to 51.
+constexpr std::uint32_t kShortestOs2HeaderBytes = 16;
+constexpr std::uint32_t kHeaderWithMasksBytes = 52;
+constexpr std::uint32_t kLongestHeaderBytes = 124;
+
+enum Compression : std::uint32_t { kUncompressed = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
+
+std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint32_t U32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
+           (std::uint32_t{p[3]} << 24);
+}
+void PutU16(std::uint8_t* p, std::uint16_t v) {
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+void PutU32(std::uint8_t* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+struct FileHeader {
+    std::uint16_t type = 0;
+    std::uint32_t size = 0;
+    std::uint32_t offBits = 0;
+};
+
+bool ReadFileHeader(CByteStream& stream, FileHeader& header) {
+    std::uint8_t raw[kFileHeaderBytes];
+    if (stream.Read(raw, kFileHeaderBytes, 1) != 1) return false;
+    header.type = U16(raw);
+    header.size = U32(raw + 2);
+    header.offBits = U32(raw + 10);
+    return true;
+}
+
+// One colour channel of a packed pixel: the bits under its mask are moved down to bit 0 and
+// then shifted so that the channel's top bit becomes bit 7 of the byte. For the packed
+// 5-5-5, 5-6-5 and 8-8-8 layouts that is the classic shift of each channel (31 gives 248);
+// odd masks (empty, 1 bit, 32 bits, holes) still give a defined byte with no shift out of range.
+class ChannelMask {
+public:
+    explicit ChannelMask(std::uint32_t mask) : mask_(mask) {
+        if (mask == 0) return;
+        low_ = std::countr_zero(mask);
+        width_ = std::bit_width(mask) - low_;  // 1 to 32
+    }
+    std::uint8_t Extract(std::uint32_t pixel) const {
+        if (mask_ == 0) return 0;
+        const std::uint32_t value = (pixel & mask_) >> low_;
+        return static_cast<std::uint8_t>(width_ >= 8 ? value >> (width_ - 8) : value << (8 - width_));
+    }
+
+private:
+    std::uint32_t mask_;
+    int low_ = 0;
+    int width_ = 0;
+};
+
+struct ColourMasks {
+    std::uint32_t red = 0x7C00, green = 0x03E0, blue = 0x001F;  // 5-5-5, the 16-bit default
+
+    bool IsPlainBgr() const { return red == 0xFF0000 && green == 0x00FF00 && blue == 0x0000FF; }
+};
+
+class PixelUnpacker {
+public:
+    explicit PixelUnpacker(const ColourMasks& masks) : red_(masks.red), green_(masks.green), blue_(masks.blue) {}
+    void Store(std::uint32_t pixel, std::uint8_t* bgr) const {
+        bgr[0] = blue_.Extract(pixel);
+        bgr[1] = green_.Extract(pixel);
+        bgr[2] = red_.Extract(pixel);
+    }
+
+private:
+    ChannelMask red_, green_, blue_;
+};
+
+std::uint8_t* AllocateNoThrow(std::uint64_t bytes, std::unique_ptr<std::uint8_t[]>& owner) {
+    if (bytes == 0 || bytes > kMaxImageBytes) return nullptr;
+    owner.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]);
+    return owner.get();
+}
+
+// ---- pixel decoders; each writes only inside the image's pixel area
+
+// Rows of the file's layout are the image's rows: one read straight into the pixel area.
+void ReadStraight(CByteStream& stream, CDibImage& image) {
+    stream.Read(image.Bits(), 1, image.head.biSizeImage);
+}
+
+// Two-bit rows widened into the image's four-bit rows, pixel by pixel.
+void ReadTwoBit(CByteStream& stream, CDibImage& image) {
+    const std::uint64_t fileRowBytes = RowBytesFor(image.Width(), 2);
+    std::unique_ptr<std::uint8_t[]> owner;
+    std::uint8_t* fileRow = AllocateNoThrow(fileRowBytes, owner);
+    if (fileRow == nullptr) return;
+    CRowCursor cursor(image);
+    for (std::int32_t y = 0; y < image.Height(); ++y) {
+        std::memset(fileRow, 0, static_cast<std::size_t>(fileRowBytes));
+        const std::size_t got = stream.Read(fileRow, 1, static_cast<std::size_t>(fileRowBytes));
+        if (got == 0) return;
+        std::uint8_t* row = cursor.SelectRow(y);
+        for (std::int32_t x = 0; x < image.Width(); ++x) {
+            const int index = (fileRow[x >> 2] >> (6 - 2 * (x & 3))) & 3;
+            row[x >> 1] |= static_cast<std::uint8_t>((x & 1) ? index : index << 4);
+        }
+        if (got < fileRowBytes) return;
+    }
+}
+
+// The 16-bit rows are read into the front of the wider 24-bit pixel area and widened in
+// place from the last pixel backwards, so no byte is overwritten before it has been read.
+void ReadSixteenBit(CByteStream& stream, CDibImage& image, const ColourMasks& masks) {
+    const std::uint64_t fileRowBytes = RowBytesFor(image.Width(), 16);
+    const std::uint64_t rowBytes = image.RowBytes();
+    // A 16-bit row never outgrows the 24-bit row it turns into; the in-place walk relies on it.
+    if (fileRowBytes > rowBytes) return;
+    std::uint8_t* bits = image.Bits();
+    const auto height = static_cast<std::uint64_t>(image.Height());
+    const auto width = static_cast<std::uint64_t>(image.Width());
+    stream.Read(bits, 1, static_cast<std::size_t>(fileRowBytes * height));
+    const PixelUnpacker unpack(masks);
+    for (std::uint64_t y = height; y-- > 0;) {
+        const std::uint8_t* source = bits + y * fileRowBytes;
+        std::uint8_t* target = bits + y * rowBytes;
+        std::memset(target + 3 * width, 0, static_cast<std::size_t>(rowBytes - 3 * width));
+        for (std::uint64_t x = width; x-- > 0;) unpack.Store(U16(source + 2 * x), target + 3 * x);
+    }
+}
+
+// 32-bit rows pass through a staging buffer of a few rows; the fourth byte is dropped.
+bool ReadThirtyTwoBit(CByteStream& stream, CDibImage& image, const ColourMasks* masks) {
+    const std::uint64_t width = static_cast<std::uint64_t>(image.Width());
+    const std::uint64_t fileRowBytes = width * 4;
+    const std::uint64_t rowsPerChunk = std::max<std::uint64_t>(1, (std::uint64_t{1} << 18) / fileRowBytes);
+    const std::uint64_t chunkRows = std::min<std::uint64_t>(rowsPerChunk, static_cast<std::uint64_t>(image.Height()));
+    std::unique_ptr<std::uint8_t[]> owner;
+    std::uint8_t* staging = AllocateNoThrow(fileRowBytes * chunkRows, owner);
+    if (staging == nullptr) return false;
+    const PixelUnpacker unpack(masks != nullptr ? *masks : ColourMasks{});
+    const bool plainCopy = masks == nullptr || masks->IsPlainBgr();
+    CRowCursor cursor(image);
+    for (std::int64_t y = 0; y < image.Height();) {
+        const std::uint64_t rows = std::min<std::uint64_t>(chunkRows, static_cast<std::uint64_t>(image.Height() - y));
+        const std::size_t wanted = static_cast<std::size_t>(rows * fileRowBytes);
+        const std::size_t got = stream.Read(staging, 1, wanted);
+        std::memset(staging + got, 0, wanted - got);  // bytes the file lacks stay black
+        for (std::uint64_t r = 0; r < rows; ++r, ++y) {
+            const std::uint8_t* source = staging + r * fileRowBytes;
+            std::uint8_t* target = cursor.SelectRow(y);
+            if (plainCopy) {
+                for (std::uint64_t x = 0; x < width; ++x, source += 4, target += 3) {
+                    target[0] = source[0];
+                    target[1] = source[1];
+                    target[2] = source[2];
+                }
+            } else {
+                for (std::uint64_t x = 0; x < width; ++x) unpack.Store(U32(source + 4 * x), target + 3 * x);
+            }
+        }
+        if (got < wanted) break;
+    }
+    return true;
+}
+
+// The drawing surface of the run-length decoders. Rows at or above the height receive
+// nothing and a byte at or past the end of the pixel area is never written; a run that
+// passes the end of its row goes on into the padding and the next row.
+class RleCanvas {
+public:
+    explicit RleCanvas(CDibImage& image)
+        : bits_(image.Bits()), rowBytes_(image.RowBytes()), height_(image.Height()),
+          pixelBytes_(image.head.biSizeImage) {}
+
+    // Rows only ever grow, so once past the top nothing more can be drawn.
+    bool Finished() const { return y_ >= height_; }
+    void EndOfLine() {
+        x_ = 0;
+        ++y_;
+    }
+    void Move(int dx, int dy) {
+        x_ += dx;
+        y_ += dy;
+    }
+    // RLE8: `count` bytes of `value` from x on.
+    void PutBytes(std::uint8_t value, std::int64_t count) {
+        if (y_ < height_) {
+            const std::uint64_t begin = static_cast<std::uint64_t>(y_) * rowBytes_ + static_cast<std::uint64_t>(x_);
+            const std::uint64_t end = std::min<std::uint64_t>(begin + static_cast<std::uint64_t>(count), pixelBytes_);
+            if (begin < end) std::memset(bits_ + begin, value, static_cast<std::size_t>(end - begin));
+        }
+        x_ += count;
+    }
+    // RLE4: one pixel at x, into the high nibble for even x; the other nibble is kept.
+    void PutNibble(std::uint8_t value) {
+        if (y_ < height_) {
+            const std::uint64_t at = static_cast<std::uint64_t>(y_) * rowBytes_ + static_cast<std::uint64_t>(x_ >> 1);
+            if (at < pixelBytes_) {
+                std::uint8_t& byte = bits_[at];
+                byte = (x_ & 1) ? static_cast<std::uint8_t>((byte & 0xF0) | (value & 0x0F))
+                                : static_cast<std::uint8_t>((byte & 0x0F) | (value << 4));
+            }
+        }
+        ++x_;
+    }
+
+private:
+    std::uint8_t* bits_;
+    std::uint64_t rowBytes_;
+    std::int64_t height_;
+    std::uint64_t pixelBytes_;
+    std::int64_t x_ = 0;  // grows at most 255 per byte read: far from overflowing
+    std::int64_t y_ = 0;
+};
+
+enum RleEscape { kEndOfLine = 0, kEndOfBitmap = 1, kDelta = 2 };
+
+// Both run-length decoders stop at end-of-bitmap or where the data runs out, keeping what
+// they drew so far.
+void DecodeRle8(CByteStream& stream, CDibImage& image) {
+    RleCanvas canvas(image);
+    std::uint8_t literal[255];
+    while (!canvas.Finished()) {
+        const int count = stream.GetByte();
+        const int second = stream.GetByte();
+        if (count < 0 || second < 0) return;
+        if (count > 0) {
+            canvas.PutBytes(static_cast<std::uint8_t>(second), count);
+            continue;
+        }
+        switch (second) {
+            case kEndOfLine: canvas.EndOfLine(); break;
+            case kEndOfBitmap: return;
+            case kDelta: {
+                const int dx = stream.GetByte();
+                const int dy = stream.GetByte();
+                if (dx < 0 || dy < 0) return;
+                canvas.Move(dx, dy);
+                break;
+            }
+            default: {
+                const std::size_t got = stream.Read(literal, 1, static_cast<std::size_t>(second));
+                for (std::size_t i = 0; i < got; ++i) canvas.PutBytes(literal[i], 1);
+                if (got < static_cast<std::size_t>(second)) return;
+                if (second & 1) stream.GetByte();
+                break;
+            }
+        }
+    }
+}
+
+void DecodeRle4(CByteStream& stream, CDibImage& image) {
+    RleCanvas canvas(image);
+    std::uint8_t literal[128];
+    while (!canvas.Finished()) {
+        const int count = stream.GetByte();
+        const int second = stream.GetByte();
+        if (count < 0 || second < 0) return;
+        if (count > 0) {
+            const auto value = static_cast<std::uint8_t>(second);
+            for (int i = 0; i < count; ++i) canvas.PutNibble((i & 1) ? value & 0x0F : value >> 4);
+            continue;
+        }
+        switch (second) {
+            case kEndOfLine: canvas.EndOfLine(); break;
+            case kEndOfBitmap: return;
+            case kDelta: {
+                const int dx = stream.GetByte();
+                const int dy = stream.GetByte();
+                if (dx < 0 || dy < 0) return;
+                canvas.Move(dx, dy);
+                break;
+            }
+            default: {
+                const std::size_t bytes = (static_cast<std::size_t>(second) + 1) / 2;
+                const std::size_t got = stream.Read(literal, 1, bytes);
+                for (int i = 0; i < second && static_cast<std::size_t>(i / 2) < got; ++i) {
+                    canvas.PutNibble((i & 1) ? literal[i / 2] & 0x0F : literal[i / 2] >> 4);
+                }
+                if (got < bytes) return;
+                if (bytes & 1) stream.GetByte();
+                break;
+            }
+        }
+    }
+}
+
+// Top-down files: the rows are swapped in place, first with last.
+void ReverseRows(CDibImage& image) {
+    CRowCursor low(image), high(image);
+    const std::size_t rowBytes = image.RowBytes();
+    for (std::int64_t y = 0, top = image.Height() - 1; y < top; ++y, --top) {
+        std::uint8_t* a = low.SelectRow(y);
+        std::swap_ranges(a, a + rowBytes, high.SelectRow(top));
+    }
+}
+
+std::int32_t DpiFromPelsPerMeter(std::int32_t pels) {
+    return static_cast<std::int32_t>(std::floor(pels * 0.0254 + 0.5));
+}
+
+}  // namespace
+
+bool CBmpCodec::Fail(const char* text) {
+    SetLastError(text);
+    return false;
+}
+
+bool CBmpCodec::ReadInfoHeader(CByteStream* stream, BmpInfoHeader& header) {
+    if (stream == nullptr) return false;
+    std::uint8_t raw[kHeaderWithMasksBytes] = {};
+    if (stream->Read(raw, kInfoHeaderBytes, 1) != 1) return false;
+    std::uint32_t consumed = kInfoHeaderBytes;
+    header = BmpInfoHeader{};
+    header.storedSize = U32(raw);
+    BitmapInfoHeader& f = header.fields;
+
+    // Where the header ends and the palette begins; a length no variant has counts as 40.
+    std::uint32_t length = kInfoHeaderBytes;
+    if (header.storedSize == kCoreHeaderBytes) {
+        header.core = true;
+        length = kCoreHeaderBytes;
+        f.biSize = kCoreHeaderBytes;
+        f.biWidth = U16(raw + 4);
+        f.biHeight = U16(raw + 6);
+        f.biPlanes = U16(raw + 8);
+        f.biBitCount = U16(raw + 10);
+    } else {
+        if (header.storedSize >= kShortestOs2HeaderBytes && header.storedSize <= kLongestHeaderBytes) {
+            length = header.storedSize;
+        }
+        if (length < kInfoHeaderBytes) std::memset(raw + length, 0, kInfoHeaderBytes - length);
+        if (length >= kHeaderWithMasksBytes) {
+            if (stream->Read(raw + kInfoHeaderBytes, kHeaderWithMasksBytes - kInfoHeaderBytes, 1) != 1) return false;
+            consumed = kHeaderWithMasksBytes;
+            header.hasMasks = true;
+            header.redMask = U32(raw + 40);
+            header.greenMask = U32(raw + 44);
+            header.blueMask = U32(raw + 48);
+        }
+        f.biSize = header.storedSize;
+        f.biWidth = static_cast<std::int32_t>(U32(raw + 4));
+        f.biHeight = static_cast<std::int32_t>(U32(raw + 8));
+        f.biPlanes = U16(raw + 12);
+        f.biBitCount = U16(raw + 14);
+        f.biCompression = U32(raw + 16);
+        f.biSizeImage = U32(raw + 20);
+        f.biXPelsPerMeter = static_cast<std::int32_t>(U32(raw + 24));
+        f.biYPelsPerMeter = static_cast<std::int32_t>(U32(raw + 28));
+        f.biClrUsed = U32(raw + 32);
+        f.biClrImportant = U32(raw + 36);
+    }
+    if (length != consumed &&
+        !stream->Seek(static_cast<std::int64_t>(length) - static_cast<std::int64_t>(consumed), SEEK_CUR)) {
+        return false;
+    }
+    if (f.biClrUsed == 0 && f.biBitCount <= 8) f.biClrUsed = 1u << f.biBitCount;
+    return true;
+}
+
+bool CBmpCodec::ReadFrom(CByteStream* stream) {
+    if (stream == nullptr) return false;
+    const std::int64_t start = stream->Tell();
+
+    FileHeader file;
+    if (!ReadFileHeader(*stream, file)) return Fail("Not a BMP");
+    if (file.type != kSignature) {
+        // No file header: the info header starts right here.
+        stream->Seek(start, SEEK_SET);
+        file.offBits = 0;
+    }
+
+    BmpInfoHeader infoHeader;
+    if (!ReadInfoHeader(stream, infoHeader)) return Fail("Error reading BMP info");
+    const BitmapInfoHeader& fileInfo = infoHeader.fields;
+    const std::uint16_t fileBits = fileInfo.biBitCount;
+    const std::uint32_t compression = fileInfo.biCompression;
+    const std::uint32_t fileColours = fileInfo.biClrUsed;
+    const bool topDown = fileInfo.biHeight < 0;
+    const std::int64_t height = topDown ? -static_cast<std::int64_t>(fileInfo.biHeight) : fileInfo.biHeight;
+
+    // Allocate refuses widths and heights below 1 and blocks over kMaxImageBytes.
+    head = fileInfo;
+    head.biSize = kInfoHeaderBytes;
+    if (height > std::numeric_limits<std::int32_t>::max() ||
+        Allocate(fileInfo.biWidth, static_cast<std::int32_t>(height), fileBits, FORMAT_BMP) == nullptr) {
+        return Fail("Can't allocate memory");
+    }
+    info.dpiX = DpiFromPelsPerMeter(head.biXPelsPerMeter);
+    info.dpiY = DpiFromPelsPerMeter(head.biYPelsPerMeter);
+    if (info.cancelRequest != 0) return Fail("Cancelled");
+
+    if (RgbQuad* palette = Palette()) {
+        // Never more entries than the picture's palette holds, whatever biClrUsed claims.
+        const std::uint32_t entries = std::min(fileColours, head.biClrUsed);
+        if (infoHeader.core) {
+            std::uint8_t triples[256 * 3] = {};
+            stream->Read(triples, 1, entries * 3);
+            for (std::uint32_t i = 0; i < entries; ++i) {
+                palette[i] = RgbQuad{triples[3 * i], triples[3 * i + 1], triples[3 * i + 2], 0};
+            }
+        } else {
+            stream->Read(palette, 1, entries * 4);
+        }
+    }
+
+    ColourMasks masks;
+    const bool bitFields = compression == kBitFields && (fileBits == 16 || fileBits == 32);
+    if (bitFields) {
+        if (infoHeader.hasMasks) {
+            masks = ColourMasks{infoHeader.redMask, infoHeader.greenMask, infoHeader.blueMask};
+        } else {
+            // A 40-byte header is followed by its three masks; missing ones are empty.
+            std::uint8_t raw[12] = {};
+            stream->Read(raw, 1, sizeof raw);
+            masks = ColourMasks{U32(raw), U32(raw + 4), U32(raw + 8)};
+        }
+    }
+    if (info.cancelRequest != 0) return Fail("Cancelled");
+    if (file.offBits != 0) stream->Seek(start + static_cast<std::int64_t>(file.offBits), SEEK_SET);
+
+    switch (fileBits) {
+        case 1:
+        case 4:
+        case 8:
+            switch (compression) {
+                case kUncompressed: ReadStraight(*stream, *this); break;
+                case kRle8: DecodeRle8(*stream, *this); break;
+                case kRle4: DecodeRle4(*stream, *this); break;
+                default: return Fail("compression type not supported");
+            }
+            break;
+        case 2:
+            if (compression != kUncompressed) return Fail("compression type not supported");
+            ReadTwoBit(*stream, *this);
+            break;
+        case 16:
+            ReadSixteenBit(*stream, *this, masks);
+            break;
+        case 24:
+            if (compression != kUncompressed) return Fail("unknown compression");
+            ReadStraight(*stream, *this);
+            break;
+        case 32:
+            if (compression != kUncompressed && compression != kBitFields) return Fail("unknown compression");
+            if (!ReadThirtyTwoBit(*stream, *this, bitFields ? &masks : nullptr)) {
+                return Fail("can't allocate memory");
+            }
+            break;
+        default:
+            break;  // no other depth carries pixel data we can read
+    }
+
+    if (topDown) {
+        ReverseRows(*this);
+        // As a vertical flip would leave it: the header's resolution is reset, dpi kept.
+        head.biXPelsPerMeter = 2835;
+        head.biYPelsPerMeter = 2835;
+        SyncBlockHeader();
+    }
+    return true;
+}
+
+bool CBmpCodec::WriteTo(CByteStream* stream) {
+    if (stream == nullptr) return false;
+    if (Block() == nullptr) return Fail("there is no picture to write");
+    SyncBlockHeader();
+    const std::uint64_t offBits = kFileHeaderBytes + kInfoHeaderBytes + std::uint64_t{PaletteBytes()};
+    const std::uint64_t blockBytes = BlockSize();
+
+    std::uint8_t fileHeader[kFileHeaderBytes] = {};
+    PutU16(fileHeader, kSignature);
+    PutU32(fileHeader + 2, static_cast<std::uint32_t>(kFileHeaderBytes + blockBytes));
+    PutU32(fileHeader + 10, static_cast<std::uint32_t>(offBits));
+    if (stream->Write(fileHeader, 1, sizeof fileHeader) != sizeof fileHeader) {
+        return Fail("cannot write BMP header");
+    }
+    if (stream->Write(Block(), 1, static_cast<std::size_t>(blockBytes)) != blockBytes || !stream->Flush()) {
+        return Fail("cannot write BMP data");
+    }
+    return true;
+}
+
 }  // namespace korvane
