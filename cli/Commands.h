@@ -11,5 +11,6 @@ struct CommandContext {
 
 void AddInfoCommand(CLI::App& app, CommandContext& context);
 void AddConvertCommand(CLI::App& app, CommandContext& context);
+void AddSingleCommand(CLI::App& app, CommandContext& context);
 
 }  // namespace korvane::cli

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
 
     AddInfoCommand(app, context);
     AddConvertCommand(app, context);
+    AddSingleCommand(app, context);
 
     try {
         app.parse(argc, argv);

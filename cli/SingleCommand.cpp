@@ -1,0 +1,178 @@
+// korvane-cli single: the single-unit storyboard builder, with the dialog's defaults.
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <sstream>
+
+#include "CommandSupport.h"
+#include "Commands.h"
+#include "FileNames.h"
+#include "FolderScan.h"
+#include "ProgressBar.h"
+#include "SingleUnitBuilder.h"
+
+namespace korvane::cli {
+
+namespace {
+
+constexpr int kLargestCell = 240;
+constexpr const char* kMismatchWarning = "All the folders do not have the same number of bitmap";
+
+struct SingleOptions {
+    std::string frame, output, size, orientations, foreground, replace;
+    bool firstOne = false;
+    CLI::Option* orientationsOption = nullptr;
+};
+
+// A whole number within [low, high]; nothing for any other text.
+std::optional<int> NumberIn(const std::string& text, int low, int high) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const int value = std::stoi(text);
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+bool ParseSize(const std::string& text, CellSize& size, std::string& error) {
+    static const std::regex pattern("([0-9]+)[xX]([0-9]+)");
+    std::smatch m;
+    std::optional<int> w, h;
+    if (std::regex_match(text, m, pattern)) {
+        w = NumberIn(m[1], 0, kLargestCell);
+        h = NumberIn(m[2], 0, kLargestCell);
+    }
+    if (!w || !h) {
+        error = "--size takes WIDTHxHEIGHT, each a whole number from 0 to 240, not '" + text + "'";
+        return false;
+    }
+    size = CellSize{*w, *h};
+    return true;
+}
+
+bool ParseReplacement(const std::string& text, ColourReplacement& replacement, std::string& error) {
+    static const std::regex pattern("([0-9]+),([0-9]+),([0-9]+):([0-9]+),([0-9]+),([0-9]+)");
+    std::smatch m;
+    std::uint8_t values[6] = {};
+    bool ok = std::regex_match(text, m, pattern);
+    for (int i = 0; ok && i < 6; ++i) {
+        const auto value = NumberIn(m[i + 1], 0, 255);
+        ok = value.has_value();
+        if (ok) values[i] = static_cast<std::uint8_t>(*value);
+    }
+    if (!ok) {
+        error = "--replace takes R,G,B:R,G,B, each a whole number from 0 to 255, not '" + text + "'";
+        return false;
+    }
+    replacement = ColourReplacement{values[0], values[1], values[2], values[3], values[4], values[5]};
+    return true;
+}
+
+bool ParseOrientations(const std::string& text, OrientationSet& set, std::string& error) {
+    std::stringstream list(text);
+    std::string name;
+    while (std::getline(list, name, ',')) {
+        const auto first = name.find_first_not_of(" \t");
+        if (first == std::string::npos) continue;
+        name = name.substr(first, name.find_last_not_of(" \t") - first + 1);
+        const auto o = orientationFromName(name);
+        if (!o) {
+            error = "unknown orientation '" + name + "' (use SW, S, SE, E, NE, N, NW or W)";
+            return false;
+        }
+        set.insert(*o);
+    }
+    return true;
+}
+
+// The source a chosen frame file stands for; the path is made absolute first, as a file
+// dialog would hand it over, so that a frame named without its folder still has a base.
+FrameSource SourceFromFrame(const std::string& frame, std::uint32_t firstNumber) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(frame, ec);
+    FrameSource source = frameSourceFromChosenFile(ec ? frame : absolute.string());
+    source.firstNumber = firstNumber;
+    return source;
+}
+
+int RunSingle(const SingleOptions& options, bool quiet) {
+    std::string error;
+    SingleUnitBuildRequest request;
+    if (!options.size.empty() && !ParseSize(options.size, request.finalSize, error)) return UsageError(error);
+    if (!options.replace.empty() && !ParseReplacement(options.replace, request.replacement, error)) {
+        return UsageError(error);
+    }
+    OrientationSet chosen;
+    if (!ParseOrientations(options.orientations, chosen, error)) return UsageError(error);
+    for (const std::string* frame : {&options.frame, &options.foreground}) {
+        if (!frame->empty() && !FindCaseInsensitive(*frame)) return Fail("cannot read " + *frame + ": " + std::strerror(ENOENT));
+    }
+
+    const std::uint32_t firstNumber = options.firstOne ? 1 : 0;
+    request.background = SourceFromFrame(options.frame, firstNumber);
+    const FolderScan scan = scanFrameFolders(request.background);
+    if (scan.mismatch) Warn(kMismatchWarning);
+    const OrientationSet available = scan.available();
+    if (available.empty()) {
+        Warn("no frame files named " + request.background.prefix + "* in the orientation folders of " +
+             request.background.baseFolder);
+    }
+    request.orientations = available;
+    if (options.orientationsOption->count() > 0) {
+        for (Orientation o : kStoryboardOrder) {
+            if (chosen.contains(o) && !available.contains(o)) {
+                return UsageError(std::string("orientation ") + orientationName(o) + " has no frames in " +
+                                  request.background.baseFolder + orientationName(o));
+            }
+        }
+        request.orientations = chosen;
+    }
+    request.frameCount = scan.frameCount;
+    request.canvas = largestFrameSize(request.background, scan.frameCount, available);
+    if (options.size.empty()) {
+        if (request.canvas.width > kLargestCell || request.canvas.height > kLargestCell) {
+            return UsageError("the largest frame is " + std::to_string(request.canvas.width) + "x" +
+                              std::to_string(request.canvas.height) +
+                              ", larger than a 240x240 cell; choose the cell size with --size");
+        }
+        request.finalSize = CellSize{static_cast<std::int32_t>(request.canvas.width),
+                                     static_cast<std::int32_t>(request.canvas.height)};
+    }
+    if (!options.foreground.empty()) {
+        request.foreground = SourceFromFrame(options.foreground, firstNumber);
+        if (!hasForeground(request)) {
+            Warn("the foreground frame names carry no prefix, so no foreground is laid over");
+        }
+    }
+    request.outputPath = options.output.empty()
+                             ? request.background.baseFolder + request.background.prefix + ".bmp"
+                             : options.output;
+
+    ProgressBar progress("Drawing frames", static_cast<std::int64_t>(framesToPrepare(request)), quiet);
+    request.onFramePrepared = [&progress](const CDibImage&) { progress.Step(); };
+    const StoryboardWriteResult result = buildSingleUnitStoryboard(request);
+    progress.Finish();
+    if (!result.written) return Fail("cannot write " + request.outputPath + ": " + result.error);
+    return 0;
+}
+
+}  // namespace
+
+void AddSingleCommand(CLI::App& app, CommandContext& context) {
+    auto* command = app.add_subcommand("single", "Build the storyboard of one unit from its orientation frame folders");
+    auto options = std::make_shared<SingleOptions>();
+    command->add_option("FRAME", options->frame, "Any frame file of the unit, e.g. Units/Archer/SW/Archer0000.bmp")
+        ->required();
+    command->add_option("-o,--output", options->output, "Storyboard to write (default: base folder + prefix + .bmp)");
+    command->add_option("--size", options->size, "Cell size WxH, each 0 to 240 (default: the largest frame size)");
+    options->orientationsOption = command->add_option(
+        "--orientations", options->orientations, "Rows to build, e.g. SW,S,SE (default: every orientation with frames)");
+    command->add_flag("--first-one", options->firstOne, "Frame files are numbered from 1");
+    command->add_option("--foreground", options->foreground, "Any frame file of a second unit laid over the first");
+    command->add_option("--replace", options->replace, "Colour substitution R,G,B:R,G,B (default: none)");
+    command->callback([&context, options] { context.exitCode = RunSingle(*options, context.quiet); });
+}
+
+}  // namespace korvane::cli

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "DibImage.h"
+#include "FileNames.h"
+#include "FolderScan.h"
+#include "FrameSource.h"
+#include "UnitFolder.h"
+
+using namespace korvane;
+using korvane::test::UnitFolder;
+namespace fs = std::filesystem;
+
+namespace {
+// Writes a path with the platform separator from one spelled with '/'.
+std::string P(std::string path) {
+    for (char& c : path) {
+        if (c == '/') c = kPathSeparator;
+    }
+    return path;
+}
+}  // namespace
+
+TEST(FrameSource, DerivedFromTheChosenFile) {
+    struct Case {
+        std::string chosen, base, prefix;
+    } cases[] = {
+        {P("/Units/Archer/SW/Archer0007.bmp"), P("/Units/Archer/"), "Archer"},
+        {P("/Units/Archer/SW/Unit2Run0000.bmp"), P("/Units/Archer/"), "UnitRun"},  // digits go wherever they stand
+        {P("/Units/Archer/N/0000.bmp"), P("/Units/Archer/"), ""},
+        {P("/Units/v1.2/Any/Foot12.old.bmp"), P("/Units/v1.2/"), "Foot.old"},  // only the last dot ends the title
+        {P("/Units/Archer/SW/Archer"), P("/Units/Archer/"), "Archer"},
+        {P("SW/Archer0000.bmp"), "", "Archer"},  // the folder holds no separator: no base folder
+        {"Archer0000.bmp", "", "Archer"},
+        {P("/Archer0000.bmp"), "", "Archer"},
+        {P("/SW/Archer0000.bmp"), P("/"), "Archer"},
+    };
+    for (const auto& c : cases) {
+        const FrameSource s = frameSourceFromChosenFile(c.chosen);
+        EXPECT_EQ(s.baseFolder, c.base) << c.chosen;
+        EXPECT_EQ(s.prefix, c.prefix) << c.chosen;
+        EXPECT_EQ(s.firstNumber, 0u);
+    }
+}
+
+TEST(FrameSource, FramePaths) {
+    FrameSource s = frameSourceFromChosenFile(P("/Units/Archer/SW/Archer0007.bmp"));
+    EXPECT_EQ(frameFilePath(s, Orientation::N, 0), P("/Units/Archer/N/Archer0000.bmp"));
+    EXPECT_EQ(frameFilePath(s, Orientation::SE, 12), P("/Units/Archer/SE/Archer0012.bmp"));
+    EXPECT_EQ(frameFilePath(s, Orientation::W, 12345), P("/Units/Archer/W/Archer12345.bmp"));
+    s.firstNumber = 1;
+    EXPECT_EQ(frameFilePath(s, Orientation::N, 0), P("/Units/Archer/N/Archer0001.bmp"));
+    EXPECT_EQ(frameFilePath(s, Orientation::N, 9999), P("/Units/Archer/N/Archer10000.bmp"));
+}
+
+TEST(FolderScan, CountsEntriesStartingWithThePrefix) {
+    UnitFolder unit("scan");
+    for (int i = 0; i < 10; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Archer%04d.bmp", i);
+        unit.touch(fs::path("SW") / name);
+        unit.touch(fs::path("S") / name);
+    }
+    unit.touch("S/Archer-notes.txt");  // no frame, but it starts with the prefix
+    unit.touch("S/Archer");            // a name without a dot counts too
+    fs::create_directories(unit.root() / "S" / "ArcherOld");
+    unit.touch("S/Other0000.bmp");
+    unit.touch("se/archer0000.BMP");  // other letter case, folder and file alike
+    unit.touch("SE/Archer0001.bmp");
+
+    const FrameSource source{unit.base(""), "Archer", 0};
+    const FolderScan scan = scanFrameFolders(source);
+    EXPECT_EQ(scan.count(Orientation::SW), 10u);
+    EXPECT_EQ(scan.count(Orientation::S), 13u);
+    EXPECT_EQ(scan.count(Orientation::N), 0u);  // no such sub-folder
+    EXPECT_EQ(scan.frameCount, 10u);
+    EXPECT_TRUE(scan.mismatch);
+
+    // Frames named by their number alone: every entry counts.
+    const FolderScan all = scanFrameFolders(FrameSource{unit.base(""), "", 0});
+    EXPECT_EQ(all.count(Orientation::S), 14u);
+
+    // A longer prefix narrows the count; a prefix that matches no name gives nothing available.
+    EXPECT_EQ(scanFrameFolders(FrameSource{unit.base(""), "Archer0", 0}).count(Orientation::S), 10u);
+    EXPECT_TRUE(scanFrameFolders(FrameSource{unit.base(""), "UnitRun", 0}).available().empty());
+}
+
+TEST(FolderScan, FrameCountAndMismatch) {
+    struct Case {
+        std::array<std::uint32_t, 8> counts;  // in storyboard order SW S SE E NE N NW W
+        std::uint32_t frameCount;
+        bool mismatch;
+    } cases[] = {
+        {{10, 0, 12, 10, 10, 10, 10, 10}, 10, true},
+        {{0, 8, 8, 8, 8, 8, 8, 8}, 8, false},
+        {{0, 0, 0, 0, 0, 0, 0, 0}, 0, false},
+        {{0, 0, 0, 0, 0, 0, 0, 3}, 3, false},
+        {{2, 2, 2, 2, 2, 2, 2, 1}, 2, true},
+    };
+    for (const auto& c : cases) {
+        UnitFolder unit("counts");
+        for (std::size_t k = 0; k < 8; ++k) {
+            for (std::uint32_t i = 0; i < c.counts[k]; ++i) {
+                unit.touch(fs::path(orientationName(kStoryboardOrder[k])) / ("Foot" + std::to_string(1000 + i) + ".bmp"));
+            }
+        }
+        const FolderScan scan = scanFrameFolders(FrameSource{unit.base(""), "Foot", 1});
+        EXPECT_EQ(scan.frameCount, c.frameCount);
+        EXPECT_EQ(scan.mismatch, c.mismatch);
+        for (std::size_t k = 0; k < 8; ++k) {
+            EXPECT_EQ(scan.count(kStoryboardOrder[k]), c.counts[k]);
+            EXPECT_EQ(scan.available().contains(kStoryboardOrder[k]), c.counts[k] != 0);
+        }
+    }
+}
+
+TEST(FolderScan, LargestFrameSizeOverAvailableFrames) {
+    using korvane::test::SaveFrame;
+    using korvane::test::SolidFrame;
+    UnitFolder unit("largest");
+    ASSERT_TRUE(SaveFrame(unit.root() / "SW" / "Foot0000.bmp", SolidFrame(10, 30, kMagenta)));
+    ASSERT_TRUE(SaveFrame(unit.root() / "SW" / "Foot0001.bmp", SolidFrame(40, 5, kMagenta)));
+    auto tall = SolidFrame(3, 50, MakeColour(1, 2, 3));
+    tall.palette = true;
+    ASSERT_TRUE(SaveFrame(unit.root() / "e" / "foot0001.BMP", tall));  // other letter case
+    ASSERT_TRUE(SaveFrame(unit.root() / "N" / "Foot0000.bmp", SolidFrame(90, 90, kMagenta)));
+    std::ofstream(unit.root() / "SW" / "Foot0002.bmp") << "not a picture";  // counts as 0 x 0
+    ASSERT_TRUE(SaveFrame(unit.root() / "SW" / "Foot0003.bmp", SolidFrame(99, 99, kMagenta)));  // beyond F
+
+    OrientationSet chosen;
+    chosen.insert(Orientation::SW);
+    chosen.insert(Orientation::E);
+    const FrameSource source{unit.base(""), "Foot", 0};
+    EXPECT_EQ(largestFrameSize(source, 3, chosen), (FrameSize{40, 50}));
+    EXPECT_EQ(largestFrameSize(source, 1, chosen), (FrameSize{10, 30}));
+    EXPECT_EQ(largestFrameSize(source, 0, chosen), (FrameSize{0, 0}));
+    // With "First = 1" frame index 0 is file 0001.
+    EXPECT_EQ(largestFrameSize(FrameSource{unit.base(""), "Foot", 1}, 1, chosen), (FrameSize{40, 50}));
+    chosen.insert(Orientation::N);
+    EXPECT_EQ(largestFrameSize(source, 3, chosen), (FrameSize{90, 90}));
+}
+
+TEST(FrameSource, LoadFrameFindsItWithoutRegardToCase) {
+    using korvane::test::SaveFrame;
+    using korvane::test::SolidFrame;
+    UnitFolder unit("load");
+    ASSERT_TRUE(SaveFrame(unit.root() / "sw" / "archer0003.BMP", SolidFrame(4, 2, MakeColour(9, 8, 7))));
+    const FrameSource source{unit.base(""), "Archer", 0};
+    CDibImage frame;
+    ASSERT_TRUE(loadFrame(source, Orientation::SW, 3, frame));
+    EXPECT_EQ(frame.Width(), 4);
+    EXPECT_EQ(frame.PixelColour(3, 1) & 0xFFFFFF, MakeColour(9, 8, 7));
+    EXPECT_FALSE(loadFrame(source, Orientation::SW, 2, frame));
+    EXPECT_TRUE(frame.IsEmpty());
+    EXPECT_EQ(frame.Width(), 0);
+}
