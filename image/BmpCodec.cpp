@@ -108,13 +108,27 @@ std::uint8_t* AllocateNoThrow(std::uint64_t bytes, std::unique_ptr<std::uint8_t[
 
 // ---- pixel decoders; each writes only inside the image's pixel area
 
-// Rows of the file's layout are the image's rows: one read straight into the pixel area.
-void ReadStraight(CByteStream& stream, CDibImage& image) {
-    stream.Read(image.Bits(), 1, image.head.biSizeImage);
+// Row `fileRow` of the file (in stored order) lands in this row of the picture.
+std::int64_t PictureRow(const CDibImage& image, std::int64_t fileRow, bool topDown) {
+    return topDown ? image.Height() - 1 - fileRow : fileRow;
+}
+
+// Rows of the file's layout are the image's rows: a bottom-up file is one read straight into
+// the pixel area; a top-down one is read row by row into the mirrored rows, which leaves the
+// same picture as reading it whole and reversing the rows, without touching rows it never reaches.
+void ReadStraight(CByteStream& stream, CDibImage& image, bool topDown) {
+    if (!topDown) {
+        stream.Read(image.Bits(), 1, image.head.biSizeImage);
+        return;
+    }
+    CRowCursor cursor(image);
+    for (std::int64_t y = 0; y < image.Height(); ++y) {
+        if (stream.Read(cursor.SelectRow(PictureRow(image, y, true)), 1, image.RowBytes()) < image.RowBytes()) return;
+    }
 }
 
 // Two-bit rows widened into the image's four-bit rows, pixel by pixel.
-void ReadTwoBit(CByteStream& stream, CDibImage& image) {
+void ReadTwoBit(CByteStream& stream, CDibImage& image, bool topDown) {
     const std::uint64_t fileRowBytes = RowBytesFor(image.Width(), 2);
     std::unique_ptr<std::uint8_t[]> owner;
     std::uint8_t* fileRow = AllocateNoThrow(fileRowBytes, owner);
@@ -124,7 +138,7 @@ void ReadTwoBit(CByteStream& stream, CDibImage& image) {
         std::memset(fileRow, 0, static_cast<std::size_t>(fileRowBytes));
         const std::size_t got = stream.Read(fileRow, 1, static_cast<std::size_t>(fileRowBytes));
         if (got == 0) return;
-        std::uint8_t* row = cursor.SelectRow(y);
+        std::uint8_t* row = cursor.SelectRow(PictureRow(image, y, topDown));
         for (std::int32_t x = 0; x < image.Width(); ++x) {
             const int index = (fileRow[x >> 2] >> (6 - 2 * (x & 3))) & 3;
             row[x >> 1] |= static_cast<std::uint8_t>((x & 1) ? index : index << 4);
@@ -143,9 +157,11 @@ void ReadSixteenBit(CByteStream& stream, CDibImage& image, const ColourMasks& ma
     std::uint8_t* bits = image.Bits();
     const auto height = static_cast<std::uint64_t>(image.Height());
     const auto width = static_cast<std::uint64_t>(image.Width());
-    stream.Read(bits, 1, static_cast<std::size_t>(fileRowBytes * height));
+    const std::size_t got = stream.Read(bits, 1, static_cast<std::size_t>(fileRowBytes * height));
+    // Rows the file never reached are still zero in the wider layout, and zero stays black.
+    const std::uint64_t rowsRead = (got + fileRowBytes - 1) / fileRowBytes;
     const PixelUnpacker unpack(masks);
-    for (std::uint64_t y = height; y-- > 0;) {
+    for (std::uint64_t y = rowsRead; y-- > 0;) {
         const std::uint8_t* source = bits + y * fileRowBytes;
         std::uint8_t* target = bits + y * rowBytes;
         std::memset(target + 3 * width, 0, static_cast<std::size_t>(rowBytes - 3 * width));
@@ -154,7 +170,7 @@ void ReadSixteenBit(CByteStream& stream, CDibImage& image, const ColourMasks& ma
 }
 
 // 32-bit rows pass through a staging buffer of a few rows; the fourth byte is dropped.
-bool ReadThirtyTwoBit(CByteStream& stream, CDibImage& image, const ColourMasks* masks) {
+bool ReadThirtyTwoBit(CByteStream& stream, CDibImage& image, const ColourMasks* masks, bool topDown) {
     const std::uint64_t width = static_cast<std::uint64_t>(image.Width());
     const std::uint64_t fileRowBytes = width * 4;
     const std::uint64_t rowsPerChunk = std::max<std::uint64_t>(1, (std::uint64_t{1} << 18) / fileRowBytes);
@@ -172,7 +188,7 @@ bool ReadThirtyTwoBit(CByteStream& stream, CDibImage& image, const ColourMasks* 
         std::memset(staging + got, 0, wanted - got);  // bytes the file lacks stay black
         for (std::uint64_t r = 0; r < rows; ++r, ++y) {
             const std::uint8_t* source = staging + r * fileRowBytes;
-            std::uint8_t* target = cursor.SelectRow(y);
+            std::uint8_t* target = cursor.SelectRow(PictureRow(image, y, topDown));
             if (plainCopy) {
                 for (std::uint64_t x = 0; x < width; ++x, source += 4, target += 3) {
                     target[0] = source[0];
@@ -310,14 +326,12 @@ void DecodeRle4(CByteStream& stream, CDibImage& image) {
     }
 }
 
-// Top-down files: the rows are swapped in place, first with last.
+// Top-down files decoded in stored order: the rows are swapped in place, first with last.
 void ReverseRows(CDibImage& image) {
-    CRowCursor low(image), high(image);
     const std::size_t rowBytes = image.RowBytes();
-    for (std::int64_t y = 0, top = image.Height() - 1; y < top; ++y, --top) {
-        std::uint8_t* a = low.SelectRow(y);
-        std::swap_ranges(a, a + rowBytes, high.SelectRow(top));
-    }
+    std::uint8_t* low = image.Bits();
+    std::uint8_t* high = low + static_cast<std::size_t>(image.Height() - 1) * rowBytes;
+    for (; low < high; low += rowBytes, high -= rowBytes) std::swap_ranges(low, low + rowBytes, high);
 }
 
 std::int32_t DpiFromPelsPerMeter(std::int32_t pels) {
@@ -444,31 +458,36 @@ bool CBmpCodec::ReadFrom(CByteStream* stream) {
     if (info.cancelRequest != 0) return Fail("Cancelled");
     if (file.offBits != 0) stream->Seek(start + static_cast<std::int64_t>(file.offBits), SEEK_SET);
 
+    // Readers that go row by row place a top-down file's rows themselves; the others decode in
+    // stored order and the rows are reversed afterwards.
+    bool reverseAfterwards = false;
     switch (fileBits) {
         case 1:
         case 4:
         case 8:
             switch (compression) {
-                case kUncompressed: ReadStraight(*stream, *this); break;
+                case kUncompressed: ReadStraight(*stream, *this, topDown); break;
                 case kRle8: DecodeRle8(*stream, *this); break;
                 case kRle4: DecodeRle4(*stream, *this); break;
                 default: return Fail("compression type not supported");
             }
+            reverseAfterwards = topDown && compression != kUncompressed;
             break;
         case 2:
             if (compression != kUncompressed) return Fail("compression type not supported");
-            ReadTwoBit(*stream, *this);
+            ReadTwoBit(*stream, *this, topDown);
             break;
         case 16:
             ReadSixteenBit(*stream, *this, masks);
+            reverseAfterwards = topDown;
             break;
         case 24:
             if (compression != kUncompressed) return Fail("unknown compression");
-            ReadStraight(*stream, *this);
+            ReadStraight(*stream, *this, topDown);
             break;
         case 32:
             if (compression != kUncompressed && compression != kBitFields) return Fail("unknown compression");
-            if (!ReadThirtyTwoBit(*stream, *this, bitFields ? &masks : nullptr)) {
+            if (!ReadThirtyTwoBit(*stream, *this, bitFields ? &masks : nullptr, topDown)) {
                 return Fail("can't allocate memory");
             }
             break;
@@ -476,8 +495,8 @@ bool CBmpCodec::ReadFrom(CByteStream* stream) {
             break;  // no other depth carries pixel data we can read
     }
 
+    if (reverseAfterwards) ReverseRows(*this);
     if (topDown) {
-        ReverseRows(*this);
         // As a vertical flip would leave it: the header's resolution is reset, dpi kept.
         head.biXPelsPerMeter = 2835;
         head.biYPelsPerMeter = 2835;

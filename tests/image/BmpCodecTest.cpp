@@ -538,6 +538,63 @@ TEST(BmpDecode, TopDownRowsAreReversed) {
     EXPECT_EQ(image.info.dpiY, 96);
 }
 
+// Every reader gives a top-down file the picture of the same rows stored bottom-up.
+TEST(BmpDecode, TopDownMatchesBottomUpAtEveryDepth) {
+    struct Case {
+        std::uint16_t bits;
+        std::uint32_t compression;
+        std::vector<Bytes> rows;  // stored bottom-up; the top-down file stores them reversed
+    } cases[] = {
+        {1, 0, {{0x80, 0, 0, 0}, {0x40, 0, 0, 0}, {0x20, 0, 0, 0}}},
+        {2, 0, {{0x1B, 0, 0, 0}, {0xE4, 0, 0, 0}, {0x55, 0, 0, 0}}},
+        {4, 0, {{0x12, 0x30, 0, 0}, {0x45, 0x60, 0, 0}, {0x78, 0x90, 0, 0}}},
+        {8, 0, {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}}},
+        {16, 0, {{0x1F, 0, 0xE0, 3, 0, 0x7C, 0, 0}, {1, 2, 3, 4, 5, 6, 0, 0}, {9, 9, 8, 8, 7, 7, 0, 0}}},
+        {24, 0, {Bytes(12, 1), Bytes(12, 2), {3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 0, 0}}},
+        {32, 0, {Bytes(12, 1), Bytes(12, 2), {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}}},
+        {32, 3, {Bytes(12, 1), Bytes(12, 2), {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}}},
+        {8, 1, {{3, 4, 0, 0}, {1, 5, 2, 6, 0, 0}, {3, 7, 0, 1}}},  // RLE8: the rows are the code
+    };
+    for (const auto& c : cases) {
+        BmpFile bottomUp;
+        bottomUp.width = 3;
+        bottomUp.height = 3;
+        bottomUp.bits = c.bits;
+        bottomUp.compression = c.compression;
+        if (c.compression == 3) bottomUp.masks = {0xFF00, 0xFF0000, 0xFF};
+        if (c.bits <= 8) bottomUp.palette = RampPalette(1 << c.bits);
+        BmpFile topDown = bottomUp;
+        topDown.height = -3;
+        for (int i = 0; i < 3; ++i) {
+            bottomUp.pixels.insert(bottomUp.pixels.end(), c.rows[i].begin(), c.rows[i].end());
+            // RLE codes are no rows to swap: the same code draws a top-down picture upside down.
+            const Bytes& stored = c.compression == 1 ? c.rows[i] : c.rows[2 - i];
+            topDown.pixels.insert(topDown.pixels.end(), stored.begin(), stored.end());
+        }
+        CDibImage expected, image;
+        ASSERT_TRUE(Decode(bottomUp.Build(), expected)) << c.bits;
+        ASSERT_TRUE(Decode(topDown.Build(), image)) << c.bits;
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                const int sourceY = c.compression == 1 ? 2 - y : y;
+                EXPECT_EQ(image.PixelColour(x, y), expected.PixelColour(x, sourceY))
+                    << c.bits << " bits, compression " << c.compression << " at " << x << "," << y;
+            }
+        }
+        EXPECT_NE(expected.PixelColour(0, 0), expected.PixelColour(0, 2)) << c.bits;
+    }
+    // A top-down file cut short: its first (top) rows arrive, the bottom ones stay black.
+    BmpFile cut;
+    cut.width = 1;
+    cut.height = -3;
+    cut.pixels = {1, 1, 1, 0, 2, 2};
+    CDibImage image;
+    ASSERT_TRUE(Decode(cut.Build(), image));
+    EXPECT_EQ(image.PixelColour(0, 2), MakeColour(1, 1, 1));
+    EXPECT_EQ(image.PixelColour(0, 1), MakeColour(0, 2, 2));
+    EXPECT_EQ(image.PixelColour(0, 0), 0u);
+}
+
 TEST(BmpDecode, TopDownVersionFiveFixture) {
     // 3 x 2, 16 bits 5-6-5 inside a 124-byte header, stored top-down.
     CDibImage image;
