@@ -147,9 +147,10 @@ void ReadTwoBit(CByteStream& stream, CDibImage& image, bool topDown) {
     }
 }
 
-// The 16-bit rows are read into the front of the wider 24-bit pixel area and widened in
-// place from the last pixel backwards, so no byte is overwritten before it has been read.
-void ReadSixteenBit(CByteStream& stream, CDibImage& image, const ColourMasks& masks) {
+// A bottom-up file's 16-bit rows are read into the front of the wider 24-bit pixel area and
+// widened in place from the last pixel backwards, so no byte is overwritten before it has
+// been read. A top-down file goes row by row through a one-row buffer into the mirrored rows.
+void ReadSixteenBit(CByteStream& stream, CDibImage& image, const ColourMasks& masks, bool topDown) {
     const std::uint64_t fileRowBytes = RowBytesFor(image.Width(), 16);
     const std::uint64_t rowBytes = image.RowBytes();
     // A 16-bit row never outgrows the 24-bit row it turns into; the in-place walk relies on it.
@@ -157,10 +158,25 @@ void ReadSixteenBit(CByteStream& stream, CDibImage& image, const ColourMasks& ma
     std::uint8_t* bits = image.Bits();
     const auto height = static_cast<std::uint64_t>(image.Height());
     const auto width = static_cast<std::uint64_t>(image.Width());
+    const PixelUnpacker unpack(masks);
+    if (topDown) {
+        std::unique_ptr<std::uint8_t[]> owner;
+        std::uint8_t* fileRow = AllocateNoThrow(fileRowBytes, owner);
+        if (fileRow == nullptr) return;
+        CRowCursor cursor(image);
+        for (std::int64_t y = 0; y < image.Height(); ++y) {
+            const std::size_t got = stream.Read(fileRow, 1, static_cast<std::size_t>(fileRowBytes));
+            if (got == 0) return;
+            std::memset(fileRow + got, 0, static_cast<std::size_t>(fileRowBytes - got));
+            std::uint8_t* target = cursor.SelectRow(PictureRow(image, y, true));
+            for (std::uint64_t x = 0; x < width; ++x) unpack.Store(U16(fileRow + 2 * x), target + 3 * x);
+            if (got < fileRowBytes) return;
+        }
+        return;
+    }
     const std::size_t got = stream.Read(bits, 1, static_cast<std::size_t>(fileRowBytes * height));
     // Rows the file never reached are still zero in the wider layout, and zero stays black.
     const std::uint64_t rowsRead = (got + fileRowBytes - 1) / fileRowBytes;
-    const PixelUnpacker unpack(masks);
     for (std::uint64_t y = rowsRead; y-- > 0;) {
         const std::uint8_t* source = bits + y * fileRowBytes;
         std::uint8_t* target = bits + y * rowBytes;
@@ -215,6 +231,8 @@ public:
 
     // Rows only ever grow, so once past the top nothing more can be drawn.
     bool Finished() const { return y_ >= height_; }
+    // Rows from this one up were never written.
+    std::int64_t RowsReached() const { return static_cast<std::int64_t>((reached_ + rowBytes_ - 1) / rowBytes_); }
     void EndOfLine() {
         x_ = 0;
         ++y_;
@@ -228,7 +246,10 @@ public:
         if (y_ < height_) {
             const std::uint64_t begin = static_cast<std::uint64_t>(y_) * rowBytes_ + static_cast<std::uint64_t>(x_);
             const std::uint64_t end = std::min<std::uint64_t>(begin + static_cast<std::uint64_t>(count), pixelBytes_);
-            if (begin < end) std::memset(bits_ + begin, value, static_cast<std::size_t>(end - begin));
+            if (begin < end) {
+                std::memset(bits_ + begin, value, static_cast<std::size_t>(end - begin));
+                reached_ = std::max(reached_, end);
+            }
         }
         x_ += count;
     }
@@ -240,6 +261,7 @@ public:
                 std::uint8_t& byte = bits_[at];
                 byte = (x_ & 1) ? static_cast<std::uint8_t>((byte & 0xF0) | (value & 0x0F))
                                 : static_cast<std::uint8_t>((byte & 0x0F) | (value << 4));
+                reached_ = std::max(reached_, at + 1);
             }
         }
         ++x_;
@@ -250,88 +272,87 @@ private:
     std::uint64_t rowBytes_;
     std::int64_t height_;
     std::uint64_t pixelBytes_;
+    std::uint64_t reached_ = 0;  // end of the furthest byte written
     std::int64_t x_ = 0;  // grows at most 255 per byte read: far from overflowing
     std::int64_t y_ = 0;
 };
 
 enum RleEscape { kEndOfLine = 0, kEndOfBitmap = 1, kDelta = 2 };
 
-// Both run-length decoders stop at end-of-bitmap or where the data runs out, keeping what
-// they drew so far.
-void DecodeRle8(CByteStream& stream, CDibImage& image) {
+// How runs and absolute runs become pixels: RLE8 counts bytes, RLE4 counts nibbles, each run
+// starting with the high nibble whatever the column.
+struct Rle8 {
+    static std::size_t LiteralBytes(int pixels) { return static_cast<std::size_t>(pixels); }
+    static void Run(RleCanvas& canvas, std::uint8_t value, int pixels) { canvas.PutBytes(value, pixels); }
+    static void Literal(RleCanvas& canvas, const std::uint8_t* bytes, std::size_t got, int) {
+        for (std::size_t i = 0; i < got; ++i) canvas.PutBytes(bytes[i], 1);
+    }
+};
+
+struct Rle4 {
+    static std::size_t LiteralBytes(int pixels) { return (static_cast<std::size_t>(pixels) + 1) / 2; }
+    static void Run(RleCanvas& canvas, std::uint8_t value, int pixels) {
+        for (int i = 0; i < pixels; ++i) canvas.PutNibble((i & 1) ? value & 0x0F : value >> 4);
+    }
+    static void Literal(RleCanvas& canvas, const std::uint8_t* bytes, std::size_t got, int pixels) {
+        for (int i = 0; i < pixels && static_cast<std::size_t>(i / 2) < got; ++i) {
+            canvas.PutNibble((i & 1) ? bytes[i / 2] & 0x0F : bytes[i / 2] >> 4);
+        }
+    }
+};
+
+// Stops at end-of-bitmap or where the data runs out, keeping what it drew so far, and
+// returns the number of rows it reached.
+template <class Mode>
+std::int64_t DecodeRunLength(CByteStream& stream, CDibImage& image) {
     RleCanvas canvas(image);
     std::uint8_t literal[255];
     while (!canvas.Finished()) {
         const int count = stream.GetByte();
         const int second = stream.GetByte();
-        if (count < 0 || second < 0) return;
+        if (count < 0 || second < 0) break;
         if (count > 0) {
-            canvas.PutBytes(static_cast<std::uint8_t>(second), count);
+            Mode::Run(canvas, static_cast<std::uint8_t>(second), count);
             continue;
         }
+        if (second == kEndOfBitmap) break;
         switch (second) {
-            case kEndOfLine: canvas.EndOfLine(); break;
-            case kEndOfBitmap: return;
+            case kEndOfLine: canvas.EndOfLine(); continue;
             case kDelta: {
                 const int dx = stream.GetByte();
                 const int dy = stream.GetByte();
-                if (dx < 0 || dy < 0) return;
+                if (dx < 0 || dy < 0) return canvas.RowsReached();
                 canvas.Move(dx, dy);
-                break;
+                continue;
             }
-            default: {
-                const std::size_t got = stream.Read(literal, 1, static_cast<std::size_t>(second));
-                for (std::size_t i = 0; i < got; ++i) canvas.PutBytes(literal[i], 1);
-                if (got < static_cast<std::size_t>(second)) return;
-                if (second & 1) stream.GetByte();
-                break;
-            }
+            default: break;
         }
+        // An absolute run, padded to a whole number of 16-bit words.
+        const std::size_t bytes = Mode::LiteralBytes(second);
+        const std::size_t got = stream.Read(literal, 1, bytes);
+        Mode::Literal(canvas, literal, got, second);
+        if (got < bytes) break;
+        if (bytes & 1) stream.GetByte();
     }
-}
-
-void DecodeRle4(CByteStream& stream, CDibImage& image) {
-    RleCanvas canvas(image);
-    std::uint8_t literal[128];
-    while (!canvas.Finished()) {
-        const int count = stream.GetByte();
-        const int second = stream.GetByte();
-        if (count < 0 || second < 0) return;
-        if (count > 0) {
-            const auto value = static_cast<std::uint8_t>(second);
-            for (int i = 0; i < count; ++i) canvas.PutNibble((i & 1) ? value & 0x0F : value >> 4);
-            continue;
-        }
-        switch (second) {
-            case kEndOfLine: canvas.EndOfLine(); break;
-            case kEndOfBitmap: return;
-            case kDelta: {
-                const int dx = stream.GetByte();
-                const int dy = stream.GetByte();
-                if (dx < 0 || dy < 0) return;
-                canvas.Move(dx, dy);
-                break;
-            }
-            default: {
-                const std::size_t bytes = (static_cast<std::size_t>(second) + 1) / 2;
-                const std::size_t got = stream.Read(literal, 1, bytes);
-                for (int i = 0; i < second && static_cast<std::size_t>(i / 2) < got; ++i) {
-                    canvas.PutNibble((i & 1) ? literal[i / 2] & 0x0F : literal[i / 2] >> 4);
-                }
-                if (got < bytes) return;
-                if (bytes & 1) stream.GetByte();
-                break;
-            }
-        }
-    }
+    return canvas.RowsReached();
 }
 
 // Top-down files decoded in stored order: the rows are swapped in place, first with last.
-void ReverseRows(CDibImage& image) {
+// Rows from `used` up are known to be zero, so a pair of them needs no work and a written
+// row paired with one of them simply moves.
+void ReverseRows(CDibImage& image, std::int64_t used) {
     const std::size_t rowBytes = image.RowBytes();
-    std::uint8_t* low = image.Bits();
-    std::uint8_t* high = low + static_cast<std::size_t>(image.Height() - 1) * rowBytes;
-    for (; low < high; low += rowBytes, high -= rowBytes) std::swap_ranges(low, low + rowBytes, high);
+    CRowCursor low(image), high(image);
+    for (std::int64_t y = 0, top = image.Height() - 1; y < used && y < top; ++y, --top) {
+        std::uint8_t* bottomRow = low.SelectRow(y);
+        std::uint8_t* topRow = high.SelectRow(top);
+        if (top < used) {
+            std::swap_ranges(bottomRow, bottomRow + rowBytes, topRow);
+        } else {
+            std::memcpy(topRow, bottomRow, rowBytes);
+            std::memset(bottomRow, 0, rowBytes);
+        }
+    }
 }
 
 std::int32_t DpiFromPelsPerMeter(std::int32_t pels) {
@@ -458,28 +479,26 @@ bool CBmpCodec::ReadFrom(CByteStream* stream) {
     if (info.cancelRequest != 0) return Fail("Cancelled");
     if (file.offBits != 0) stream->Seek(start + static_cast<std::int64_t>(file.offBits), SEEK_SET);
 
-    // Readers that go row by row place a top-down file's rows themselves; the others decode in
-    // stored order and the rows are reversed afterwards.
-    bool reverseAfterwards = false;
+    // Readers that go row by row place a top-down file's rows themselves; the run-length
+    // decoders draw in stored order and the rows they reached are reversed afterwards.
+    std::int64_t rowsToReverse = 0;
     switch (fileBits) {
         case 1:
         case 4:
         case 8:
             switch (compression) {
                 case kUncompressed: ReadStraight(*stream, *this, topDown); break;
-                case kRle8: DecodeRle8(*stream, *this); break;
-                case kRle4: DecodeRle4(*stream, *this); break;
+                case kRle8: rowsToReverse = DecodeRunLength<Rle8>(*stream, *this); break;
+                case kRle4: rowsToReverse = DecodeRunLength<Rle4>(*stream, *this); break;
                 default: return Fail("compression type not supported");
             }
-            reverseAfterwards = topDown && compression != kUncompressed;
             break;
         case 2:
             if (compression != kUncompressed) return Fail("compression type not supported");
             ReadTwoBit(*stream, *this, topDown);
             break;
         case 16:
-            ReadSixteenBit(*stream, *this, masks);
-            reverseAfterwards = topDown;
+            ReadSixteenBit(*stream, *this, masks, topDown);
             break;
         case 24:
             if (compression != kUncompressed) return Fail("unknown compression");
@@ -495,7 +514,7 @@ bool CBmpCodec::ReadFrom(CByteStream* stream) {
             break;  // no other depth carries pixel data we can read
     }
 
-    if (reverseAfterwards) ReverseRows(*this);
+    if (topDown) ReverseRows(*this, rowsToReverse);
     if (topDown) {
         // As a vertical flip would leave it: the header's resolution is reset, dpi kept.
         head.biXPelsPerMeter = 2835;

@@ -593,6 +593,23 @@ TEST(BmpDecode, TopDownMatchesBottomUpAtEveryDepth) {
     EXPECT_EQ(image.PixelColour(0, 2), MakeColour(1, 1, 1));
     EXPECT_EQ(image.PixelColour(0, 1), MakeColour(0, 2, 2));
     EXPECT_EQ(image.PixelColour(0, 0), 0u);
+
+    // Run-length codes that reach only the lowest stored rows of a tall top-down picture,
+    // one run spilling from its row into the next.
+    BmpFile rle;
+    rle.width = 2;
+    rle.height = -5;
+    rle.bits = 8;
+    rle.compression = 1;
+    rle.palette = RampPalette(256);
+    rle.pixels = {6, 4, 0, 1};
+    CDibImage drawn;
+    ASSERT_TRUE(Decode(rle.Build(), drawn));
+    const int expected[5] = {0, 0, 0, 4, 4};  // picture rows from the bottom
+    for (int y = 0; y < 5; ++y) {
+        EXPECT_EQ(drawn.PixelIndex(0, y), expected[y]) << y;
+        EXPECT_EQ(drawn.PixelIndex(1, y), expected[y]) << y;
+    }
 }
 
 TEST(BmpDecode, TopDownVersionFiveFixture) {
