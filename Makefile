@@ -56,23 +56,29 @@ FUZZ_HARNESSES = BmpDecoderFuzzer PcxDecoderFuzzer LoadPathFuzzer
 # 512 MiB: the image core's block cap, so no allocation beyond it goes unnoticed.
 FUZZ_FLAGS = -rss_limit_mb=2560 -timeout=10 -malloc_limit_mb=512
 
-.PHONY: fuzz-build fuzz fuzz-replay
+.PHONY: fuzz-build fuzz-seeds fuzz fuzz-replay
 fuzz-build: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON \
 		-DKORVANE_BUILD_UI=OFF -DKORVANE_BUILD_TESTS=OFF -DKORVANE_BUILD_BENCH=OFF >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-harnesses
 
-fuzz: fuzz-build
+# Starting inputs, generated afresh (valid files of every layout plus the test fixtures).
+FUZZ_SEEDS = $(FUZZ_BUILD)/seeds
+fuzz-seeds: fuzz-build
+	@rm -rf $(FUZZ_SEEDS)
+	@$(FUZZ_BUILD)/fuzz/korvane-fuzz-seeds $(FUZZ_SEEDS) tests/fixtures
+
+fuzz: fuzz-seeds
 	@for h in $(FUZZ_HARNESSES); do \
 		mkdir -p fuzz/corpus/$$h; \
 		echo "== $$h for $(FUZZ_TIME) s"; \
-		$(FUZZ_BUILD)/fuzz/$$h fuzz/corpus/$$h fuzz/seeds/$$h $(FUZZ_FLAGS) \
+		$(FUZZ_BUILD)/fuzz/$$h fuzz/corpus/$$h $(FUZZ_SEEDS)/$$h $(FUZZ_FLAGS) \
 			-max_total_time=$(FUZZ_TIME) -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ || exit 1; \
 	done
 
-fuzz-replay: fuzz-build
+fuzz-replay: fuzz-seeds
 	@for h in $(FUZZ_HARNESSES); do \
-		files=$$(find fuzz/corpus/$$h fuzz/seeds/$$h -type f 2>/dev/null); \
+		files=$$(find fuzz/corpus/$$h $(FUZZ_SEEDS)/$$h -type f 2>/dev/null); \
 		[ -z "$$files" ] && continue; \
 		echo "== replaying $$(echo "$$files" | wc -l) inputs through $$h"; \
 		$(FUZZ_BUILD)/fuzz/$$h $(FUZZ_FLAGS) -runs=1 $$files >$(FUZZ_BUILD)/$$h.replay.log 2>&1 \
