@@ -12,5 +12,6 @@ struct CommandContext {
 void AddInfoCommand(CLI::App& app, CommandContext& context);
 void AddConvertCommand(CLI::App& app, CommandContext& context);
 void AddSingleCommand(CLI::App& app, CommandContext& context);
+void AddMultiCommand(CLI::App& app, CommandContext& context);
 
 }  // namespace korvane::cli

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     AddInfoCommand(app, context);
     AddConvertCommand(app, context);
     AddSingleCommand(app, context);
+    AddMultiCommand(app, context);
 
     try {
         app.parse(argc, argv);
