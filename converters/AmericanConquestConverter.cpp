@@ -56,18 +56,19 @@ void drawFrame(const AmericanConquestParameters& parameters, const StoryboardGeo
     mask.Rescale(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), true);
 
     const std::int64_t cellLeft = conquestColumnOfFrame(parameters, l) * (std::int64_t{geometry.cellWidth} + 1);
-    const int rows[2] = {conquestRowOfDirection(direction), conquestMirrorRowOfDirection(direction)};
-    for (int copy = 0; copy < 2; ++copy) {
-        if (rows[copy] < 0) continue;
-        const std::int64_t bufferRow = 7 - rows[copy];
-        const std::int64_t top = (bufferRow + 1) * (std::int64_t{geometry.cellHeight} + 1) - height;
+    const int directRow = conquestRowOfDirection(direction);
+    const int mirrorRow = conquestMirrorRowOfDirection(direction);
+    // Frames are anchored at the top line of their cell; a frame taller or wider than its
+    // cell runs on over the separators, and what falls outside the picture is dropped.
+    const std::int64_t cellPitch = std::int64_t{geometry.cellHeight} + 1;
+    const std::int64_t directBase = (8 - directRow) * cellPitch - height;
+    const std::int64_t mirrorBase = (8 - mirrorRow) * cellPitch - height;
+    for (std::int64_t s = 0; s < width; ++s) {
         for (std::int64_t q = 0; q < height; ++q) {
-            for (std::int64_t s = 0; s < width; ++s) {
-                const auto pixel = conquestMaskedPixel(mask.PixelColour(s, q), colour.PixelColour(s, q));
-                if (!pixel) continue;
-                const std::int64_t x = copy == 0 ? cellLeft + 1 + s : cellLeft + geometry.cellWidth - s;
-                storyboard.SetPixelColour(x, top + q, *pixel);
-            }
+            const auto pixel = conquestMaskedPixel(mask.PixelColour(s, q), colour.PixelColour(s, q));
+            if (!pixel) continue;
+            storyboard.SetPixelColour(cellLeft + 1 + s, directBase + q, *pixel);
+            if (mirrorRow >= 0) storyboard.SetPixelColour(cellLeft + geometry.cellWidth - s, mirrorBase + q, *pixel);
         }
     }
 }
