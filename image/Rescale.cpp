@@ -6,13 +6,13 @@
 // pixels are picked, so every shortcut below gives the same bytes as reading each output
 // pixel with PixelColour and writing it with SetPixelColour:
 //   - the source column and row of every output index are computed once per call;
-//   - 24-bit rows copy three bytes per pixel (the per-pixel route drops nothing else);
+//   - 24-bit rows copy the three colour bytes of each pixel (all a write keeps);
 //   - palette rows map each source index through a 256-entry table holding what
 //     NearestIndex(PaletteColour(index)) gives, as the per-pixel route does, so a colour
 //     listed twice in the palette is still written with its lowest index;
 //   - an output row that reads the same source row as the one before is a copy of it.
-// A position outside the source (possible only through the float's rounding on huge sizes)
-// reads the background, as PixelColour does, through the per-pixel route.
+// A position outside the source (possible only through the float's rounding on sizes over
+// 2^24) reads the background, as PixelColour does, through the per-pixel route.
 //
 // The smoothing mode (no caller uses it) works on colours, never on palette indexes:
 //   - a 24-bit picture shrunk in both directions averages the source pixels each output
@@ -35,10 +35,10 @@ namespace korvane {
 
 namespace {
 
-// Tables longer than this are not built (they would outweigh the picture itself for 1-bit
-// pictures millions of pixels wide); such sizes take the per-pixel route with positions
-// computed on the fly.
-constexpr std::int64_t kLongestTable = std::int64_t{1} << 22;
+// Longer tables of source positions are not kept whole (for 1-bit pictures millions of
+// pixels wide they would outweigh the picture); such rows are filled a chunk at a time.
+constexpr std::int32_t kLongestTable = 1 << 22;
+constexpr std::int32_t kChunk = 1 << 16;
 
 // The source index the fast mode reads for output index i, or -1 when that falls outside.
 std::int32_t NearestSource(std::int64_t i, float scale, std::int32_t sourceSize) {
@@ -49,57 +49,79 @@ std::int32_t NearestSource(std::int64_t i, float scale, std::int32_t sourceSize)
 // Written to the picture before each output row.
 std::int32_t ProgressAt(std::int64_t row, std::int64_t rows) { return static_cast<std::int32_t>(100 * row / rows); }
 
-// Which source column and row each output column and row reads.
+// Which source column and row each output column and row reads. Positions never decrease,
+// so the indexes that fall outside the source (only ever a few, at the end) form a tail.
 class NearestMap {
 public:
     NearestMap(std::int32_t width, std::int32_t height, std::int32_t newWidth, std::int32_t newHeight)
         : width_(width),
           height_(height),
           xScale_(static_cast<float>(static_cast<double>(width) / newWidth)),
-          yScale_(static_cast<float>(static_cast<double>(height) / newHeight)),
-          tabled_(newWidth <= kLongestTable && newHeight <= kLongestTable) {
-        if (!tabled_) return;
-        columns_.resize(static_cast<std::size_t>(newWidth));
-        rows_.resize(static_cast<std::size_t>(newHeight));
-        for (std::int32_t j = 0; j < newWidth; ++j) columns_[j] = NearestSource(j, xScale_, width_);
-        for (std::int32_t i = 0; i < newHeight; ++i) rows_[i] = NearestSource(i, yScale_, height_);
-        columnsInside_ = std::find(columns_.begin(), columns_.end(), -1) == columns_.end();
+          yScale_(static_cast<float>(static_cast<double>(height) / newHeight)) {
+        if (newWidth <= kLongestTable) {
+            columns_.resize(static_cast<std::size_t>(newWidth));
+            for (std::int32_t j = 0; j < newWidth; ++j) columns_[j] = NearestSource(j, xScale_, width_);
+        }
+        if (newHeight <= kLongestTable) {
+            rows_.resize(static_cast<std::size_t>(newHeight));
+            for (std::int32_t i = 0; i < newHeight; ++i) rows_[i] = NearestSource(i, yScale_, height_);
+        }
+        // The first output column past the source's edge, by bisection.
+        std::int32_t low = 0, high = newWidth;
+        while (low < high) {
+            const std::int32_t middle = low + (high - low) / 2;
+            if (Column(middle) >= 0) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        insideColumns_ = low;
     }
-    std::int32_t Column(std::int32_t j) const { return tabled_ ? columns_[j] : NearestSource(j, xScale_, width_); }
-    std::int32_t Row(std::int32_t i) const { return tabled_ ? rows_[i] : NearestSource(i, yScale_, height_); }
-    // The column table, when every output column reads a column of the source; else null.
-    const std::int32_t* ColumnsInside() const { return columnsInside_ ? columns_.data() : nullptr; }
+    std::int32_t Column(std::int32_t j) const { return columns_.empty() ? NearestSource(j, xScale_, width_) : columns_[j]; }
+    std::int32_t Row(std::int32_t i) const { return rows_.empty() ? NearestSource(i, yScale_, height_) : rows_[i]; }
+    // Output columns 0 to InsideColumns() - 1 read source columns; the rest the background.
+    std::int32_t InsideColumns() const { return insideColumns_; }
+    // Source columns of output columns first to last - 1 (at most kChunk of them).
+    const std::int32_t* Columns(std::int32_t first, std::int32_t last, std::vector<std::int32_t>& chunk) const {
+        if (!columns_.empty()) return columns_.data() + first;
+        chunk.resize(static_cast<std::size_t>(last - first));
+        for (std::int32_t j = first; j < last; ++j) chunk[static_cast<std::size_t>(j - first)] = NearestSource(j, xScale_, width_);
+        return chunk.data();
+    }
 
 private:
     std::int32_t width_, height_;
     float xScale_, yScale_;
-    bool tabled_;
-    bool columnsInside_ = false;
+    std::int32_t insideColumns_ = 0;
     std::vector<std::int32_t> columns_, rows_;
 };
 
-// Output row `out` from source row `in`, every output column reading a source column.
-void NearestRow(const std::uint8_t* in, std::uint8_t* out, std::size_t outRowBytes, std::uint16_t bitCount,
-                const std::int32_t* columns, std::int32_t newWidth, const std::uint8_t (&remap)[256]) {
+// Output columns first to last - 1 of row `out` from source row `in`; columns[k] is the
+// source column of output column first + k. `first` is even, so nibbles pair up; 1-bit
+// rows must start cleared.
+void NearestRow(const std::uint8_t* in, std::uint8_t* out, std::uint16_t bitCount, const std::int32_t* columns,
+                std::int32_t first, std::int32_t last, const std::uint8_t (&remap)[256]) {
     switch (bitCount) {
         case 24:
-            for (std::int32_t j = 0; j < newWidth; ++j) std::memcpy(out + 3 * j, in + 3 * static_cast<std::size_t>(columns[j]), 3);
+            for (std::int32_t j = first; j < last; ++j) {
+                std::memcpy(out + 3 * static_cast<std::size_t>(j), in + 3 * static_cast<std::size_t>(*columns++), 3);
+            }
             break;
         case 8:
-            for (std::int32_t j = 0; j < newWidth; ++j) out[j] = remap[in[columns[j]]];
+            for (std::int32_t j = first; j < last; ++j) out[j] = remap[in[*columns++]];
             break;
         case 4:
-            for (std::int32_t j = 0; j < newWidth; ++j) {
-                const std::int32_t sx = columns[j];
+            for (std::int32_t j = first; j < last; ++j) {
+                const std::int32_t sx = *columns++;
                 const std::uint8_t index = remap[(sx & 1) ? (in[sx >> 1] & 0x0F) : (in[sx >> 1] >> 4)];
                 std::uint8_t& b = out[j >> 1];
                 b = (j & 1) ? static_cast<std::uint8_t>(b | index) : static_cast<std::uint8_t>(index << 4);
             }
             break;
         default:
-            std::memset(out, 0, outRowBytes);
-            for (std::int32_t j = 0; j < newWidth; ++j) {
-                const std::int32_t sx = columns[j];
+            for (std::int32_t j = first; j < last; ++j) {
+                const std::int32_t sx = *columns++;
                 if (remap[(in[sx >> 3] >> (7 - (sx & 7))) & 1] & 1) out[j >> 3] |= static_cast<std::uint8_t>(0x80 >> (j & 7));
             }
             break;
@@ -131,8 +153,9 @@ void FillNearest(CDibImage& source, CDibImage& scaled, const NearestMap& map) {
     const std::int32_t newWidth = scaled.Width(), newHeight = scaled.Height();
     std::uint8_t remap[256] = {};
     IndexRemap(scaled, remap);
-    const std::int32_t* columns = map.ColumnsInside();
+    const std::int32_t inside = map.InsideColumns();
     const std::size_t outRowBytes = scaled.RowBytes();
+    std::vector<std::int32_t> chunk;
     for (std::int32_t i = 0; i < newHeight; ++i) {
         source.info.progress = ProgressAt(i, newHeight);
         if (source.info.cancelRequest != 0) break;
@@ -140,11 +163,18 @@ void FillNearest(CDibImage& source, CDibImage& scaled, const NearestMap& map) {
         std::uint8_t* out = scaled.Row(i);
         if (i > 0 && sy == map.Row(i - 1)) {
             std::memcpy(out, scaled.Row(i - 1), outRowBytes);
-        } else if (sy >= 0 && columns != nullptr) {
-            NearestRow(source.Row(sy), out, outRowBytes, source.BitCount(), columns, newWidth, remap);
-        } else {
-            for (std::int32_t j = 0; j < newWidth; ++j) scaled.SetPixelColour(j, i, source.PixelColour(map.Column(j), sy));
+            continue;
         }
+        std::int32_t j = 0;
+        if (sy >= 0) {
+            if (source.BitCount() == 1) std::memset(out, 0, outRowBytes);
+            for (; j < inside; j = std::min(inside, j + kChunk)) {
+                const std::int32_t last = std::min(inside, j + kChunk);
+                NearestRow(source.Row(sy), out, source.BitCount(), map.Columns(j, last, chunk), j, last, remap);
+            }
+        }
+        // Positions past the source read its background, pixel by pixel as defined.
+        for (; j < newWidth; ++j) scaled.SetPixelColour(j, i, source.PixelColour(map.Column(j), sy));
     }
 }
 

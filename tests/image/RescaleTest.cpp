@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -153,7 +154,9 @@ TEST(RescaleFast, PositionPastTheEdgeReadsTheBackground) {
     image.SetPaletteColour(1, 255, 255, 255);
     image.SetPixelIndex(0, 0, 1);
     ASSERT_TRUE(image.Rescale(wide, 1, true));
-    EXPECT_EQ(image.PixelIndex(0, 0), 1);
+    const std::uint8_t* row = image.Bits();
+    const std::size_t fullBytes = static_cast<std::size_t>(wide - 1) / 8;
+    EXPECT_TRUE(std::all_of(row, row + fullBytes, [](std::uint8_t b) { return b == 0xFF; }));
     EXPECT_EQ(image.PixelIndex(wide - 2, 0), 1);
     EXPECT_EQ(image.PixelIndex(wide - 1, 0), 0);
 }
