@@ -1,0 +1,17 @@
+#include "LauncherTools.h"
+
+#include "LegionGoldCommand.h"
+#include "Trash.h"
+
+namespace korvane {
+
+LauncherTools DefaultLauncherTools(DialogServices& services) {
+    LauncherTools tools;
+    // Each tool dialog joins here when it exists, e.g.
+    //   tools.singleUnit = ModalTool<CSingleUnitBuilderDlg>(services);
+    tools.legionGold = [&services](QWidget* launcher) { convertLegionGoldFolder(services, launcher); };
+    tools.emptyTrash = [] { return EmptyUserTrash(TrashEnvironment::OfProcess()); };
+    return tools;
+}
+
+}  // namespace korvane
