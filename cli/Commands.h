@@ -11,6 +11,9 @@ struct CommandContext {
 
 void AddInfoCommand(CLI::App& app, CommandContext& context);
 void AddConvertCommand(CLI::App& app, CommandContext& context);
+void AddLegionCommand(CLI::App& app, CommandContext& context);
+void AddCossacksCommand(CLI::App& app, CommandContext& context);
+void AddConquestCommand(CLI::App& app, CommandContext& context);
 void AddSingleCommand(CLI::App& app, CommandContext& context);
 void AddMultiCommand(CLI::App& app, CommandContext& context);
 

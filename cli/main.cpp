@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
 
     AddInfoCommand(app, context);
     AddConvertCommand(app, context);
+    AddLegionCommand(app, context);
+    AddCossacksCommand(app, context);
+    AddConquestCommand(app, context);
     AddSingleCommand(app, context);
     AddMultiCommand(app, context);
 
