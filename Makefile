@@ -22,6 +22,12 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
+# Starts the launcher on the desktop.
+.PHONY: run
+run: build
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then echo "make run: no display to show the launcher on (try: xvfb-run make run)" >&2; exit 1; fi
+	@$(BUILD)/ui/korvane
+
 clean:
 	@rm -rf $(BUILD)
 

@@ -37,6 +37,16 @@ bool isFigureKey(const std::string& key) {
     return false;
 }
 
+// "word=...": meant as a setting, even when the word is none we know.
+bool looksLikeSetting(const std::string& piece) {
+    const auto equals = piece.find('=');
+    if (equals == 0 || equals == std::string::npos) return false;
+    for (std::size_t i = 0; i < equals; ++i) {
+        if (!std::isalpha(static_cast<unsigned char>(piece[i]))) return false;
+    }
+    return true;
+}
+
 std::optional<int> signedNumber(const std::string& text) {
     int value = 0;
     const char* end = text.data() + text.size();
@@ -72,7 +82,7 @@ bool parseFigure(const std::string& text, FigureOption& figure, std::string& err
                 error = "figure " + std::to_string(figure.number) + ": " + key + "= is given twice";
                 return false;
             }
-        } else if (inPath) {
+        } else if (inPath && !looksLikeSetting(piece)) {
             figure.path += (figure.path.empty() ? "" : ",") + piece;
         } else {
             error = "figure " + std::to_string(figure.number) + ": unknown setting '" + piece + "' (use " +
@@ -193,7 +203,8 @@ int RunMulti(const MultiOptions& options, bool quiet) {
         }
         if (k >= placement.figureCount && given[k]) {
             Warn("figure " + std::to_string(k + 1) + " is ignored: \"" + formationLabel(*formation) + "\" has " +
-                 std::to_string(placement.figureCount) + " figures");
+                 (placement.figureCount == 1 ? std::string("one figure")
+                                             : std::to_string(placement.figureCount) + " figures"));
         }
     }
 
