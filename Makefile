@@ -43,6 +43,12 @@ demo: build
 	@$(CLI) single $(SAMPLES)/single/Spearman/SW/Spearman0000.bmp \
 		--foreground $(SAMPLES)/single/SpearmanShield/SW/Shield0000.bmp -o $(DEMO)/Spearman.bmp
 	@echo "Single-unit storyboard (spearman with shield): $(abspath $(DEMO))/Spearman.bmp"
+	@$(CLI) multi --formation "2 lines of 3" \
+		--figure 1:$(SAMPLES)/figures/Spearman.pcx --figure 2:$(SAMPLES)/figures/BannerBearer.pcx \
+		--figure 3:$(SAMPLES)/figures/Spearman.pcx --figure 4:$(SAMPLES)/figures/Archer.pcx,delay=2 \
+		--figure 5:$(SAMPLES)/figures/Archer.pcx --figure 6:$(SAMPLES)/figures/Archer.pcx,delay=4 \
+		-o $(DEMO)/Formation.bmp
+	@echo "Multi-figure storyboard (2 lines of 3): $(abspath $(DEMO))/Formation.bmp"
 	@: demo steps follow
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer.
