@@ -10,7 +10,7 @@ namespace korvane::fuzz {
 
 // Larger pictures are decoded but not pushed through the whole-image operations: those are
 // linear in the pixel count and would only turn big headers into time-outs.
-constexpr std::int64_t kMaxTransformPixels = std::int64_t{4} << 20;
+constexpr std::int64_t kMaxTransformPixels = std::int64_t{1} << 18;
 
 inline bool DecodeBuffer(const std::uint8_t* data, std::size_t size, std::int32_t format, CDibImage& image) {
     CMemoryStream stream(data, static_cast<std::int64_t>(size));

@@ -1,11 +1,41 @@
 // The road a tool takes with a file: decode (as BMP or PCX, chosen by the first byte), then
-// rescale, mirror, cut out and encode as BMP, and check that the BMP decodes to the same pixels.
+// rescale, mirror and cut out, and encode the result as BMP and as PCX, checking that each
+// encoding decodes to the same pixels.
 #include <cstdlib>
 #include <cstring>
 
 #include "FuzzSupport.h"
 
 using namespace korvane;
+
+namespace {
+
+// The bits of each row that hold pixels; padding and the unused low bits of a last byte
+// are free to differ between formats.
+bool SamePixels(const CDibImage& a, const CDibImage& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height() || a.BitCount() != b.BitCount()) return false;
+    const std::uint64_t bits = std::uint64_t(a.Width()) * a.BitCount();
+    const std::size_t whole = static_cast<std::size_t>(bits / 8);
+    const auto lastMask = static_cast<std::uint8_t>(0xFF00 >> (bits % 8));
+    for (std::int32_t y = 0; y < a.Height(); ++y) {
+        const std::uint8_t* ra = a.Row(y);
+        const std::uint8_t* rb = b.Row(y);
+        if (std::memcmp(ra, rb, whole) != 0) return false;
+        if (bits % 8 != 0 && ((ra[whole] ^ rb[whole]) & lastMask) != 0) return false;
+    }
+    return true;
+}
+
+// Encodes into memory and decodes again; false when the encoder refused the picture.
+bool RoundTrip(CDibImage& image, std::int32_t format, CDibImage& again) {
+    CMemoryStream encoded;
+    if (!image.Encode(&encoded, format)) return false;
+    CMemoryStream reread(encoded.Data(), encoded.Size());
+    if (!again.Decode(&reread, format)) std::abort();
+    return true;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
@@ -22,19 +52,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     image.CutOut(-1, h / 3, image.Width() - 1, image.Height() + 2, nullptr);
     if (image.IsEmpty()) return 0;
 
-    CMemoryStream encoded;
-    if (!image.Encode(&encoded, FORMAT_BMP)) std::abort();
-    CDibImage again;
-    CMemoryStream reread(encoded.Data(), encoded.Size());
-    if (!again.Decode(&reread, FORMAT_BMP)) std::abort();
-    if (again.Width() != image.Width() || again.Height() != image.Height() ||
-        again.BitCount() != image.BitCount()) {
+    // BMP is the picture's own layout: the palette and every row, padding included, come
+    // back byte for byte.
+    CDibImage bmp;
+    if (!RoundTrip(image, FORMAT_BMP, bmp)) std::abort();
+    if (!SamePixels(bmp, image) || bmp.PaletteBytes() != image.PaletteBytes() ||
+        bmp.head.biSizeImage != image.head.biSizeImage ||
+        std::memcmp(bmp.Bits(), image.Bits(), image.head.biSizeImage) != 0 ||
+        (image.PaletteBytes() != 0 && std::memcmp(bmp.Palette(), image.Palette(), image.PaletteBytes()) != 0)) {
         std::abort();
     }
-    for (std::int32_t y = 0; y < image.Height(); ++y) {
-        for (std::int32_t x = 0; x < image.Width(); ++x) {
-            if (!SameRgb(again.PixelColour(x, y), image.PixelColour(x, y))) std::abort();
-        }
+
+    // PCX keeps the pixels and the alpha plane, and the palette of 4- and 8-bit pictures
+    // (a monochrome file is always black and white). Its extent stops at 65536 pixels.
+    CDibImage pcx;
+    if (!RoundTrip(image, FORMAT_PCX, pcx)) {
+        if (image.Width() <= 0x10000 && image.Height() <= 0x10000) std::abort();
+        return 0;
+    }
+    if (!SamePixels(pcx, image) || pcx.HasAlpha() != image.HasAlpha()) std::abort();
+    if (image.HasAlpha() &&
+        std::memcmp(pcx.AlphaPlane(), image.AlphaPlane(), static_cast<std::size_t>(pixels)) != 0) {
+        std::abort();
+    }
+    for (std::uint32_t i = 0; image.BitCount() != 1 && i < image.PaletteBytes() / 4; ++i) {
+        if (!SameRgb(pcx.PaletteColour(i), image.PaletteColour(i))) std::abort();
     }
     return 0;
 }

@@ -139,7 +139,10 @@ void ReadTwoBit(CByteStream& stream, CDibImage& image, bool topDown) {
         const std::size_t got = stream.Read(fileRow, 1, static_cast<std::size_t>(fileRowBytes));
         if (got == 0) return;
         std::uint8_t* row = cursor.SelectRow(PictureRow(image, y, topDown));
-        for (std::int32_t x = 0; x < image.Width(); ++x) {
+        // Pixels past the bytes read are 0 and would change nothing: a short file costs
+        // work in proportion to its data, not to the width its header claims.
+        const std::int64_t pixels = std::min<std::int64_t>(image.Width(), static_cast<std::int64_t>(got) * 4);
+        for (std::int64_t x = 0; x < pixels; ++x) {
             const int index = (fileRow[x >> 2] >> (6 - 2 * (x & 3))) & 3;
             row[x >> 1] |= static_cast<std::uint8_t>((x & 1) ? index : index << 4);
         }
@@ -169,7 +172,8 @@ void ReadSixteenBit(CByteStream& stream, CDibImage& image, const ColourMasks& ma
             if (got == 0) return;
             std::memset(fileRow + got, 0, static_cast<std::size_t>(fileRowBytes - got));
             std::uint8_t* target = cursor.SelectRow(PictureRow(image, y, true));
-            for (std::uint64_t x = 0; x < width; ++x) unpack.Store(U16(fileRow + 2 * x), target + 3 * x);
+            const std::uint64_t pixels = std::min<std::uint64_t>(width, (got + 1) / 2);  // the rest stays black
+            for (std::uint64_t x = 0; x < pixels; ++x) unpack.Store(U16(fileRow + 2 * x), target + 3 * x);
             if (got < fileRowBytes) return;
         }
         return;
@@ -181,7 +185,9 @@ void ReadSixteenBit(CByteStream& stream, CDibImage& image, const ColourMasks& ma
         const std::uint8_t* source = bits + y * fileRowBytes;
         std::uint8_t* target = bits + y * rowBytes;
         std::memset(target + 3 * width, 0, static_cast<std::size_t>(rowBytes - 3 * width));
-        for (std::uint64_t x = width; x-- > 0;) unpack.Store(U16(source + 2 * x), target + 3 * x);
+        // Only the last row read can be partial; its pixels past the data are zero in both layouts.
+        const std::uint64_t pixels = std::min<std::uint64_t>(width, (got - y * fileRowBytes + 1) / 2);
+        for (std::uint64_t x = pixels; x-- > 0;) unpack.Store(U16(source + 2 * x), target + 3 * x);
     }
 }
 
@@ -201,18 +207,22 @@ bool ReadThirtyTwoBit(CByteStream& stream, CDibImage& image, const ColourMasks* 
         const std::uint64_t rows = std::min<std::uint64_t>(chunkRows, static_cast<std::uint64_t>(image.Height() - y));
         const std::size_t wanted = static_cast<std::size_t>(rows * fileRowBytes);
         const std::size_t got = stream.Read(staging, 1, wanted);
-        std::memset(staging + got, 0, wanted - got);  // bytes the file lacks stay black
-        for (std::uint64_t r = 0; r < rows; ++r, ++y) {
+        // Bytes the file lacks stay black: the pixel cut short is completed with zeros, and
+        // rows and pixels past the data are left as Allocate zeroed them.
+        std::memset(staging + got, 0, std::min<std::size_t>(wanted - got, 3));
+        const std::uint64_t pixelsRead = (got + 3) / 4;
+        for (std::uint64_t r = 0; r < rows && r * width < pixelsRead; ++r, ++y) {
             const std::uint8_t* source = staging + r * fileRowBytes;
             std::uint8_t* target = cursor.SelectRow(PictureRow(image, y, topDown));
+            const std::uint64_t pixels = std::min<std::uint64_t>(width, pixelsRead - r * width);
             if (plainCopy) {
-                for (std::uint64_t x = 0; x < width; ++x, source += 4, target += 3) {
+                for (std::uint64_t x = 0; x < pixels; ++x, source += 4, target += 3) {
                     target[0] = source[0];
                     target[1] = source[1];
                     target[2] = source[2];
                 }
             } else {
-                for (std::uint64_t x = 0; x < width; ++x) unpack.Store(U32(source + 4 * x), target + 3 * x);
+                for (std::uint64_t x = 0; x < pixels; ++x) unpack.Store(U32(source + 4 * x), target + 3 * x);
             }
         }
         if (got < wanted) break;
