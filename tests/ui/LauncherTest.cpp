@@ -113,6 +113,39 @@ TEST_F(LauncherTest, EachToolButtonRunsItsToolOwnedByTheLauncher) {
     }
 }
 
+namespace {
+
+// A tool dialog that counts its lives and closes itself once its modal loop runs.
+struct ProbeDialog : QDialog {
+    static inline int made = 0, destroyed = 0;
+    static inline QWidget* lastParent = nullptr;
+    static inline bool wasModal = false;
+    ProbeDialog(DialogServices&, QWidget* parent) : QDialog(parent) {
+        ++made;
+        lastParent = parent;
+        QTimer::singleShot(0, this, [this] {
+            wasModal = QApplication::activeModalWidget() == this;
+            accept();
+        });
+    }
+    ~ProbeDialog() override { ++destroyed; }
+};
+
+}  // namespace
+
+TEST_F(LauncherTest, ModalToolMakesAFreshDialogEachTime) {
+    LauncherTools tools;
+    tools.singleUnit = ModalTool<ProbeDialog>(services);
+    CLauncherDlg launcher(services, tools);
+    for (int run = 1; run <= 2; ++run) {
+        QTest::mouseClick(Button(launcher, kSingleUnitButton), Qt::LeftButton);
+        EXPECT_EQ(ProbeDialog::made, run);
+        EXPECT_EQ(ProbeDialog::destroyed, run);  // nothing survives the tool's dialog
+        EXPECT_EQ(ProbeDialog::lastParent, &launcher);
+        EXPECT_TRUE(ProbeDialog::wasModal);
+    }
+}
+
 TEST_F(LauncherTest, ExitAndEscapeEndTheLauncher) {
     {
         CLauncherDlg launcher(services, LauncherTools{});
