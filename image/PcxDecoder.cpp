@@ -100,15 +100,20 @@ bool CPcxCodec::ReadFrom(CByteStream* stream) {
 
     const bool rgbPlanes = bits == 8 && (planes == 3 || planes == 4);
     const int depth = rgbPlanes ? 24 : (bits == 1 && planes >= 2) ? 4 : bits;
-    if (Allocate(width, height, depth, FORMAT_BMP) == nullptr) return Fail("Can't allocate memory");
-    // Two bytes of run-length data give at most 63 bytes, so a stream too short to hold the
-    // picture is refused with the text its decoding would end in, before a 128-byte file can
-    // make us allocate an alpha plane and a decoding buffer of half a gigabyte each.
+    // A picture over the cap is refused as Allocate would refuse it. Below the cap, two bytes
+    // of run-length data give at most 63 bytes, so a stream too short to hold the picture is
+    // refused with the text its decoding would end in, before a 128-byte file can make us
+    // allocate a picture, an alpha plane and a decoding buffer of half a gigabyte each.
+    const std::uint16_t pictureBits = NormalisedBitCount(depth);
+    const std::uint64_t pictureBytes = 40 + (pictureBits <= 8 ? std::uint64_t{4} << pictureBits : 0) +
+                                       RowBytesFor(width, pictureBits) * static_cast<std::uint64_t>(height);
+    if (pictureBytes > kMaxImageBytes) return Fail("Can't allocate memory");
     const std::int64_t streamSize = stream->Size(), position = stream->Tell();
     if (streamSize >= 0 && position >= 0 && streamSize >= position &&
         static_cast<std::uint64_t>(streamSize - position) * 63 / 2 < decodedBytes) {
         return Fail("corrupted PCX");
     }
+    if (Allocate(width, height, depth, FORMAT_BMP) == nullptr) return Fail("Can't allocate memory");
     if (rgbPlanes && planes == 4 && !CreateAlpha()) return Fail("Can't allocate memory");
     if (info.cancelRequest != 0) return Fail("Cancelled");
 
