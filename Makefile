@@ -49,6 +49,15 @@ demo: build
 		--figure 5:$(SAMPLES)/figures/Archer.pcx --figure 6:$(SAMPLES)/figures/Archer.pcx,delay=4 \
 		-o $(DEMO)/Formation.bmp
 	@echo "Multi-figure storyboard (2 lines of 3): $(abspath $(DEMO))/Formation.bmp"
+	@[ -d $(SAMPLES)/conquest ] || $(BUILD)/tools/samples/korvane-samples $(SAMPLES)
+	@rm -rf $(DEMO)/legion $(DEMO)/cossacks $(DEMO)/conquest
+	@cp -R $(SAMPLES)/legion $(SAMPLES)/cossacks $(SAMPLES)/conquest $(DEMO)/
+	@echo "Legion Gold sheets converted beside themselves:"
+	@$(CLI) legion $(DEMO)/legion
+	@echo "Cossacks frames cut at their marker into a frame folder:"
+	@$(CLI) cossacks $(DEMO)/cossacks/Pikeman/SW/Pikeman0000.bmp
+	@echo "American Conquest frame set with masks (infantry):"
+	@$(CLI) conquest $(DEMO)/conquest/Musketeer --kind infantry
 	@: demo steps follow
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer.
