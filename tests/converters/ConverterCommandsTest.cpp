@@ -1,6 +1,5 @@
 // Runs the built korvane-cli on small converter inputs and checks exit codes, messages and files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -8,42 +7,15 @@
 
 #include "ConverterTestSupport.h"
 #include "CossacksConverter.h"
+#include "RunCommand.h"
 
 using namespace korvane;
 using namespace korvane::testing;
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    std::string output;
-    std::string errors;
-};
-
-std::string quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-CliRun runCli(const ScratchFolder& dir, const std::string& arguments) {
-    const std::string out = dir / "stdout.txt", err = dir / "stderr.txt";
-    const std::string command = quote(KORVANE_CLI_PATH) + " " + arguments + " >" + quote(out) + " 2>" + quote(err);
-    const int status = std::system(command.c_str());
-    CliRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.output = readAll(out);
-    run.errors = readAll(err);
-    fs::remove(out);
-    fs::remove(err);
-    return run;
+CommandRun runCli(const ScratchFolder& dir, const std::string& arguments) {
+    return RunCommand(KORVANE_CLI_PATH, arguments, dir.path());
 }
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -58,18 +30,18 @@ TEST(LegionCommand, ConvertsUpperCaseSheetsAndExitsOneWhenASheetIsSkipped) {
     drawPicture(sheet, 6, 24, [](int x, int y) { return MakeColour(static_cast<std::uint8_t>(x + 1), 2, static_cast<std::uint8_t>(y)); });
     ASSERT_TRUE(sheet.Save((sheets + "/A.PCX").c_str(), FORMAT_PCX));
 
-    CliRun run = runCli(dir, "legion " + quote(sheets + "/A.PCX"));  // a file stands for its folder
+    CommandRun run = runCli(dir, "legion " + ShellQuote(sheets + "/A.PCX"));  // a file stands for its folder
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_TRUE(fs::exists(sheets + "/A.bmp"));
     EXPECT_TRUE(contains(run.output, "1 storyboard written, 0 files skipped")) << run.output;
 
     std::ofstream(sheets + "/broken.pcx") << "no picture";
-    run = runCli(dir, "legion " + quote(sheets));
+    run = runCli(dir, "legion " + ShellQuote(sheets));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(contains(run.errors, "broken.pcx")) << run.errors;
     EXPECT_TRUE(contains(run.output, "1 storyboard written, 1 file skipped")) << run.output;
 
-    EXPECT_EQ(runCli(dir, "legion " + quote(dir / "missing")).exitCode, 1);
+    EXPECT_EQ(runCli(dir, "legion " + ShellQuote(dir / "missing")).exitCode, 1);
 }
 
 TEST(CossacksCommand, WritesUnderCivIIIAndExitsOneForAFrameWithoutMarker) {
@@ -80,8 +52,8 @@ TEST(CossacksCommand, WritesUnderCivIIIAndExitsOneForAFrameWithoutMarker) {
             return x == 2 && y == 15 && o != Orientation::N ? kCossacksMarker : MakeColour(1, 2, 3);
         }));
     }
-    const std::string frame = quote(unit + "/S/Horse0000.bmp");
-    CliRun run = runCli(dir, "cossacks " + frame + " --size 8x6");
+    const std::string frame = ShellQuote(unit + "/S/Horse0000.bmp");
+    CommandRun run = runCli(dir, "cossacks " + frame + " --size 8x6");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(contains(run.errors, "N/Horse0000.bmp")) << run.errors;
     EXPECT_TRUE(contains(run.output, "7 frames written, 1 file skipped")) << run.output;
@@ -91,7 +63,7 @@ TEST(CossacksCommand, WritesUnderCivIIIAndExitsOneForAFrameWithoutMarker) {
 
     EXPECT_EQ(runCli(dir, "cossacks " + frame + " --size 241x10").exitCode, 2);
     EXPECT_EQ(runCli(dir, "cossacks " + frame + " --size 10").exitCode, 2);
-    EXPECT_EQ(runCli(dir, "cossacks " + quote(unit + "/S/Nothing0000.bmp")).exitCode, 1);
+    EXPECT_EQ(runCli(dir, "cossacks " + ShellQuote(unit + "/S/Nothing0000.bmp")).exitCode, 1);
 }
 
 TEST(ConquestCommand, RangesFollowTheFrameCountAndTheStoryboardIsWritten) {
@@ -102,7 +74,7 @@ TEST(ConquestCommand, RangesFollowTheFrameCountAndTheStoryboardIsWritten) {
         ASSERT_TRUE(writeBmp(dir / ("set/" + std::string(name)), 4, 4, [](int, int) { return MakeColour(9, 9, 9); }));
         ASSERT_TRUE(writeBmp(dir / ("set/a" + std::string(name)), 4, 4, [](int, int) { return MakeColour(1, 1, 1); }));
     }
-    const std::string set = quote(dir / "set");
+    const std::string set = ShellQuote(dir / "set");
     struct Case {
         std::string arguments;
         int exitCode;
@@ -111,10 +83,10 @@ TEST(ConquestCommand, RangesFollowTheFrameCountAndTheStoryboardIsWritten) {
                           Case{"--kind infantry --start 2 --end 0", 0}, Case{"--kind infantry --end 3", 2},
                           Case{"--kind infantry --start -1", 2}, Case{"--kind infantry --reduction 101", 2},
                           Case{"--kind horse", 2}, Case{"", 2}}) {
-        const CliRun run = runCli(dir, "conquest " + set + " " + c.arguments);
+        const CommandRun run = runCli(dir, "conquest " + set + " " + c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.errors;
     }
-    const CliRun run = runCli(dir, "conquest " + quote(dir / "set/00004.bmp") + " --kind infantry --reduction 0");
+    const CommandRun run = runCli(dir, "conquest " + ShellQuote(dir / "set/00004.bmp") + " --kind infantry --reduction 0");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_TRUE(contains(run.output, "_Storyboard.bmp (2 columns of 120x160)")) << run.output;
     CDibImage storyboard((dir / "set/_Storyboard.bmp").c_str(), FORMAT_BMP);

@@ -7,35 +7,11 @@
 #include <string>
 
 #include "DibImage.h"
+#include "ScratchFolder.h"
 
 namespace korvane::testing {
 
 namespace fs = std::filesystem;
-
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string& tag) {
-        path_ = fs::temp_directory_path() / ("korvane-" + tag + "-" + std::to_string(::getpid()) + "-" +
-                                             std::to_string(counter_++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
-    // The folder as the converters take it: with its trailing separator.
-    std::string folder() const { return path_.string() + "/"; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    static inline int counter_ = 0;
-    fs::path path_;
-};
 
 using PixelRule = std::function<Colour(int x, int y)>;
 

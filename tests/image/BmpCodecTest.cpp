@@ -14,6 +14,7 @@
 #include "BmpCodec.h"
 #include "ByteStream.h"
 #include "DibImage.h"
+#include "ScratchFolder.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;
@@ -122,23 +123,7 @@ Bytes Sixteen(std::initializer_list<std::uint16_t> values) {
 
 std::string Fixture(const std::string& name) { return std::string(KORVANE_FIXTURES_DIR) + "/bmp/" + name; }
 
-class TempDir {
-public:
-    TempDir() {
-        path_ = fs::temp_directory_path() / ("korvane-bmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    const fs::path& path() const { return path_; }
-
-private:
-    static inline int counter_ = 0;
-    fs::path path_;
-};
+using TempDir = korvane::testing::ScratchFolder;
 
 Bytes ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -7,31 +7,14 @@
 #include <iterator>
 
 #include "DibImage.h"
+#include "ScratchFolder.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        path_ = fs::temp_directory_path() / ("korvane-dispatch-" + std::to_string(::getpid()) + "-" +
-                                             std::to_string(counter_++));
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    const fs::path& path() const { return path_; }
-
-private:
-    static inline int counter_ = 0;
-    fs::path path_;
-};
+using TempDir = korvane::testing::ScratchFolder;
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,14 +1,16 @@
 // Runs the built korvane-cli, as a user would, and checks what it writes and how it exits.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "DibImage.h"
+#include "RunCommand.h"
 #include "UnitFolder.h"
 
 using namespace korvane;
+using korvane::testing::CommandRun;
+using korvane::testing::RunCommand;
 using korvane::test::GradientFrame;
 using korvane::test::SaveFrame;
 using korvane::test::SolidFrame;
@@ -17,29 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    std::string errors;
-};
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-CliRun RunCli(const UnitFolder& unit, const std::string& arguments) {
-    const fs::path errors = unit.root() / "stderr.txt";
-    const std::string command =
-        Quote(KORVANE_CLI_PATH) + " " + arguments + " >/dev/null 2>" + Quote(errors.string());
-    const int status = std::system(command.c_str());
-    CliRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errors);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.errors = text.str();
-    return run;
+CommandRun RunCli(const UnitFolder& unit, const std::string& arguments) {
+    return RunCommand(KORVANE_CLI_PATH, arguments, unit.root());
 }
 
 // A unit of 3 frames of 5 x 4 in SW and 3 of 3 x 2 in E; N has 4 entries (a mismatch).
@@ -53,7 +34,7 @@ protected:
                                   SolidFrame(3, 2, MakeColour(10, 20, 30))));
         }
         ASSERT_TRUE(SaveFrame(unit.root() / "Flag" / "SW" / "Flag0000.bmp", SolidFrame(1, 1, MakeColour(9, 9, 9))));
-        frame = Quote((unit.root() / "Foot" / "SW" / "Foot0001.bmp").string());
+        frame = korvane::testing::ShellQuote((unit.root() / "Foot" / "SW" / "Foot0001.bmp").string());
     }
     UnitFolder unit{"cli"};
     std::string frame;
@@ -62,8 +43,8 @@ protected:
 }  // namespace
 
 TEST_F(SingleCommand, WritesTheStoryboardBesideTheOrientationFolders) {
-    const CliRun run = RunCli(unit, "single " + frame + " --foreground " +
-                                     Quote((unit.root() / "Flag" / "SW" / "Flag0000.bmp").string()));
+    const CommandRun run = RunCli(unit, "single " + frame + " --foreground " +
+                                     korvane::testing::ShellQuote((unit.root() / "Flag" / "SW" / "Flag0000.bmp").string()));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
     CDibImage storyboard((unit.root() / "Foot" / "Foot.bmp").string().c_str(), FORMAT_BMP);
@@ -77,8 +58,8 @@ TEST_F(SingleCommand, WritesTheStoryboardBesideTheOrientationFolders) {
 
 TEST_F(SingleCommand, OptionsChooseSizeRowsNumberingAndColours) {
     unit.touch("Foot/N/Foot0000.bmp");  // one stray entry: N has a count of 1
-    const std::string out = Quote((unit.root() / "out.bmp").string());
-    CliRun run = RunCli(unit, "-q single " + frame + " -o " + out +
+    const std::string out = korvane::testing::ShellQuote((unit.root() / "out.bmp").string());
+    CommandRun run = RunCli(unit, "-q single " + frame + " -o " + out +
                                " --size 2x3 --orientations e --replace 255,0,255:1,2,3 --first-one");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(run.errors.find("All the folders do not have the same number of bitmap"), std::string::npos);
@@ -96,7 +77,7 @@ TEST_F(SingleCommand, UsageErrorsExitWithTwo) {
         "--bogus",
     };
     for (const char* extra : arguments) {
-        const CliRun run = RunCli(unit, "single " + frame + " " + extra);
+        const CommandRun run = RunCli(unit, "single " + frame + " " + extra);
         EXPECT_EQ(run.exitCode, 2) << extra << ": " << run.errors;
         EXPECT_NE(run.errors.find("korvane-cli: "), std::string::npos) << extra;
     }
@@ -107,11 +88,11 @@ TEST_F(SingleCommand, UsageErrorsExitWithTwo) {
 TEST_F(SingleCommand, AStoryboardThatCannotBeWrittenExitsWithOneNamingTheFile) {
     fs::create_directories(unit.root() / "taken.bmp" / "inside");
     const std::string target = (unit.root() / "taken.bmp").string();
-    CliRun run = RunCli(unit, "single " + frame + " -o " + Quote(target));
+    CommandRun run = RunCli(unit, "single " + frame + " -o " + korvane::testing::ShellQuote(target));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.errors, "korvane-cli: cannot write " + target + ": Is a directory\n");
 
-    run = RunCli(unit, "single " + Quote((unit.root() / "Foot" / "SW" / "Nope0000.bmp").string()));
+    run = RunCli(unit, "single " + korvane::testing::ShellQuote((unit.root() / "Foot" / "SW" / "Nope0000.bmp").string()));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.errors.find("Nope0000.bmp"), std::string::npos);
 }
