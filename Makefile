@@ -2,6 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps configure build test bench clean
 
@@ -38,7 +39,9 @@ CLI = $(BUILD)/cli/korvane-cli
 
 .PHONY: demo
 demo: build
-	@[ -f $(SAMPLES)/.complete ] || { $(BUILD)/tools/samples/korvane-samples $(SAMPLES) && touch $(SAMPLES)/.complete; }
+	@# Drawn again whenever the sample generator has changed since the last drawing.
+	@[ $(SAMPLES)/.complete -nt $(BUILD)/tools/samples/korvane-samples ] || \
+		{ rm -rf $(SAMPLES) && $(BUILD)/tools/samples/korvane-samples $(SAMPLES) && touch $(SAMPLES)/.complete; }
 	@mkdir -p $(DEMO)
 	@$(CLI) single $(SAMPLES)/single/Spearman/SW/Spearman0000.bmp \
 		--foreground $(SAMPLES)/single/SpearmanShield/SW/Shield0000.bmp -o $(DEMO)/Spearman.bmp
@@ -49,7 +52,6 @@ demo: build
 		--figure 5:$(SAMPLES)/figures/Archer.pcx --figure 6:$(SAMPLES)/figures/Archer.pcx,delay=4 \
 		-o $(DEMO)/Formation.bmp
 	@echo "Multi-figure storyboard (2 lines of 3): $(abspath $(DEMO))/Formation.bmp"
-	@[ -d $(SAMPLES)/conquest ] || $(BUILD)/tools/samples/korvane-samples $(SAMPLES)
 	@rm -rf $(DEMO)/legion $(DEMO)/cossacks $(DEMO)/conquest
 	@cp -R $(SAMPLES)/legion $(SAMPLES)/cossacks $(SAMPLES)/conquest $(DEMO)/
 	@echo "Legion Gold sheets converted beside themselves:"

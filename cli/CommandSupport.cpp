@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <regex>
 
 namespace korvane::cli {
 
@@ -72,6 +73,19 @@ std::optional<ImageFormat> ChooseFormat(const std::string& explicitName, const s
     auto format = FormatFromPath(path);
     if (!format) error = "cannot tell the format of " + path + " from its name; name it with a format option";
     return format;
+}
+
+bool ParseSize(const std::string& text, int largest, int& width, int& height, std::string& error) {
+    static const std::regex pattern("([0-9]{1,4})[xX]([0-9]{1,4})");
+    std::smatch m;
+    if (std::regex_match(text, m, pattern)) {
+        width = std::stoi(m[1]);
+        height = std::stoi(m[2]);
+        if (width <= largest && height <= largest) return true;
+    }
+    error = "--size takes WIDTHxHEIGHT, each a whole number from 0 to " + std::to_string(largest) + ", not '" +
+            text + "'";
+    return false;
 }
 
 bool LoadPicture(const std::string& path, ImageFormat format, CDibImage& image, std::string& error) {

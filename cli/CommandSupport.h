@@ -26,6 +26,10 @@ const char* FormatName(std::int32_t format);
 std::optional<ImageFormat> ChooseFormat(const std::string& explicitName, const std::string& path,
                                         std::string& error);
 
+// "WxH" (or "WXH") with each value a whole number from 0 to `largest`; false with `error`
+// saying what --size takes.
+bool ParseSize(const std::string& text, int largest, int& width, int& height, std::string& error);
+
 // Loads a picture; on failure `error` is a one-line reason naming the file.
 bool LoadPicture(const std::string& path, ImageFormat format, CDibImage& image, std::string& error);
 // Saves a picture safely; on failure `error` is a one-line reason naming the file.

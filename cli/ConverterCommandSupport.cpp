@@ -4,7 +4,6 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <regex>
 
 #include "CommandSupport.h"
 #include "ConverterFiles.h"
@@ -40,19 +39,6 @@ bool FolderOfArgument(const std::string& argument, std::string& folder, std::str
     std::error_code ec;
     folder = fs::is_directory(path, ec) ? withTrailingSeparator(path) : folderOfChosenFile(path);
     return true;
-}
-
-bool ParseFrameSize(const std::string& text, int largest, int& width, int& height, std::string& error) {
-    static const std::regex pattern("([0-9]{1,4})[xX]([0-9]{1,4})");
-    std::smatch m;
-    if (std::regex_match(text, m, pattern)) {
-        width = std::stoi(m[1]);
-        height = std::stoi(m[2]);
-        if (width <= largest && height <= largest) return true;
-    }
-    error = "--size takes WIDTHxHEIGHT, each a whole number from 0 to " + std::to_string(largest) + ", not '" +
-            text + "'";
-    return false;
 }
 
 ProgressCallback ProgressOn(ProgressBar& bar) {

@@ -1,6 +1,6 @@
 #pragma once
-// What the converter commands share: turning FOLDER|FILE into a folder, the WxH size, the
-// progress bar hook and the closing summary.
+// What the converter commands share: turning FOLDER|FILE into a folder, the progress bar
+// hook and the closing summary.
 #include <string>
 
 #include "ConversionReport.h"
@@ -15,9 +15,6 @@ bool FolderOfArgument(const std::string& argument, std::string& folder, std::str
 
 // The path of an existing file, absolute, found without regard to letter case.
 bool ExistingFile(const std::string& argument, std::string& path, std::string& error);
-
-// "WxH" with each value from 0 to `largest`.
-bool ParseFrameSize(const std::string& text, int largest, int& width, int& height, std::string& error);
 
 // A converter progress callback that moves `bar`.
 ProgressCallback ProgressOn(ProgressBar& bar);

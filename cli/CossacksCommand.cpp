@@ -20,7 +20,7 @@ struct CossacksOptions {
 int RunCossacks(const CossacksOptions& options, bool quiet) {
     std::string error;
     int width = kCossacksDefaultSize, height = kCossacksDefaultSize;
-    if (!options.size.empty() && !ParseFrameSize(options.size, kCossacksMaxSize, width, height, error)) {
+    if (!options.size.empty() && !ParseSize(options.size, kCossacksMaxSize, width, height, error)) {
         return UsageError(error);
     }
     std::string chosen;

@@ -36,22 +36,6 @@ std::optional<int> NumberIn(const std::string& text, int low, int high) {
     return value;
 }
 
-bool ParseSize(const std::string& text, CellSize& size, std::string& error) {
-    static const std::regex pattern("([0-9]+)[xX]([0-9]+)");
-    std::smatch m;
-    std::optional<int> w, h;
-    if (std::regex_match(text, m, pattern)) {
-        w = NumberIn(m[1], 0, kLargestCell);
-        h = NumberIn(m[2], 0, kLargestCell);
-    }
-    if (!w || !h) {
-        error = "--size takes WIDTHxHEIGHT, each a whole number from 0 to 240, not '" + text + "'";
-        return false;
-    }
-    size = CellSize{*w, *h};
-    return true;
-}
-
 bool ParseReplacement(const std::string& text, ColourReplacement& replacement, std::string& error) {
     static const std::regex pattern("([0-9]+),([0-9]+),([0-9]+):([0-9]+),([0-9]+),([0-9]+)");
     std::smatch m;
@@ -100,7 +84,10 @@ FrameSource SourceFromFrame(const std::string& frame, std::uint32_t firstNumber)
 int RunSingle(const SingleOptions& options, bool quiet) {
     std::string error;
     SingleUnitBuildRequest request;
-    if (!options.size.empty() && !ParseSize(options.size, request.finalSize, error)) return UsageError(error);
+    if (!options.size.empty() &&
+        !ParseSize(options.size, kLargestCell, request.finalSize.width, request.finalSize.height, error)) {
+        return UsageError(error);
+    }
     if (!options.replace.empty() && !ParseReplacement(options.replace, request.replacement, error)) {
         return UsageError(error);
     }
