@@ -309,6 +309,14 @@ TEST(AmericanConquestStoryboard, FramesLargerThanTheirCellRunOverTheSeparators) 
     EXPECT_EQ(rgbOf(storyboard, 6, 51), MakeColour(1, 18, 3));
     EXPECT_EQ(rgbOf(storyboard, 0, 51), MakeColour(7, 18, 3));
     EXPECT_EQ(rgbOf(storyboard, 7, 50), MakeColour(7, 8, 1));
+    // A frame over twice its cell's height meets its own mirror: direction 2's direct copy
+    // (lines 52 .. 71) overlaps its mirror (lines 34 .. 53) on lines 52 and 53. Each source
+    // column is written direct and then mirrored, columns from the left, so where the two
+    // copies meet the one with the higher source column wins.
+    EXPECT_EQ(rgbOf(storyboard, 2, 52), MakeColour(5, 19, 3));  // direct s = 1, mirror s = 4
+    EXPECT_EQ(rgbOf(storyboard, 3, 53), MakeColour(4, 20, 3));  // direct s = 2, mirror s = 3
+    EXPECT_EQ(rgbOf(storyboard, 4, 52), MakeColour(4, 1, 3));   // direct s = 3, mirror s = 2
+    EXPECT_EQ(rgbOf(storyboard, 6, 53), MakeColour(6, 2, 3));   // direct s = 5, mirror s = 0
 }
 
 TEST(AmericanConquestBuild, WritesTheStoryboardIntoTheSourceFolder) {
