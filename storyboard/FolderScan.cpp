@@ -1,6 +1,8 @@
 #include "FolderScan.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "DibImage.h"
 #include "FileNames.h"
@@ -18,7 +20,16 @@ OrientationSet FolderScan::available() const {
 std::uint32_t countFrameEntries(const FrameSource& source, Orientation o) {
     const auto folder = FindCaseInsensitive(source.baseFolder + orientationName(o));
     if (!folder) return 0;
-    return static_cast<std::uint32_t>(ListMatching(*folder, source.prefix + "*.*").size());
+    // "prefix*.*" in Windows terms, with the prefix taken literally: a dot in it must not
+    // demand a second dot after it, and '?' or '*' (legal in names here) only match themselves.
+    const auto startsWithPrefix = [&prefix = source.prefix](const std::string& name) {
+        return name.size() >= prefix.size() &&
+               std::equal(prefix.begin(), prefix.end(), name.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               });
+    };
+    const auto entries = ListMatching(*folder, "*");
+    return static_cast<std::uint32_t>(std::count_if(entries.begin(), entries.end(), startsWithPrefix));
 }
 
 FolderScan scanFrameFolders(const FrameSource& source) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "DibImage.h"
 #include "FileNames.h"
@@ -84,6 +86,27 @@ TEST(FolderScan, CountsEntriesStartingWithThePrefix) {
     // A longer prefix narrows the count; a prefix that matches no name gives nothing available.
     EXPECT_EQ(scanFrameFolders(FrameSource{unit.base(""), "Archer0", 0}).count(Orientation::S), 10u);
     EXPECT_TRUE(scanFrameFolders(FrameSource{unit.base(""), "UnitRun", 0}).available().empty());
+}
+
+// The prefix is a plain start of the name: a dot or a wildcard character in it matches only itself.
+TEST(FolderScan, PrefixIsTakenLiterally) {
+    struct Case {
+        std::string prefix;
+        std::vector<std::string> counted, ignored;
+    } cases[] = {
+        {"Foot.v", {"Foot.v0000.bmp", "Foot.vnotes", "foot.V0001"}, {"Foot.x0000.bmp", "Footv0000.bmp"}},
+#ifndef _WIN32
+        {"Foot?", {"Foot?0000.bmp", "Foot?"}, {"FootX0000.bmp", "Foot0000.bmp"}},
+        {"Foot*", {"Foot*0000.bmp"}, {"Foot0000.bmp", "FootX.bmp"}},
+#endif
+    };
+    for (const auto& c : cases) {
+        UnitFolder unit("literal");
+        for (const auto& name : c.counted) unit.touch(fs::path("SW") / name);
+        for (const auto& name : c.ignored) unit.touch(fs::path("SW") / name);
+        EXPECT_EQ(countFrameEntries(FrameSource{unit.base(""), c.prefix, 0}, Orientation::SW), c.counted.size())
+            << c.prefix;
+    }
 }
 
 TEST(FolderScan, FrameCountAndMismatch) {
