@@ -71,11 +71,12 @@ bool ParseOrientations(const std::string& text, OrientationSet& set, std::string
     return true;
 }
 
-// The source a chosen frame file stands for; the path is made absolute first, as a file
-// dialog would hand it over, so that a frame named without its folder still has a base.
+// The source a chosen frame file stands for; the path is made absolute and plain first, as a
+// file dialog would hand it over, so that a frame named without its folder still has a base
+// and a "." step is not taken for the folder that holds the frame.
 FrameSource SourceFromFrame(const std::string& frame, std::uint32_t firstNumber) {
     std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(frame, ec);
+    const std::filesystem::path absolute = std::filesystem::absolute(frame, ec).lexically_normal();
     FrameSource source = frameSourceFromChosenFile(ec ? frame : absolute.string());
     source.firstNumber = firstNumber;
     return source;

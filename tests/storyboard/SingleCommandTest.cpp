@@ -56,6 +56,16 @@ TEST_F(SingleCommand, WritesTheStoryboardBesideTheOrientationFolders) {
     EXPECT_EQ(storyboard.PixelColour(1, 1) & 0xFFFFFF, kMagenta);                     // E padding
 }
 
+// A frame path with "." and ".." steps stands for the same unit as its plain full path.
+TEST_F(SingleCommand, AFramePathWithDotStepsFindsTheSameUnit) {
+    const std::string dotted = (unit.root() / "Foot" / "e" / ".." / "SW" / "." / "Foot0001.bmp").string();
+    const CommandRun run = RunCli(unit, "-q single " + korvane::testing::ShellQuote(dotted));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    CDibImage storyboard((unit.root() / "Foot" / "Foot.bmp").string().c_str(), FORMAT_BMP);
+    EXPECT_EQ(storyboard.Width(), 3 * 6 + 1);
+    EXPECT_EQ(storyboard.Height(), 2 * 5 + 1);
+}
+
 TEST_F(SingleCommand, OptionsChooseSizeRowsNumberingAndColours) {
     unit.touch("Foot/N/Foot0000.bmp");  // one stray entry: N has a count of 1
     const std::string out = korvane::testing::ShellQuote((unit.root() / "out.bmp").string());
