@@ -1,5 +1,5 @@
 #pragma once
-// The user's trash, as the freedesktop.org Trash specification lays it out: the home trash
+// The user's trash, as freedesktop.org lays the Trash out: the home trash
 // under $XDG_DATA_HOME/Trash and a .Trash-$UID folder at the top of each mounted volume.
 // Everything it looks at comes from a TrashEnvironment, so tests point it at a temporary
 // folder and never at a real trash.
@@ -20,8 +20,8 @@ struct TrashEnvironment {
 };
 
 // Every trash folder of the user that exists: the home trash first, then the volumes'
-// own (.Trash-$UID, and $topdir/.Trash/$UID where the shared one is set up as the
-// specification asks), each only when it is a real folder (never a link) the user owns.
+// own (.Trash-$UID, and $topdir/.Trash/$UID where the shared one is set up as
+// freedesktop.org asks), each only when it is a real folder (never a link) the user owns.
 std::vector<std::string> UserTrashFolders(const TrashEnvironment& environment);
 
 // Deletes for good everything in the "files" and "info" folders of each trash folder, and

@@ -19,7 +19,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct PcxHeaderSpec {
+struct PcxLayout {
     int bits = 8;
     int planes = 1;
     int xMin = 0, yMin = 0, xMax = 0, yMax = 0;
@@ -35,7 +35,7 @@ void PutWord(Bytes& b, std::size_t at, int value) {
     b[at + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-Bytes Header(const PcxHeaderSpec& s) {
+Bytes Header(const PcxLayout& s) {
     Bytes h(128, 0);
     h[0] = static_cast<std::uint8_t>(s.manufacturer);
     h[1] = 5;
@@ -92,8 +92,8 @@ Bytes EncodeImage(CDibImage& image) {
     return Bytes(stream.Data(), stream.Data() + stream.Size());
 }
 
-PcxHeaderSpec Spec(int bits, int planes, int width, int height, int bytesPerLine) {
-    PcxHeaderSpec s;
+PcxLayout Layout(int bits, int planes, int width, int height, int bytesPerLine) {
+    PcxLayout s;
     s.bits = bits;
     s.planes = planes;
     s.xMax = width - 1;
@@ -103,8 +103,8 @@ PcxHeaderSpec Spec(int bits, int planes, int width, int height, int bytesPerLine
 }
 
 // A whole file: header, the raw lines as literal run-length data, optionally the palette.
-Bytes FileOf(const PcxHeaderSpec& spec, const Bytes& raw, bool withPalette = false) {
-    Bytes file = Header(spec);
+Bytes FileOf(const PcxLayout& layout, const Bytes& raw, bool withPalette = false) {
+    Bytes file = Header(layout);
     AppendLiteral(file, raw);
     if (withPalette) AppendPalette(file);
     return file;
@@ -149,7 +149,7 @@ protected:
 
 TEST_F(PcxDecoder, EightBitOnePlaneReadsTopLineFirstAndTakesTrailingPalette) {
     // four bytes per line: one byte of line padding that must not shift the next line
-    PcxHeaderSpec s = Spec(8, 1, 3, 2, 4);
+    PcxLayout s = Layout(8, 1, 3, 2, 4);
     s.dpiX = 150;
     s.dpiY = 96;
     image.Allocate(4, 4, 24, FORMAT_BMP);
@@ -173,7 +173,7 @@ TEST_F(PcxDecoder, EightBitOnePlaneReadsTopLineFirstAndTakesTrailingPalette) {
 }
 
 TEST_F(PcxDecoder, EightBitPaletteMustFollowTheDataDirectly) {
-    Bytes file = FileOf(Spec(8, 1, 2, 1, 2), {4, 5}, true);
+    Bytes file = FileOf(Layout(8, 1, 2, 1, 2), {4, 5}, true);
     file.insert(file.end() - 769, 0x00);
     EXPECT_FALSE(Decode(file));
     EXPECT_EQ(image.LastError(), "bad color map signature");
@@ -181,7 +181,7 @@ TEST_F(PcxDecoder, EightBitPaletteMustFollowTheDataDirectly) {
 
 TEST_F(PcxDecoder, ThreeEightBitPlanesGiveTwentyFourBitPicture) {
     // top line: red, green, blue planes; then the bottom line
-    ASSERT_TRUE(Decode(FileOf(Spec(8, 3, 2, 2, 2), {10, 11, 20, 21, 30, 31, 0xF0, 0xF1, 0xE0, 0xE1, 0xD0, 0xD1})))
+    ASSERT_TRUE(Decode(FileOf(Layout(8, 3, 2, 2, 2), {10, 11, 20, 21, 30, 31, 0xF0, 0xF1, 0xE0, 0xE1, 0xD0, 0xD1})))
         << image.LastError();
     EXPECT_EQ(image.BitCount(), 24);
     EXPECT_EQ(image.head.biClrUsed, 0u);
@@ -193,7 +193,7 @@ TEST_F(PcxDecoder, ThreeEightBitPlanesGiveTwentyFourBitPicture) {
 }
 
 TEST_F(PcxDecoder, FourthEightBitPlaneBecomesAlpha) {
-    ASSERT_TRUE(Decode(FileOf(Spec(8, 4, 3, 2, 4), {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 100, 101, 102, 0,
+    ASSERT_TRUE(Decode(FileOf(Layout(8, 4, 3, 2, 4), {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 100, 101, 102, 0,
                                                     9, 9, 9, 0, 8, 8, 8, 0, 7, 7, 7, 0, 200, 201, 202, 0})))
         << image.LastError();
     EXPECT_EQ(image.BitCount(), 24);
@@ -208,7 +208,7 @@ TEST_F(PcxDecoder, FourthEightBitPlaneBecomesAlpha) {
 
 TEST_F(PcxDecoder, FourOneBitPlanesGiveSixteenColoursFromHeader) {
     // nine pixels: the last one sits in each plane's second byte
-    PcxHeaderSpec s = Spec(1, 4, 9, 1, 2);
+    PcxLayout s = Layout(1, 4, 9, 1, 2);
     s.colourMap = RampColourMap();
     // pixel x gets index x (plane p holds bit p); pixel 8 gets 15
     ASSERT_TRUE(Decode(FileOf(s, {0x55, 0x80, 0x33, 0x80, 0x0F, 0x80, 0x00, 0x80}))) << image.LastError();
@@ -220,7 +220,7 @@ TEST_F(PcxDecoder, FourOneBitPlanesGiveSixteenColoursFromHeader) {
 }
 
 TEST_F(PcxDecoder, MonochromeIsAlwaysBlackAndWhite) {
-    PcxHeaderSpec s = Spec(1, 1, 10, 1, 2);
+    PcxLayout s = Layout(1, 1, 10, 1, 2);
     s.colourMap = RampColourMap();
     ASSERT_TRUE(Decode(FileOf(s, {0xA5, 0x40}))) << image.LastError();
     EXPECT_EQ(image.BitCount(), 1);
@@ -231,7 +231,7 @@ TEST_F(PcxDecoder, MonochromeIsAlwaysBlackAndWhite) {
 }
 
 TEST_F(PcxDecoder, TwoBitPixelsBecomeFourBitPicture) {
-    PcxHeaderSpec s = Spec(2, 1, 5, 1, 2);
+    PcxLayout s = Layout(2, 1, 5, 1, 2);
     s.colourMap = RampColourMap();
     ASSERT_TRUE(Decode(FileOf(s, {0x1B, 0x80}))) << image.LastError();  // 00 01 10 11 | 10
     EXPECT_EQ(image.BitCount(), 4);
@@ -241,14 +241,14 @@ TEST_F(PcxDecoder, TwoBitPixelsBecomeFourBitPicture) {
 }
 
 TEST_F(PcxDecoder, FourBitOnePlaneReadsHighNibbleFirst) {
-    ASSERT_TRUE(Decode(FileOf(Spec(4, 1, 3, 1, 2), {0x9A, 0x70}))) << image.LastError();
+    ASSERT_TRUE(Decode(FileOf(Layout(4, 1, 3, 1, 2), {0x9A, 0x70}))) << image.LastError();
     EXPECT_EQ(image.PixelIndex(0, 0), 9);
     EXPECT_EQ(image.PixelIndex(1, 0), 10);
     EXPECT_EQ(image.PixelIndex(2, 0), 7);
 }
 
 TEST_F(PcxDecoder, ExtentCountsFromMinimumToMaximumInclusive) {
-    PcxHeaderSpec s = Spec(8, 1, 0, 0, 10);
+    PcxLayout s = Layout(8, 1, 0, 0, 10);
     s.xMin = 10;
     s.xMax = 19;
     s.yMin = 5;
@@ -279,7 +279,7 @@ TEST_F(PcxDecoder, RunLengthCodes) {
         {"run without its value", {0x01, 0xC2}, {}, "corrupted PCX"},
     };
     for (const Case& c : cases) {
-        Bytes file = Header(Spec(8, 1, 4, 1, 4));
+        Bytes file = Header(Layout(8, 1, 4, 1, 4));
         file.insert(file.end(), c.data.begin(), c.data.end());
         if (!c.pixels.empty()) AppendPalette(file);
         const bool ok = Decode(file);
@@ -294,7 +294,7 @@ TEST_F(PcxDecoder, RunLengthCodes) {
 }
 
 TEST_F(PcxDecoder, RunsCrossLineAndPlaneBoundaries) {
-    Bytes file = Header(Spec(8, 3, 2, 2, 2));
+    Bytes file = Header(Layout(8, 3, 2, 2, 2));
     file.insert(file.end(), {0xC3, 0x40, 0xC9, 0x80});  // 3 + 9 bytes over two lines of 3 planes
     ASSERT_TRUE(Decode(file)) << image.LastError();
     EXPECT_EQ(image.PixelColour(0, 1), MakeColour(0x40, 0x40, 0x80));
@@ -307,11 +307,11 @@ TEST_F(PcxDecoder, RunsCrossLineAndPlaneBoundaries) {
 TEST_F(PcxDecoder, MalformedHeadersFailWithTheirMessage) {
     struct Case {
         const char* name;
-        PcxHeaderSpec spec;
+        PcxLayout layout;
         const char* error;
     };
     auto with = [](auto change) {
-        PcxHeaderSpec s = Spec(8, 1, 4, 4, 4);
+        PcxLayout s = Layout(8, 1, 4, 4, 4);
         change(s);
         return s;
     };
@@ -343,7 +343,7 @@ TEST_F(PcxDecoder, MalformedHeadersFailWithTheirMessage) {
     };
     image.Allocate(2, 2, 8, FORMAT_BMP);
     for (const Case& c : cases) {
-        EXPECT_FALSE(Decode(FileOf(c.spec, Bytes(64, 1), true))) << c.name;
+        EXPECT_FALSE(Decode(FileOf(c.layout, Bytes(64, 1), true))) << c.name;
         EXPECT_EQ(image.LastError(), c.error) << c.name;
         EXPECT_EQ(image.Width(), 2) << c.name << ": a failed load must leave the picture as it was";
         EXPECT_FALSE(image.IsEmpty()) << c.name;
@@ -352,7 +352,7 @@ TEST_F(PcxDecoder, MalformedHeadersFailWithTheirMessage) {
 
 TEST_F(PcxDecoder, PlaneLayoutsItCannotPlaceAreRefused) {
     for (auto [bits, planes] : {std::pair{2, 2}, {4, 3}, {8, 2}}) {
-        EXPECT_FALSE(Decode(FileOf(Spec(bits, planes, 4, 1, 4), Bytes(4 * planes, 0)))) << bits << "x" << planes;
+        EXPECT_FALSE(Decode(FileOf(Layout(bits, planes, 4, 1, 4), Bytes(4 * planes, 0)))) << bits << "x" << planes;
         EXPECT_EQ(image.LastError(), "Can't handle more than 1 bit per pixel") << bits << "x" << planes;
     }
 }
@@ -365,7 +365,7 @@ TEST_F(PcxDecoder, ShortHeaderNullStreamAndCancel) {
     EXPECT_FALSE(codec.ReadFrom(nullptr));
     EXPECT_TRUE(codec.LastError().empty());
 
-    const Bytes file = FileOf(Spec(8, 1, 2, 1, 2), {1, 2}, true);
+    const Bytes file = FileOf(Layout(8, 1, 2, 1, 2), {1, 2}, true);
     CMemoryStream stream(file.data(), static_cast<std::int64_t>(file.size()));
     codec.info.cancelRequest = 1;
     EXPECT_FALSE(codec.ReadFrom(&stream));
