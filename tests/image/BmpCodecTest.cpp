@@ -217,14 +217,35 @@ TEST(BmpDecode, TwoBitFilesWidenToFourBitIndexes) {
 
 // ---------------------------------------------------------------- 16 and 32 bits
 
+// A two-pixel row of `bits` decoded under each case's header size, compression and masks.
+struct MaskCase {
+    const char* name;
+    std::uint32_t headerSize, compression;
+    std::vector<std::uint32_t> masks;
+    Colour first, second;
+};
+
+template <std::size_t N>
+void ExpectTwoPixelsPerMaskCase(std::uint16_t bits, const Bytes& pixels, const MaskCase (&cases)[N]) {
+    for (const auto& c : cases) {
+        BmpFile file;
+        file.headerSize = c.headerSize;
+        file.width = 2;
+        file.bits = bits;
+        file.compression = c.compression;
+        file.masks = c.masks;
+        file.pixels = pixels;
+        CDibImage image;
+        ASSERT_TRUE(Decode(file.Build(), image)) << c.name << ": " << image.LastError();
+        EXPECT_EQ(image.head.biBitCount, 24) << c.name;
+        EXPECT_EQ(image.PixelColour(0, 0), c.first) << c.name;
+        EXPECT_EQ(image.PixelColour(1, 0), c.second) << c.name;
+    }
+}
+
 TEST(BmpDecode, SixteenBitMasksFromEveryPlace) {
     const Bytes pixels = Sixteen({0x7FFF, 0xF800});
-    struct Case {
-        const char* name;
-        std::uint32_t headerSize, compression;
-        std::vector<std::uint32_t> masks;
-        Colour first, second;
-    } cases[] = {
+    const MaskCase cases[] = {
         {"default 5-5-5", 40, 0, {}, MakeColour(248, 248, 248), MakeColour(240, 0, 0)},
         {"5-6-5 after a 40-byte header", 40, 3, {0xF800, 0x07E0, 0x001F}, MakeColour(120, 252, 248),
          MakeColour(248, 0, 0)},
@@ -237,20 +258,7 @@ TEST(BmpDecode, SixteenBitMasksFromEveryPlace) {
         {"4-4-4 inside a 52-byte header", 52, 3, {0x0F00, 0x00F0, 0x000F}, MakeColour(240, 240, 240),
          MakeColour(128, 0, 0)},
     };
-    for (const auto& c : cases) {
-        BmpFile file;
-        file.headerSize = c.headerSize;
-        file.width = 2;
-        file.bits = 16;
-        file.compression = c.compression;
-        file.masks = c.masks;
-        file.pixels = pixels;
-        CDibImage image;
-        ASSERT_TRUE(Decode(file.Build(), image)) << c.name << ": " << image.LastError();
-        EXPECT_EQ(image.head.biBitCount, 24) << c.name;
-        EXPECT_EQ(image.PixelColour(0, 0), c.first) << c.name;
-        EXPECT_EQ(image.PixelColour(1, 0), c.second) << c.name;
-    }
+    ExpectTwoPixelsPerMaskCase(16, pixels, cases);
 }
 
 // Masks no sane writer uses still give defined bytes (the sanitizer build checks the shifts).
@@ -305,12 +313,7 @@ TEST(BmpDecode, WideSixteenBitRowsExpandInPlace) {
 
 TEST(BmpDecode, ThirtyTwoBitDropsTheFourthByteOrFollowsItsMasks) {
     const Bytes pixels = {0x10, 0x20, 0x30, 0x40, 0xAA, 0xBB, 0xCC, 0xDD};
-    struct Case {
-        const char* name;
-        std::uint32_t headerSize, compression;
-        std::vector<std::uint32_t> masks;
-        Colour first, second;
-    } cases[] = {
+    const MaskCase cases[] = {
         {"plain", 40, 0, {}, MakeColour(0x30, 0x20, 0x10), MakeColour(0xCC, 0xBB, 0xAA)},
         {"usual masks after the header", 40, 3, {0xFF0000, 0xFF00, 0xFF}, MakeColour(0x30, 0x20, 0x10),
          MakeColour(0xCC, 0xBB, 0xAA)},
@@ -321,20 +324,7 @@ TEST(BmpDecode, ThirtyTwoBitDropsTheFourthByteOrFollowsItsMasks) {
         {"10-10-10", 56, 3, {0x3FF00000, 0x000FFC00, 0x000003FF}, MakeColour(0x00, 0x02, 0x04),
          MakeColour(0x77, 0xCB, 0xEA)},
     };
-    for (const auto& c : cases) {
-        BmpFile file;
-        file.headerSize = c.headerSize;
-        file.width = 2;
-        file.bits = 32;
-        file.compression = c.compression;
-        file.masks = c.masks;
-        file.pixels = pixels;
-        CDibImage image;
-        ASSERT_TRUE(Decode(file.Build(), image)) << c.name << ": " << image.LastError();
-        EXPECT_EQ(image.head.biBitCount, 24) << c.name;
-        EXPECT_EQ(image.PixelColour(0, 0), c.first) << c.name;
-        EXPECT_EQ(image.PixelColour(1, 0), c.second) << c.name;
-    }
+    ExpectTwoPixelsPerMaskCase(32, pixels, cases);
 }
 
 TEST(BmpDecode, ThirtyTwoBitManyRowsAndShortData) {
