@@ -13,13 +13,14 @@ int main(int argc, char** argv) {
     CommandContext context;
     app.add_flag("-q,--quiet", context.quiet, "Draw no progress bar");
 
-    AddInfoCommand(app, context);
-    AddConvertCommand(app, context);
+    // In the order a user meets the tools: the two builders, the converters, then pictures.
+    AddSingleCommand(app, context);
+    AddMultiCommand(app, context);
     AddLegionCommand(app, context);
     AddCossacksCommand(app, context);
     AddConquestCommand(app, context);
-    AddSingleCommand(app, context);
-    AddMultiCommand(app, context);
+    AddInfoCommand(app, context);
+    AddConvertCommand(app, context);
 
     try {
         app.parse(argc, argv);
