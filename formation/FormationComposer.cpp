@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "NearestSampling.h"
 #include "StoryboardGeometry.h"
 
 namespace korvane {
@@ -119,17 +120,13 @@ void drawFigure(CDibImage& buffer, std::int32_t w, std::int32_t h, const FigureS
     }
 }
 
-// Nearest-neighbour sampling exactly as Rescale in its fast mode does it: the scale is
-// rounded to single precision, the product formed in double and truncated. -1 marks a
+// Nearest-neighbour sampling exactly as Rescale in its fast mode does it. -1 marks a
 // position outside the source, which Rescale reads as the buffer's black background.
 void sampleTable(std::vector<std::int32_t>& table, std::int32_t sourceSize, std::int32_t targetSize) {
     table.resize(static_cast<std::size_t>(std::max(targetSize, 0)));
     if (targetSize <= 0) return;
-    const float scale = static_cast<float>(static_cast<double>(sourceSize) / targetSize);
-    for (std::int32_t i = 0; i < targetSize; ++i) {
-        const auto s = static_cast<std::int64_t>(i * static_cast<double>(scale));
-        table[i] = s >= 0 && s < sourceSize ? static_cast<std::int32_t>(s) : -1;
-    }
+    const float scale = NearestScale(sourceSize, targetSize);
+    for (std::int32_t i = 0; i < targetSize; ++i) table[i] = NearestSource(i, scale, sourceSize);
 }
 
 // Copies the rescaled buffer into `target` with its lower left corner at (x0, y0); with

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "DibImage.h"
+#include "NearestSampling.h"
 
 namespace korvane {
 
@@ -39,12 +40,6 @@ namespace {
 // pixels wide they would outweigh the picture); such rows are filled a chunk at a time.
 constexpr std::int32_t kLongestTable = 1 << 22;
 constexpr std::int32_t kChunk = 1 << 16;
-
-// The source index the fast mode reads for output index i, or -1 when that falls outside.
-std::int32_t NearestSource(std::int64_t i, float scale, std::int32_t sourceSize) {
-    const auto s = static_cast<std::int64_t>(static_cast<double>(i) * static_cast<double>(scale));
-    return s >= 0 && s < sourceSize ? static_cast<std::int32_t>(s) : -1;
-}
 
 // Written to the picture before each output row.
 std::int32_t ProgressAt(std::int64_t row, std::int64_t rows) { return static_cast<std::int32_t>(100 * row / rows); }
@@ -56,8 +51,8 @@ public:
     NearestMap(std::int32_t width, std::int32_t height, std::int32_t newWidth, std::int32_t newHeight)
         : width_(width),
           height_(height),
-          xScale_(static_cast<float>(static_cast<double>(width) / newWidth)),
-          yScale_(static_cast<float>(static_cast<double>(height) / newHeight)) {
+          xScale_(NearestScale(width, newWidth)),
+          yScale_(NearestScale(height, newHeight)) {
         if (newWidth <= kLongestTable) {
             columns_.resize(static_cast<std::size_t>(newWidth));
             for (std::int32_t j = 0; j < newWidth; ++j) columns_[j] = NearestSource(j, xScale_, width_);
