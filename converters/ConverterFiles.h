@@ -1,28 +1,13 @@
 #pragma once
-// File helpers the converters share: folders taken from chosen files, numbered names, and
-// loading and saving that keep the reason of a failure for the report.
+// File helpers the converters share: loading and saving that keep the reason of a failure
+// for the report. Path pieces (folders of chosen files, titles, numbered names) are in FileNames.h.
 #include <cstdint>
 #include <string>
 
 #include "DibImage.h"
+#include "FileNames.h"
 
 namespace korvane {
-
-// The folder of a chosen file, cut after its last separator so the separator stays;
-// empty when the path has none.
-std::string folderOfChosenFile(const std::string& path);
-
-// The path with its last separator and everything before it removed.
-std::string fileNameOf(const std::string& path);
-
-// The file name without its extension (the last dot and what follows it).
-std::string titleOf(const std::string& path);
-
-// `folder` ready to be prefixed to names: a separator is added unless it is empty or ends in one.
-std::string withTrailingSeparator(std::string folder);
-
-// `number` in decimal, zero-padded to at least `digits` digits ("%04d", "%05d").
-std::string paddedNumber(std::int64_t number, int digits);
 
 // The existing entry that names `path` without regard to letter case, or `path` itself
 // when there is none (so the failure that follows names what was asked for).

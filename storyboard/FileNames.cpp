@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -10,6 +11,15 @@ namespace korvane {
 namespace fs = std::filesystem;
 
 namespace {
+
+bool isSeparator(char c) { return c == kPathSeparator || c == '/'; }
+
+std::size_t lastSeparator(const std::string& path) {
+    for (std::size_t i = path.size(); i > 0; --i) {
+        if (isSeparator(path[i - 1])) return i - 1;
+    }
+    return std::string::npos;
+}
 
 bool SameLetter(char a, char b) {
     return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
@@ -90,6 +100,35 @@ std::optional<std::string> FindCaseInsensitive(const std::string& path) {
         resolved /= *match;
     }
     return resolved.string();
+}
+
+
+std::string folderOfChosenFile(const std::string& path) {
+    const std::size_t cut = lastSeparator(path);
+    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+std::string fileNameOf(const std::string& path) {
+    const std::size_t cut = lastSeparator(path);
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+std::string titleOf(const std::string& path) {
+    std::string name = fileNameOf(path);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.erase(dot);
+    return name;
+}
+
+std::string withTrailingSeparator(std::string folder) {
+    if (!folder.empty() && !isSeparator(folder.back())) folder.push_back(kPathSeparator);
+    return folder;
+}
+
+std::string paddedNumber(std::int64_t number, int digits) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%0*lld", digits, static_cast<long long>(number));
+    return text;
 }
 
 }  // namespace korvane

@@ -1,6 +1,7 @@
 #pragma once
 // File names as Windows users expect them: wildcards with Windows semantics and names matched
 // without regard to letter case, on file systems that tell case apart.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,5 +28,21 @@ std::vector<std::string> ListMatching(const std::string& folder, std::string_vie
 // exists (no folder is listed then), otherwise each missing component looked up in its
 // folder. Nothing when no such entry exists.
 std::optional<std::string> FindCaseInsensitive(const std::string& path);
+
+// The folder of a chosen file, cut after its last separator so the separator stays;
+// empty when the path has none.
+std::string folderOfChosenFile(const std::string& path);
+
+// The path with its last separator and everything before it removed.
+std::string fileNameOf(const std::string& path);
+
+// The file name without its extension (the last dot and what follows it).
+std::string titleOf(const std::string& path);
+
+// `folder` ready to be prefixed to names: a separator is added unless it is empty or ends in one.
+std::string withTrailingSeparator(std::string folder);
+
+// `number` in decimal, zero-padded to at least `digits` digits ("%04d", "%05d").
+std::string paddedNumber(std::int64_t number, int digits);
 
 }  // namespace korvane
