@@ -62,6 +62,7 @@ TEST_F(LauncherTest, CaptionsAndIcon) {
     EXPECT_EQ(Button(launcher, kExitButton)->text(), "Exit");
     EXPECT_EQ(Control<QGroupBox>(launcher, "authorGroup")->title(), "Author");
     EXPECT_EQ(Control<QGroupBox>(launcher, "legalGroup")->title(), "Legal notice");
+    EXPECT_EQ(test::AmbiguousAccessibleNames(launcher), QStringList{});
     const QList<QSize> sizes = launcher.windowIcon().availableSizes();
     for (const int size : {16, 32, 48}) EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
 }

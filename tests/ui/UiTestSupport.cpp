@@ -1,5 +1,10 @@
 #include "UiTestSupport.h"
 
+#include <QMap>
+#include <QWidget>
+
+#include "DialogBuilder.h"
+
 namespace korvane::test {
 
 QApplication& HeadlessApplication() {
@@ -11,6 +16,24 @@ QApplication& HeadlessApplication() {
     // Left alive to the end of the process: widgets of a failed test may outlive main.
     static QApplication* application = new QApplication(argc, argv);
     return *application;
+}
+
+QStringList AmbiguousAccessibleNames(const QWidget& dialog) {
+    QMap<QString, QStringList> holders;
+    for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        // Labels and group boxes carry no number: they name controls, they are not ones.
+        const QVariant id = child->property(kControlIdProperty);
+        if (!id.isValid() || id.toInt() == kNoId) continue;
+        holders[child->accessibleName()].append(child->objectName());
+    }
+    QStringList problems;
+    for (auto it = holders.cbegin(); it != holders.cend(); ++it) {
+        if (it.key().isEmpty())
+            problems.append("no name: " + it.value().join(", "));
+        else if (it.value().size() > 1)
+            problems.append('"' + it.key() + "\": " + it.value().join(", "));
+    }
+    return problems;
 }
 
 }  // namespace korvane::test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStringList>
 
 namespace korvane::test {
 
@@ -13,5 +14,9 @@ class WidgetTest : public ::testing::Test {
 protected:
     WidgetTest() { HeadlessApplication(); }
 };
+
+// The accessible names that more than one control of `dialog` carries, and the controls
+// that carry none; empty when every control can be told apart by its name.
+QStringList AmbiguousAccessibleNames(const QWidget& dialog);
 
 }  // namespace korvane::test
