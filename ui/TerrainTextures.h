@@ -17,7 +17,8 @@ QString TerrainName(Terrain terrain);
 // The terrain of a name as TerrainName gives it, without regard to case.
 std::optional<Terrain> TerrainFromName(const QString& name);
 
-// A 240 x 240 picture of 24 bits (QImage::Format_RGB888).
+// A 240 x 240 picture of 24 bits (QImage::Format_RGB888). Drawing one costs tens of
+// milliseconds of noise, so a window draws each terrain once and keeps it.
 QImage DrawTerrainTexture(Terrain terrain);
 
 }  // namespace korvane
