@@ -5,6 +5,7 @@
 #include "AmericanConquestConverter.h"
 #include "CommandSupport.h"
 #include "Commands.h"
+#include "ConquestChoices.h"
 #include "ConverterCommandSupport.h"
 
 namespace korvane::cli {
@@ -30,20 +31,19 @@ struct ConquestOptions {
 int RunConquest(const ConquestOptions& options, bool quiet) {
     AmericanConquestParameters parameters;
     std::string error;
-    if (!FolderOfArgument(options.source, parameters.sourceFolder, error)) return Fail(error);
-    parameters.frameCount = countAmericanConquestFrames(parameters.sourceFolder);
-    const int nb = parameters.frameCount;
+    if (!conquestParametersFor(options.source, parameters, error)) return Fail(error);
     parameters.kind = kKinds.at(options.kind);
     parameters.reduction = options.reduction;
     parameters.start = options.start;
-    parameters.end = options.endOption->count() > 0 ? options.end : nb;
+    if (options.endOption->count() > 0) parameters.end = options.end;
     parameters.half = options.half;
     parameters.reverse = options.reverse;
-    for (auto [name, value] : {std::pair{"--start", parameters.start}, std::pair{"--end", parameters.end}}) {
-        if (value < 0 || value > nb) {
-            return UsageError(std::string(name) + " takes 0 to " + std::to_string(nb) + " (the frame count of " +
-                              parameters.sourceFolder + "), not " + std::to_string(value));
-        }
+    const ConquestRangeField outside = conquestFieldOutOfRange(parameters);
+    if (outside != ConquestRangeField::None) {
+        const bool start = outside == ConquestRangeField::Start;
+        return UsageError(std::string(start ? "--start" : "--end") + " takes 0 to " +
+                          std::to_string(parameters.frameCount) + " (the frame count of " + parameters.sourceFolder +
+                          "), not " + std::to_string(start ? parameters.start : parameters.end));
     }
     ProgressBar bar("Drawing frames", 0, quiet);
     const ConquestOutcome outcome = buildAmericanConquestStoryboard(parameters, ProgressOn(bar));

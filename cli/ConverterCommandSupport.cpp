@@ -1,17 +1,10 @@
 #include "ConverterCommandSupport.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <iostream>
 
 #include "CommandSupport.h"
-#include "ConverterFiles.h"
-#include "FileNames.h"
 
 namespace korvane::cli {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -20,26 +13,6 @@ std::string Counted(std::size_t count, const std::string& what) {
 }
 
 }  // namespace
-
-bool ExistingFile(const std::string& argument, std::string& path, std::string& error) {
-    const auto found = FindCaseInsensitive(argument);
-    if (!found) {
-        error = "cannot read " + argument + ": " + std::strerror(ENOENT);
-        return false;
-    }
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(*found, ec);
-    path = ec ? *found : absolute.string();
-    return true;
-}
-
-bool FolderOfArgument(const std::string& argument, std::string& folder, std::string& error) {
-    std::string path;
-    if (!ExistingFile(argument, path, error)) return false;
-    std::error_code ec;
-    folder = fs::is_directory(path, ec) ? withTrailingSeparator(path) : folderOfChosenFile(path);
-    return true;
-}
 
 ProgressCallback ProgressOn(ProgressBar& bar) {
     return [&bar](std::size_t done, std::size_t total) {

@@ -4,9 +4,9 @@
 
 #include "CommandSupport.h"
 #include "Commands.h"
+#include "ConverterChoices.h"
 #include "ConverterCommandSupport.h"
-#include "CossacksConverter.h"
-#include "FileNames.h"
+#include "CossacksChoices.h"
 
 namespace korvane::cli {
 
@@ -24,19 +24,15 @@ int RunCossacks(const CossacksOptions& options, bool quiet) {
         return UsageError(error);
     }
     std::string chosen;
-    if (!ExistingFile(options.frame, chosen, error)) return Fail(error);
-    CossacksParameters parameters = cossacksParametersFromChosenFile(chosen);
-    parameters.width = width;
-    parameters.height = height;
-    if (parameters.frameCount == 0) {
-        Warn("no frame files named " + parameters.source.prefix + "* in " + parameters.source.baseFolder + "S");
-    }
+    if (!existingChoice(options.frame, chosen, error)) return Fail(error);
+    const CossacksParameters parameters = cossacksParametersFor(chosen, width, height);
+    if (const std::string nothing = cossacksNothingToConvert(parameters); !nothing.empty()) Warn(nothing);
     ProgressBar bar("Converting frames", 0, quiet);
     const ConversionReport report = convertCossacksFrames(parameters, ProgressOn(bar));
     bar.Finish();
     if (!report.written.empty()) {
-        std::cout << "wrote frames of " << width << "x" << height << " into " << parameters.source.baseFolder
-                  << "CivIII" << kPathSeparator << '\n';
+        std::cout << "wrote frames of " << width << "x" << height << " into " << cossacksOutputFolder(parameters)
+                  << '\n';
     }
     return ReportBatch(report, "frame", "file");
 }

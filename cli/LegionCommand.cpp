@@ -3,6 +3,7 @@
 
 #include "CommandSupport.h"
 #include "Commands.h"
+#include "ConverterChoices.h"
 #include "ConverterCommandSupport.h"
 #include "LegionGoldConverter.h"
 
@@ -13,7 +14,7 @@ namespace {
 int RunLegion(const std::string& argument, bool quiet) {
     LegionGoldParameters parameters;
     std::string error;
-    if (!FolderOfArgument(argument, parameters.folder, error)) return Fail(error);
+    if (!folderOfChoice(argument, parameters.folder, error)) return Fail(error);
     ProgressBar bar("Converting sheets", 0, quiet);
     const ConversionReport report = convertLegionGoldBatch(parameters, ProgressOn(bar));
     bar.Finish();

@@ -1,5 +1,7 @@
 #include "LauncherTools.h"
 
+#include "AmericanConquestConverterDlg.h"
+#include "CossacksConverterDlg.h"
 #include "LegionGoldCommand.h"
 #include "Trash.h"
 
@@ -9,6 +11,8 @@ LauncherTools DefaultLauncherTools(DialogServices& services) {
     LauncherTools tools;
     // Each tool dialog joins here when it exists, e.g.
     //   tools.singleUnit = ModalTool<CSingleUnitBuilderDlg>(services);
+    tools.cossacks = ModalTool<CCossacksConverterDlg>(services);
+    tools.americanConquest = ModalTool<CAmericanConquestDonverter_Dlg>(services);
     tools.legionGold = [&services](QWidget* launcher) { convertLegionGoldFolder(services, launcher); };
     tools.emptyTrash = [] { return EmptyUserTrash(TrashEnvironment::OfProcess()); };
     return tools;

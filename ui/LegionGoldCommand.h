@@ -3,7 +3,7 @@
 // every sheet of that folder becomes a storyboard, and the launcher says when it is done.
 #include <QString>
 
-#include "ConversionReport.h"
+#include "ConversionMessages.h"
 
 class QWidget;
 
@@ -15,8 +15,5 @@ void convertLegionGoldFolder(DialogServices& services, QWidget* launcher);
 
 // The folder of a chosen file, with its trailing separator; empty when the path has none.
 QString FolderOfChosenFile(const QString& path);
-
-// The text that lists the files a batch left out, with their reasons.
-QString SkippedFilesText(const ConversionReport& report);
 
 }  // namespace korvane

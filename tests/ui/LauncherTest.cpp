@@ -69,17 +69,7 @@ TEST_F(LauncherTest, CaptionsAndIcon) {
 
 TEST_F(LauncherTest, NothingIsClippedAtTheDefaultFont) {
     CLauncherDlg launcher(services, LauncherTools{});
-    for (QPushButton* button : launcher.findChildren<QPushButton*>()) {
-        EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
-        EXPECT_LE(button->fontMetrics().height(), button->height()) << button->text().toStdString();
-    }
-    for (QLabel* label : launcher.findChildren<QLabel*>())
-        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->text().toStdString();
-    for (QGroupBox* group : launcher.findChildren<QGroupBox*>())
-        EXPECT_LE(group->fontMetrics().horizontalAdvance(group->title()), group->width());
-    // Every control lies inside the dialog.
-    for (QWidget* child : launcher.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        EXPECT_TRUE(launcher.rect().contains(child->geometry())) << child->objectName().toStdString();
+    EXPECT_EQ(test::ClippedControls(launcher), QStringList{});
 }
 
 TEST_F(LauncherTest, ToolsWithoutADialogStayVisibleAndDisabled) {
@@ -91,9 +81,10 @@ TEST_F(LauncherTest, ToolsWithoutADialogStayVisibleAndDisabled) {
     EXPECT_FALSE(Button(launcher, kEmptyTrashButton)->isEnabled());
     EXPECT_TRUE(Button(launcher, kExitButton)->isEnabled());
 
-    // The program's own set: the Legion Gold conversion and the trash work today.
+    // The program's own set: the converters and the trash work today.
     CLauncherDlg program(services, DefaultLauncherTools(services));
-    EXPECT_TRUE(Button(program, kLegionGoldButton)->isEnabled());
+    for (const int id : {kCossacksButton, kAmericanConquestButton, kLegionGoldButton})
+        EXPECT_TRUE(Button(program, id)->isEnabled()) << id;
     EXPECT_TRUE(Button(program, kEmptyTrashButton)->isEnabled());
 }
 

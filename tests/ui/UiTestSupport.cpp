@@ -1,5 +1,8 @@
 #include "UiTestSupport.h"
 
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMap>
 #include <QWidget>
 
@@ -34,6 +37,24 @@ QStringList AmbiguousAccessibleNames(const QWidget& dialog) {
             problems.append('"' + it.key() + "\": " + it.value().join(", "));
     }
     return problems;
+}
+
+QStringList ClippedControls(const QWidget& dialog) {
+    QStringList clipped;
+    for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QString name = child->objectName();
+        if (!dialog.rect().contains(child->geometry())) clipped.append(name + " lies outside the dialog");
+        if (auto* button = qobject_cast<QAbstractButton*>(child)) {
+            if (button->sizeHint().width() > button->width() || button->fontMetrics().height() > button->height())
+                clipped.append(name + " cuts its caption");
+        } else if (auto* label = qobject_cast<QLabel*>(child)) {
+            if (label->heightForWidth(label->width()) > label->height()) clipped.append(name + " cuts its text");
+        } else if (auto* group = qobject_cast<QGroupBox*>(child)) {
+            if (group->fontMetrics().horizontalAdvance(group->title()) > group->width())
+                clipped.append(name + " cuts its title");
+        }
+    }
+    return clipped;
 }
 
 }  // namespace korvane::test

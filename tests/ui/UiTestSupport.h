@@ -19,4 +19,8 @@ protected:
 // that carry none; empty when every control can be told apart by its name.
 QStringList AmbiguousAccessibleNames(const QWidget& dialog);
 
+// The controls of `dialog` whose caption does not fit them at its font (buttons, check and
+// radio boxes, labels, group box titles) or that reach beyond the dialog; empty when none.
+QStringList ClippedControls(const QWidget& dialog);
+
 }  // namespace korvane::test

@@ -1,0 +1,33 @@
+#include "ConverterChoices.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "FileNames.h"
+
+namespace korvane {
+
+namespace fs = std::filesystem;
+
+bool existingChoice(const std::string& chosen, std::string& path, std::string& error) {
+    const auto found = FindCaseInsensitive(chosen);
+    if (!found) {
+        error = "cannot read " + chosen + ": " + std::strerror(ENOENT);
+        return false;
+    }
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(*found, ec);
+    path = ec ? *found : absolute.string();
+    return true;
+}
+
+bool folderOfChoice(const std::string& chosen, std::string& folder, std::string& error) {
+    std::string path;
+    if (!existingChoice(chosen, path, error)) return false;
+    std::error_code ec;
+    folder = fs::is_directory(path, ec) ? withTrailingSeparator(path) : folderOfChosenFile(path);
+    return true;
+}
+
+}  // namespace korvane

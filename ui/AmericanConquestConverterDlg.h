@@ -1,0 +1,45 @@
+#pragma once
+// CAmericanConquestDonverter_Dlg: turns an American Conquest frame set with its masks into one
+// storyboard of eight orientations, "_Storyboard.bmp" in the set's folder. The user picks
+// any file of the set, the kind of unit, the size reduction, the range of frames and whether
+// to keep every other frame or reverse them.
+#include <QDialog>
+#include <QString>
+#include <optional>
+
+#include "AmericanConquestConverter.h"
+
+class QLabel;
+
+namespace korvane {
+
+class CEditNumeric;
+class DialogServices;
+
+class CAmericanConquestDonverter_Dlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CAmericanConquestDonverter_Dlg(DialogServices& services, QWidget* parent = nullptr);
+
+    static const QString kBmpFilter;
+    static const QString kChooseFirst;
+
+private:
+    void OnBrowse();
+    void OnKind(ConquestUnitKind kind);
+    void OnConvert();
+    AmericanConquestParameters ChosenParameters() const;
+    QString WrittenText(const ConquestOutcome& outcome) const;
+
+    DialogServices& services_;
+    CEditNumeric* reduction_;
+    CEditNumeric* start_;
+    CEditNumeric* end_;
+    CEditNumeric* width_;
+    CEditNumeric* height_;
+    // The folder and its frame count nb, from the last Browse; no folder until then.
+    AmericanConquestParameters source_;
+    std::optional<ConquestUnitKind> kind_;
+};
+
+}  // namespace korvane

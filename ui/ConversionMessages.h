@@ -1,0 +1,16 @@
+#pragma once
+// Texts the converter front ends show when a run ends.
+#include <QString>
+
+#include "ConversionReport.h"
+
+namespace korvane {
+
+// Lists the files a run had to leave out, with their reasons: the first 20, then
+// "... and N more". `leftOut` is the words of the heading: "skipped", "left out".
+QString SkippedFilesText(const ConversionReport& report, const QString& leftOut = "skipped");
+
+// A path the core handed back, as the user's file system names it.
+QString DisplayPath(const std::string& path);
+
+}  // namespace korvane

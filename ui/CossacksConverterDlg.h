@@ -1,0 +1,45 @@
+#pragma once
+// CCossacksConverterDlg: cuts a Cossacks unit's frames at their marker pixel into a frame
+// folder under CivIII. The preview shows the chosen file's cut with a tile outline and
+// follows every change of the size; Convert writes every frame and says what it did.
+#include <QDialog>
+#include <QString>
+
+#include "CossacksConverter.h"
+#include "DibImage.h"
+
+class QLabel;
+
+namespace korvane {
+
+class CEditNumeric;
+class DialogServices;
+
+class CCossacksConverterDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CCossacksConverterDlg(DialogServices& services, QWidget* parent = nullptr);
+
+    static const QString kBmpFilter;
+    static const QString kChooseFirst;
+
+private:
+    void OnBrowse();
+    void OnConvert();
+    void OnStep(CEditNumeric& field, int steps);
+    void RefreshPreview();
+    void ShowFrame(const CDibImage& frame);
+    QString ConversionText(const CossacksParameters& parameters, const ConversionReport& report) const;
+
+    DialogServices& services_;
+    CEditNumeric* width_;
+    CEditNumeric* height_;
+    QLabel* path_;
+    QLabel* preview_;
+    // The chosen file counts as chosen even when it could not be read: it then previews nothing.
+    bool chosen_ = false;
+    CDibImage chosenImage_;
+    CossacksParameters parameters_;
+};
+
+}  // namespace korvane
