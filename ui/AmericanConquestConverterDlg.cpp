@@ -13,6 +13,7 @@
 #include "DialogBuilder.h"
 #include "DialogServices.h"
 #include "EditNumeric.h"
+#include "PathLabel.h"
 
 namespace korvane {
 
@@ -70,8 +71,7 @@ void CAmericanConquestDonverter_Dlg::OnBrowse() {
         return;
     }
     source_ = source;
-    Control<QLabel>(*this, kConquestPathText)->setText(*chosen);
-    Control<QLabel>(*this, kConquestPathText)->setToolTip(*chosen);
+    ShowPath(*Control<QLabel>(*this, kConquestPathText), *chosen);
     Control<QLabel>(*this, kConquestFrameCountText)->setText(QString::number(source_.frameCount));
     const ConquestFrameRange range = conquestFrameRange(source_.frameCount);
     start_->SetParameters(range.minimum, range.maximum, source_.start, 0, true);

@@ -12,6 +12,7 @@
 #include "DialogBuilder.h"
 #include "DialogServices.h"
 #include "EditNumeric.h"
+#include "PathLabel.h"
 #include "RepaintNow.h"
 #include "UpDown.h"
 
@@ -54,8 +55,7 @@ void CCossacksConverterDlg::OnBrowse() {
         chosenImage_.Reset(FORMAT_BMP);
         chosenImage_.Load(path.c_str(), FORMAT_BMP);
         chosen_ = true;
-        path_->setText(*chosen);
-        path_->setToolTip(*chosen);
+        ShowPath(*path_, *chosen);
         parameters_ = cossacksParametersFor(path, kCossacksDefaultSize, kCossacksDefaultSize);
     }
     // Cancelled or not, the preview is drawn again from the choice in force.

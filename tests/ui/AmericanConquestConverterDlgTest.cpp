@@ -87,7 +87,7 @@ TEST_F(ConquestDialogTest, BrowseCountsTheFramesAndAnyKindEnablesConvert) {
     const auto& open = std::get<FileRecord>(services.Records().front());
     EXPECT_EQ(open.request.filter, "bmp (*.bmp)");
     EXPECT_EQ(Control<QLabel>(dialog, kConquestFrameCountText)->text(), "8");
-    EXPECT_EQ(Control<QLabel>(dialog, kConquestPathText)->text(), QFile::decodeName((set + "/a00004.bmp").c_str()));
+    EXPECT_EQ(Control<QLabel>(dialog, kConquestPathText)->toolTip(), QFile::decodeName((set + "/a00004.bmp").c_str()));
     EXPECT_EQ(Field(kConquestStartEdit).text(), "0");
     EXPECT_EQ(Field(kConquestEndEdit).text(), "8");
     for (const int id : {kConquestStartEdit, kConquestEndEdit}) {

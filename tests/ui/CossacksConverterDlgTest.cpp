@@ -105,6 +105,10 @@ TEST_F(CossacksDialogTest, PreviewFollowsEverySizeChangeAndACancelledBrowse) {
     const auto& open = std::get<FileRecord>(services.Records().front());
     EXPECT_EQ(open.request.filter, "bmp (*.bmp)");
     EXPECT_EQ(open.request.defaultExtension, "bmp");
+    // The path stays on its one line, whole in the tooltip.
+    const QLabel& path = *Control<QLabel>(dialog, kCossacksPathText);
+    EXPECT_EQ(path.toolTip(), QFile::decodeName((unit + "/SW/Knight0000.bmp").c_str()));
+    EXPECT_LE(path.fontMetrics().horizontalAdvance(path.text()), path.contentsRect().width());
 
     // 120 x 120 under the marker, with the tile diamond centred on (60, 60): its top corner
     // at row 28 from the bottom, its side corners at x = -4 and 124 left out.
