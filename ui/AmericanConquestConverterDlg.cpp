@@ -17,7 +17,6 @@
 
 namespace korvane {
 
-const QString CAmericanConquestDonverter_Dlg::kBmpFilter = "bmp (*.bmp)";
 const QString CAmericanConquestDonverter_Dlg::kChooseFirst =
     "Choose the folder of the frame set first: press Browse... and pick any of its files.";
 
@@ -58,10 +57,7 @@ CAmericanConquestDonverter_Dlg::CAmericanConquestDonverter_Dlg(DialogServices& s
 }
 
 void CAmericanConquestDonverter_Dlg::OnBrowse() {
-    FileRequest request;
-    request.filter = kBmpFilter;
-    request.defaultExtension = "bmp";
-    const std::optional<QString> chosen = services_.OpenFile(this, request);
+    const std::optional<QString> chosen = services_.OpenFile(this, BmpFileRequest());
     if (!chosen) return;
 
     AmericanConquestParameters source;

@@ -21,7 +21,6 @@ class CAmericanConquestDonverter_Dlg : public QDialog {
 public:
     explicit CAmericanConquestDonverter_Dlg(DialogServices& services, QWidget* parent = nullptr);
 
-    static const QString kBmpFilter;
     static const QString kChooseFirst;
 
 private:

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "BitmapBridge.h"
 #include "ConversionMessages.h"
@@ -18,7 +19,6 @@
 
 namespace korvane {
 
-const QString CCossacksConverterDlg::kBmpFilter = "bmp (*.bmp)";
 const QString CCossacksConverterDlg::kChooseFirst =
     "Choose a frame file of the unit with Browse... first: any frame of any of its orientation folders.";
 
@@ -45,10 +45,7 @@ CCossacksConverterDlg::CCossacksConverterDlg(DialogServices& services, QWidget* 
 }
 
 void CCossacksConverterDlg::OnBrowse() {
-    FileRequest request;
-    request.filter = kBmpFilter;
-    request.defaultExtension = "bmp";
-    if (const std::optional<QString> chosen = services_.OpenFile(this, request)) {
+    if (const std::optional<QString> chosen = services_.OpenFile(this, BmpFileRequest())) {
         const std::string path = QFile::encodeName(*chosen).toStdString();
         // A file that cannot be read is still the choice: it previews nothing.
         chosenImage_.Release();

@@ -20,7 +20,6 @@ class CCossacksConverterDlg : public QDialog {
 public:
     explicit CCossacksConverterDlg(DialogServices& services, QWidget* parent = nullptr);
 
-    static const QString kBmpFilter;
     static const QString kChooseFirst;
 
 private:

@@ -31,6 +31,14 @@ struct FileRequest {
     bool overwritePrompt = true;  // save only: ask before replacing an existing file
 };
 
+// The request of the converters' Browse buttons: any BMP file of the material.
+inline FileRequest BmpFileRequest() {
+    FileRequest request;
+    request.filter = "bmp (*.bmp)";
+    request.defaultExtension = "bmp";
+    return request;
+}
+
 class DialogServices {
 public:
     virtual ~DialogServices() = default;

@@ -5,8 +5,8 @@
 #include "ConquestChoices.h"
 #include "ConverterChoices.h"
 #include "ConverterTestSupport.h"
-#include "FileNames.h"
 #include "CossacksChoices.h"
+#include "FileNames.h"
 
 using namespace korvane;
 using namespace korvane::testing;

@@ -12,9 +12,9 @@
 #include "AmericanConquestConverterDlg.h"
 #include "ConquestTemplate.h"
 #include "ConverterTestSupport.h"
-#include "FileNames.h"
 #include "DialogBuilder.h"
 #include "EditNumeric.h"
+#include "FileNames.h"
 #include "RunCommand.h"
 #include "ScriptedDialogServices.h"
 #include "UiTestSupport.h"
@@ -150,7 +150,6 @@ TEST_F(ConquestDialogTest, StoryboardsMatchTheCommandLine) {
 
         services.Clear();
         CAmericanConquestDonverter_Dlg fresh(services);
-        dialog.hide();
         auto field = [&fresh](int id) { return Control<CEditNumeric>(fresh, id); };
         services.QueueFile(QFile::decodeName((set + "/00000.bmp").c_str()));
         QTest::mouseClick(Control<QPushButton>(fresh, kConquestBrowseButton), Qt::LeftButton);

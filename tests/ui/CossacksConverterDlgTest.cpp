@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QEvent>
-#include <fstream>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <fstream>
 
 #include "ConverterTestSupport.h"
-#include "FileNames.h"
 #include "CossacksConverter.h"
 #include "CossacksConverterDlg.h"
 #include "CossacksTemplate.h"
 #include "DialogBuilder.h"
 #include "EditNumeric.h"
+#include "FileNames.h"
 #include "RunCommand.h"
 #include "ScriptedDialogServices.h"
 #include "UiTestSupport.h"

@@ -88,6 +88,23 @@ TEST_F(LauncherTest, ToolsWithoutADialogStayVisibleAndDisabled) {
     EXPECT_TRUE(Button(program, kEmptyTrashButton)->isEnabled());
 }
 
+TEST_F(LauncherTest, ConverterButtonsOpenTheirDialogsModally) {
+    CLauncherDlg launcher(services, DefaultLauncherTools(services));
+    for (const auto& [id, title] : {std::pair{kCossacksButton, "Cossacks converter"},
+                                    std::pair{kAmericanConquestButton, "American conquest converter"}}) {
+        QString opened;
+        QTimer::singleShot(0, &launcher, [&opened] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            opened = modal->windowTitle();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        QTest::mouseClick(Button(launcher, id), Qt::LeftButton);
+        EXPECT_EQ(opened.toStdString(), title);
+    }
+    EXPECT_TRUE(services.Records().empty());
+}
+
 TEST_F(LauncherTest, EachToolButtonRunsItsToolOwnedByTheLauncher) {
     for (const ToolButton& b : kToolButtons) {
         std::vector<QWidget*> owners;
