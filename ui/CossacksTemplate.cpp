@@ -9,7 +9,7 @@ const DialogTemplate& CossacksTemplate() {
         178,
         "Cossacks converter",
         300,
-        236,
+        245,
         kCloseBox,
         {
             {kNoId, K::GroupBox, "Main source folder (or background)", 7, 7, 286, 32},
@@ -25,8 +25,8 @@ const DialogTemplate& CossacksTemplate() {
             {kCossacksHeightUpDown, K::UpDown, "", 168, 55, 11, 14, kNoFlags, "heightUpDown",
              "Final size Heigth up-down"},
             {kCossacksConvertButton, K::PushButton, "Convert", 202, 54, 91, 16, kDefault},
-            {kNoId, K::GroupBox, "Preview", 7, 79, 286, 150},
-            {kCossacksPreview, K::Picture, "", 14, 90, 272, 133, kSunken, "previewPicture"},
+            {kNoId, K::GroupBox, "Preview", 7, 79, 286, 159},
+            {kCossacksPreview, K::Picture, "", 14, 90, 272, 142, kSunken, "previewPicture"},
         },
     };
     return cossacks;

@@ -87,6 +87,10 @@ TEST_F(CossacksDialogTest, OpensWithItsCaptionDefaultsAndNamedControls) {
     for (QPushButton* button : dialog.findChildren<QPushButton*>()) EXPECT_NE(button->text(), "Cancel");
     EXPECT_EQ(test::AmbiguousAccessibleNames(dialog).join("; ").toStdString(), "");
     EXPECT_EQ(test::ClippedControls(dialog).join("; ").toStdString(), "");
+    // A frame of the largest size shows whole.
+    const QRect room = Control<QLabel>(dialog, kCossacksPreview)->contentsRect();
+    EXPECT_GE(room.width(), 240);
+    EXPECT_GE(room.height(), 240);
     EXPECT_EQ(Width().accessibleName(), "Final size Width");
     EXPECT_EQ(Control<QLabel>(dialog, kCossacksPathText)->accessibleName(),
               "Main source folder (or background) Folder name");
