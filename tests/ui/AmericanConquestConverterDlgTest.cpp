@@ -140,13 +140,15 @@ const ConvertCase kConvertCases[] = {
 }  // namespace
 
 TEST_F(ConquestDialogTest, StoryboardsMatchTheCommandLine) {
+    const std::string original = scratch / "original";
+    WriteSet(original, 8);
     for (const ConvertCase& c : kConvertCases) {
         SCOPED_TRACE(c.name);
         ScratchFolder folder("conquest-case");
         const std::string set = folder / "set";
         const std::string copy = folder / "copy";
-        WriteSet(set, 8);
-        WriteSet(copy, 8);
+        fs::copy(original, set);
+        fs::copy(original, copy);
 
         services.Clear();
         CAmericanConquestDonverter_Dlg fresh(services);
