@@ -428,34 +428,64 @@ bool CBmpCodec::ReadInfoHeader(CByteStream* stream, BmpInfoHeader& header) {
     return true;
 }
 
-bool CBmpCodec::ReadFrom(CByteStream* stream) {
-    if (stream == nullptr) return false;
-    const std::int64_t start = stream->Tell();
+namespace {
 
+// Depths and compressions the decoder reads; anything else fails with its message.
+const char* UnsupportedCompression(std::uint16_t bits, std::uint32_t compression) {
+    switch (bits) {
+        case 1:
+        case 4:
+        case 8: return compression <= kRle4 ? nullptr : "compression type not supported";
+        case 2: return compression == kUncompressed ? nullptr : "compression type not supported";
+        case 24: return compression == kUncompressed ? nullptr : "unknown compression";
+        case 32: return compression == kUncompressed || compression == kBitFields ? nullptr : "unknown compression";
+        default: return nullptr;  // 16 bits reads any; other depths carry nothing to read
+    }
+}
+
+}  // namespace
+
+const char* CBmpCodec::ReadLayout(CByteStream* stream, BmpLayout& layout) {
+    if (stream == nullptr) return "Not a BMP";
+    layout = BmpLayout{};
+    layout.start = stream->Tell();
     FileHeader file;
-    if (!ReadFileHeader(*stream, file)) return Fail("Not a BMP");
+    if (!ReadFileHeader(*stream, file)) return "Not a BMP";
     if (file.type != kSignature) {
         // No file header: the info header starts right here.
-        stream->Seek(start, SEEK_SET);
+        stream->Seek(layout.start, SEEK_SET);
         file.offBits = 0;
     }
+    layout.offBits = file.offBits;
+    if (!ReadInfoHeader(stream, layout.info)) return "Error reading BMP info";
+    layout.afterHeader = stream->Tell();
+    const BitmapInfoHeader& f = layout.info.fields;
+    layout.topDown = f.biHeight < 0;
+    const std::int64_t height = layout.topDown ? -static_cast<std::int64_t>(f.biHeight) : f.biHeight;
+    // Allocate refuses widths and heights below 1 and blocks over kMaxImageBytes.
+    if (height > std::numeric_limits<std::int32_t>::max() || BlockBytesFor(f.biWidth, height, f.biBitCount) == 0) {
+        return "Can't allocate memory";
+    }
+    layout.width = f.biWidth;
+    layout.height = static_cast<std::int32_t>(height);
+    return UnsupportedCompression(f.biBitCount, f.biCompression);
+}
 
-    BmpInfoHeader infoHeader;
-    if (!ReadInfoHeader(stream, infoHeader)) return Fail("Error reading BMP info");
+bool CBmpCodec::ReadFrom(CByteStream* stream) {
+    if (stream == nullptr) return false;
+    BmpLayout layout;
+    if (const char* failure = ReadLayout(stream, layout)) return Fail(failure);
+    const std::int64_t start = layout.start;
+    const BmpInfoHeader& infoHeader = layout.info;
     const BitmapInfoHeader& fileInfo = infoHeader.fields;
     const std::uint16_t fileBits = fileInfo.biBitCount;
     const std::uint32_t compression = fileInfo.biCompression;
     const std::uint32_t fileColours = fileInfo.biClrUsed;
-    const bool topDown = fileInfo.biHeight < 0;
-    const std::int64_t height = topDown ? -static_cast<std::int64_t>(fileInfo.biHeight) : fileInfo.biHeight;
+    const bool topDown = layout.topDown;
 
-    // Allocate refuses widths and heights below 1 and blocks over kMaxImageBytes.
     head = fileInfo;
     head.biSize = kInfoHeaderBytes;
-    if (height > std::numeric_limits<std::int32_t>::max() ||
-        Allocate(fileInfo.biWidth, static_cast<std::int32_t>(height), fileBits, FORMAT_BMP) == nullptr) {
-        return Fail("Can't allocate memory");
-    }
+    if (Allocate(layout.width, layout.height, fileBits, FORMAT_BMP) == nullptr) return Fail("Can't allocate memory");
     info.dpiX = DpiFromPelsPerMeter(head.biXPelsPerMeter);
     info.dpiY = DpiFromPelsPerMeter(head.biYPelsPerMeter);
     if (info.cancelRequest != 0) return Fail("Cancelled");
@@ -487,7 +517,7 @@ bool CBmpCodec::ReadFrom(CByteStream* stream) {
         }
     }
     if (info.cancelRequest != 0) return Fail("Cancelled");
-    if (file.offBits != 0) stream->Seek(start + static_cast<std::int64_t>(file.offBits), SEEK_SET);
+    if (layout.offBits != 0) stream->Seek(start + static_cast<std::int64_t>(layout.offBits), SEEK_SET);
 
     // Readers that go row by row place a top-down file's rows themselves; the run-length
     // decoders draw in stored order and the rows they reached are reversed afterwards.

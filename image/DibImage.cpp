@@ -6,6 +6,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace korvane {
 
 namespace {
@@ -16,6 +20,22 @@ std::int32_t PelsPerMeterFromDpi(std::int32_t dpi) {
 
 std::uint32_t PaletteEntriesFor(std::uint16_t bitCount) {
     return bitCount >= 24 ? 0u : (1u << bitCount);
+}
+
+// A storyboard of many megabytes is touched page by page as its cells are drawn; in pages of
+// 2 MiB rather than 4 KiB that costs hundreds of times fewer faults. Only a hint: where the
+// system has no such pages, or declines, nothing changes.
+void AskForLargePages(std::uint8_t* block, std::uint64_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+    if (bytes < 2 * kLargePage) return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(block) + kLargePage - 1) & ~(kLargePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(kLargePage - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
 }
 
 }  // namespace
@@ -94,13 +114,14 @@ std::uint8_t* CDibImage::Allocate(std::int32_t width, std::int32_t height, std::
     head.biSizeImage = static_cast<std::uint32_t>(pixelBytes);
     info.format = format;
 
-    const std::uint64_t total = 40ull + entries * 4ull + pixelBytes;
     // A picture without a pixel, or larger than the cap, is refused like a failed allocation.
-    if (width < 1 || height < 1 || total > kMaxImageBytes) return nullptr;
+    const std::uint64_t total = BlockBytesFor(width, height, bits);
+    if (total == 0) return nullptr;
 
     // Zeroed, so pixels a file never supplies are black rather than stale memory.
     auto* block = static_cast<std::uint8_t*>(std::calloc(1, static_cast<std::size_t>(total)));
     if (block == nullptr) return nullptr;
+    AskForLargePages(block, total);
     block_ = block;
     DropMask();
     DropAlpha();

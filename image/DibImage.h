@@ -67,6 +67,20 @@ constexpr std::uint16_t NormalisedBitCount(std::int64_t requested) {
     return requested <= 1 ? 1 : requested <= 4 ? 4 : requested <= 8 ? 8 : 24;
 }
 
+// The block (header, palette, pixels) Allocate would make for such a picture, or 0 when it
+// refuses one: no pixel at all, or more than kMaxImageBytes.
+constexpr std::uint64_t BlockBytesFor(std::int64_t width, std::int64_t height, std::int64_t bitCount) {
+    const std::uint16_t bits = NormalisedBitCount(bitCount);
+    // The bounds on width and height only keep the products below from wrapping.
+    if (width < 1 || height < 1 || static_cast<std::uint64_t>(width) > (kMaxImageBytes << 3) ||
+        static_cast<std::uint64_t>(height) > kMaxImageBytes) {
+        return 0;
+    }
+    const std::uint64_t total = 40 + (bits >= 24 ? 0 : (std::uint64_t{4} << bits)) +
+                                RowBytesFor(width, bits) * static_cast<std::uint64_t>(height);
+    return total > kMaxImageBytes ? 0 : total;
+}
+
 class CDibImage {
 public:
     explicit CDibImage(std::int32_t format = FORMAT_BMP);
