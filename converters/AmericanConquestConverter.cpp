@@ -4,6 +4,7 @@
 
 #include "ConverterFiles.h"
 #include "FileNames.h"
+#include "RowOperations.h"
 #include "StoryboardGeometry.h"
 
 namespace korvane {
@@ -18,9 +19,7 @@ void fillCells(const StoryboardGeometry& geometry, CDibImage& picture, Colour co
         const auto bottom = static_cast<std::int64_t>(geometry.cellBottom(r));
         for (std::uint32_t i = 0; i < geometry.columns; ++i) {
             const auto left = static_cast<std::int64_t>(geometry.cellLeft(i));
-            for (std::int64_t y = 0; y < geometry.cellHeight; ++y) {
-                for (std::int64_t x = 0; x < geometry.cellWidth; ++x) picture.SetPixelColour(left + x, bottom + y, colour);
-            }
+            FillRect(picture, left, bottom, geometry.cellWidth, geometry.cellHeight, colour);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "ConverterFiles.h"
 #include "FileNames.h"
 #include "FolderScan.h"
+#include "RowOperations.h"
 
 namespace korvane {
 
@@ -95,11 +96,7 @@ bool cutCossacksFrame(const CDibImage& source, MarkerPosition marker, std::int32
         frame.Reset(FORMAT_BMP);
         return false;
     }
-    for (std::int64_t j = 0; j < height; ++j) {
-        for (std::int64_t i = 0; i < width; ++i) {
-            frame.SetPixelColour(i, j, source.PixelColour(marker.x + i, marker.y - height + j));
-        }
-    }
+    CopyRect(source, marker.x, marker.y - height, width, height, frame, 0, 0, false);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ConverterFiles.h"
 #include "FileNames.h"
+#include "RowOperations.h"
 #include "StoryboardGeometry.h"
 
 namespace korvane {
@@ -24,11 +25,7 @@ bool legionGoldStoryboard(const CDibImage& sheet, CDibImage& storyboard, std::st
         const auto bottom = static_cast<std::int64_t>(geometry.cellBottom(7 - legionGoldRowOfBand(b)));
         for (std::int64_t k = 0; k < n; ++k) {
             const auto left = static_cast<std::int64_t>(geometry.cellLeft(static_cast<std::uint32_t>(k)));
-            for (std::int64_t i = 0; i < f; ++i) {
-                for (std::int64_t j = 0; j < f; ++j) {
-                    storyboard.SetPixelColour(left + j, bottom + i, sheet.PixelColour(k * f + j, b * f + i));
-                }
-            }
+            CopyRect(sheet, k * f, b * f, f, f, storyboard, left, bottom, false);
         }
     }
     return true;

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <string>
 
-#include "DibImage.h"
 #include "FileNames.h"
 
 namespace korvane {
@@ -52,10 +51,11 @@ FrameSize largestFrameSize(const FrameSource& source, std::uint32_t frameCount, 
     for (Orientation o : kStoryboardOrder) {
         if (!orientations.contains(o)) continue;
         for (std::uint32_t i = 0; i < frameCount; ++i) {
-            CDibImage frame;
-            if (!loadFrame(source, o, i, frame)) continue;
-            largest.width = std::max(largest.width, static_cast<std::uint32_t>(std::max(frame.head.biWidth, 0)));
-            largest.height = std::max(largest.height, static_cast<std::uint32_t>(std::max(frame.head.biHeight, 0)));
+            // The headers tell the size a load would give; the pixels are not needed here.
+            std::int32_t width = 0, height = 0;
+            if (!readFrameSize(source, o, i, width, height)) continue;
+            largest.width = std::max(largest.width, static_cast<std::uint32_t>(std::max(width, 0)));
+            largest.height = std::max(largest.height, static_cast<std::uint32_t>(std::max(height, 0)));
         }
     }
     return largest;

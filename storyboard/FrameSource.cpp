@@ -1,5 +1,6 @@
 #include "FrameSource.h"
 
+#include "BmpFastLoad.h"
 #include "DibImage.h"
 #include "FileNames.h"
 
@@ -32,6 +33,20 @@ bool loadFrame(const FrameSource& source, Orientation o, std::uint32_t index, CD
     if (loaded.IsEmpty()) return false;
     frame.TakeOver(loaded);
     return true;
+}
+
+bool loadFrameReusing(const FrameSource& source, Orientation o, std::uint32_t index, CDibImage& frame) {
+    const auto path = FindCaseInsensitive(frameFilePath(source, o, index));
+    if (path && LoadBmpReusing(path->c_str(), frame)) return true;
+    frame.Release();
+    frame.head.biWidth = frame.head.biHeight = 0;
+    return false;
+}
+
+bool readFrameSize(const FrameSource& source, Orientation o, std::uint32_t index, std::int32_t& width,
+                   std::int32_t& height) {
+    const auto path = FindCaseInsensitive(frameFilePath(source, o, index));
+    return path && ReadBmpSize(path->c_str(), width, height);
 }
 
 }  // namespace korvane

@@ -27,4 +27,12 @@ std::string frameFilePath(const FrameSource& source, Orientation o, std::uint32_
 // unreadable file leaves `frame` empty (0 x 0) and gives false.
 bool loadFrame(const FrameSource& source, Orientation o, std::uint32_t index, CDibImage& frame);
 
+// The same pixels as loadFrame, with `frame`'s storage kept when the new frame has its size.
+bool loadFrameReusing(const FrameSource& source, Orientation o, std::uint32_t index, CDibImage& frame);
+
+// The width and height loadFrame would give, read from the file's headers alone; false when
+// it would leave the frame empty.
+bool readFrameSize(const FrameSource& source, Orientation o, std::uint32_t index, std::int32_t& width,
+                   std::int32_t& height);
+
 }  // namespace korvane

@@ -1,79 +1,159 @@
 #include "PrepareFrame.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
 #include "DibImage.h"
+#include "NearestSampling.h"
+#include "RowOperations.h"
 
 namespace korvane {
 
 namespace {
 
-void Centre(const CDibImage& frame, CDibImage& canvas, FrameSize size) {
-    const std::int64_t fw = frame.IsEmpty() ? 0 : frame.head.biWidth;
-    const std::int64_t fh = frame.IsEmpty() ? 0 : frame.head.biHeight;
-    const std::int64_t cw = size.width, ch = size.height;
-    // A frame that does not fit is dropped whole rather than cropped.
-    const bool fits = fw <= cw && fh <= ch;
-    // With rows counted from the bottom the smaller margin falls left and below.
-    const std::int64_t x0 = fits ? (cw - fw) / 2 : 0;
-    const std::int64_t y0 = fits ? (ch - fh) / 2 : 0;
-    for (std::int64_t y = 0; y < ch; ++y) {
-        for (std::int64_t x = 0; x < cw; ++x) {
-            const bool inside = fits && x >= x0 && x < x0 + fw && y >= y0 && y < y0 + fh;
-            canvas.SetPixelColour(x, y, inside ? frame.PixelColour(x - x0, y - y0) : kMagenta);
-        }
-    }
+constexpr Colour kBlack = 0;
+
+void MakeEmpty(CDibImage& image) {
+    image.Release();
+    image.head.biWidth = image.head.biHeight = 0;
 }
 
-void Substitute(CDibImage& canvas, const ColourReplacement& replacement) {
+// The frame centred on the canvas, padded with the key colour, the substitution applied to
+// every pixel. Padding needs no second look: it is the key colour as substituted.
+void Centre(const CDibImage& frame, CDibImage& canvas, const ColourReplacement& replacement) {
+    const std::int64_t fw = frame.IsEmpty() ? 0 : frame.head.biWidth;
+    const std::int64_t fh = frame.IsEmpty() ? 0 : frame.head.biHeight;
+    const std::int64_t cw = canvas.Width(), ch = canvas.Height();
     const Colour from = replacement.from(), to = replacement.to();
-    if (SameRgb(from, to)) return;
-    for (std::int64_t y = 0; y < canvas.head.biHeight; ++y) {
-        for (std::int64_t x = 0; x < canvas.head.biWidth; ++x) {
-            if (SameRgb(canvas.PixelColour(x, y), from)) canvas.SetPixelColour(x, y, to);
+    const Colour padding = SameRgb(kMagenta, from) ? to : kMagenta;
+    // A frame that does not fit is dropped whole rather than cropped.
+    if (fw > cw || fh > ch) {
+        FillRect(canvas, 0, 0, cw, ch, padding);
+        return;
+    }
+    // With rows counted from the bottom the smaller margin falls left and below.
+    const std::int64_t x0 = (cw - fw) / 2, y0 = (ch - fh) / 2;
+    FillRect(canvas, 0, 0, cw, y0, padding);
+    FillRect(canvas, 0, y0 + fh, cw, ch - y0 - fh, padding);
+    FillRect(canvas, 0, y0, x0, fh, padding);
+    FillRect(canvas, x0 + fw, y0, cw - x0 - fw, fh, padding);
+    CopyRect(frame, 0, 0, fw, fh, canvas, x0, y0, false);
+    ReplaceColour(canvas, x0, y0, fw, fh, from, to);
+}
+
+void SampleTable(std::vector<std::int32_t>& table, std::int32_t sourceSize, std::int32_t targetSize) {
+    table.resize(static_cast<std::size_t>(targetSize));
+    const float scale = NearestScale(sourceSize, targetSize);
+    for (std::int32_t i = 0; i < targetSize; ++i) table[static_cast<std::size_t>(i)] = NearestSource(i, scale, sourceSize);
+}
+
+// Rescale's nearest-neighbour rule from one 24-bit picture into another already of the
+// target size; a position outside the source reads black, the canvas's background.
+void SampleNearest(const CDibImage& canvas, CDibImage& target, std::vector<std::int32_t>& columns,
+                   std::vector<std::int32_t>& rows) {
+    SampleTable(columns, canvas.Width(), target.Width());
+    SampleTable(rows, canvas.Height(), target.Height());
+    const std::size_t rowBytes = target.RowBytes();
+    for (std::int32_t i = 0; i < target.Height(); ++i) {
+        const std::int32_t sy = rows[static_cast<std::size_t>(i)];
+        std::uint8_t* out = target.Row(i);
+        if (i > 0 && sy == rows[static_cast<std::size_t>(i) - 1]) {
+            std::memcpy(out, target.Row(i - 1), rowBytes);
+            continue;
+        }
+        if (sy < 0) {
+            FillRect(target, 0, i, target.Width(), 1, kBlack);
+            continue;
+        }
+        const std::uint8_t* in = canvas.Row(sy);
+        for (std::int32_t sx : columns) {
+            if (sx >= 0) {
+                std::memcpy(out, in + 3 * static_cast<std::size_t>(sx), 3);
+            } else {
+                std::memset(out, 0, 3);
+            }
+            out += 3;
         }
     }
 }
 
 }  // namespace
 
-void prepareLoadedFrame(const CDibImage& frame, FrameSize canvasSize, CellSize finalSize,
-                        const ColourReplacement& replacement, CDibImage& prepared) {
-    CDibImage canvas(FORMAT_BMP);
-    // A 0-wide or 0-high canvas cannot be allocated; it stays empty and reads as black.
-    if (canvasSize.width <= std::uint32_t{INT32_MAX} &&
-        canvasSize.height <= std::uint32_t{INT32_MAX} &&
-        canvas.Allocate(static_cast<std::int32_t>(canvasSize.width), static_cast<std::int32_t>(canvasSize.height),
-                        24, FORMAT_BMP) != nullptr) {
-        Centre(frame, canvas, canvasSize);
-        Substitute(canvas, replacement);
-    }
+FramePreparer::FramePreparer() : frame_(std::make_unique<CDibImage>()), canvas_(std::make_unique<CDibImage>()) {}
+
+FramePreparer::~FramePreparer() = default;
+
+void FramePreparer::prepare(const CDibImage& frame, FrameSize canvasSize, CellSize finalSize,
+                            const ColourReplacement& replacement, CDibImage& prepared) {
     const bool sameSize = std::int64_t{finalSize.width} == std::int64_t{canvasSize.width} &&
                           std::int64_t{finalSize.height} == std::int64_t{canvasSize.height};
-    if (finalSize.width > 0 && finalSize.height > 0 && !sameSize) {
-        // A failed resize keeps the canvas as it is, by the image core's own rule.
-        if (canvas.IsEmpty()) {
-            // Nothing to sample: every pixel reads as the black outside of a picture.
-            canvas.Allocate(finalSize.width, finalSize.height, 24, FORMAT_BMP);
-            if (!canvas.IsEmpty()) {
-                std::memset(canvas.Bits(), 0,
-                            static_cast<std::size_t>(canvas.RowBytes()) * static_cast<std::size_t>(finalSize.height));
-            }
+    const bool resize = finalSize.width > 0 && finalSize.height > 0 && !sameSize;
+    // Resizing allocates the final size; a size that cannot be held leaves the canvas as it is.
+    const bool resized = resize && BlockBytesFor(finalSize.width, finalSize.height, 24) != 0;
+    const bool canvasFits = canvasSize.width <= std::uint32_t{INT32_MAX} && canvasSize.height <= std::uint32_t{INT32_MAX};
+    const auto cw = static_cast<std::int32_t>(canvasSize.width), ch = static_cast<std::int32_t>(canvasSize.height);
+    CDibImage& canvas = resized ? *canvas_ : prepared;
+
+    if (!canvasFits || !EnsureShape(canvas, cw, ch, 24)) {
+        // A canvas that cannot be held (0 wide or high, say) stays empty and reads as black
+        // everywhere, so a resize of it is black throughout.
+        MakeEmpty(canvas);
+        if (resize && EnsureShape(prepared, finalSize.width, finalSize.height, 24)) {
+            FillRect(prepared, 0, 0, finalSize.width, finalSize.height, kBlack);
         } else {
-            // A failed resize keeps the canvas as it is, by the image core's own rule.
-            canvas.Rescale(finalSize.width, finalSize.height, true);
+            MakeEmpty(prepared);
         }
+        return;
     }
-    if (canvas.IsEmpty()) canvas.head.biWidth = canvas.head.biHeight = 0;
-    prepared.TakeOver(canvas);
+    Centre(frame, canvas, replacement);
+    if (!resized) return;
+    if (!EnsureShape(prepared, finalSize.width, finalSize.height, 24)) {
+        // No memory for the resized frame: it stays the canvas.
+        prepared.TakeOver(canvas);
+        return;
+    }
+    SampleNearest(canvas, prepared, columns_, rows_);
+}
+
+void FramePreparer::prepare(const FrameSource& source, Orientation o, std::uint32_t index, FrameSize canvas,
+                            CellSize finalSize, const ColourReplacement& replacement, CDibImage& prepared) {
+    loadFrameReusing(source, o, index, *frame_);
+    const bool resize = finalSize.width > 0 && finalSize.height > 0 &&
+                        (std::int64_t{finalSize.width} != std::int64_t{canvas.width} ||
+                         std::int64_t{finalSize.height} != std::int64_t{canvas.height});
+    const bool fillsCanvas = !frame_->IsEmpty() && frame_->BitCount() == 24 &&
+                             std::int64_t{frame_->Width()} == std::int64_t{canvas.width} &&
+                             std::int64_t{frame_->Height()} == std::int64_t{canvas.height};
+    if (!fillsCanvas || resize) {
+        prepare(*frame_, canvas, finalSize, replacement, prepared);
+        return;
+    }
+    // The canvas would be a copy of the frame: the frame's picture becomes the prepared
+    // frame, and the last prepared frame's storage receives the next file.
+    CDibImage spare;
+    spare.TakeOver(prepared);
+    prepared.TakeOver(*frame_);
+    frame_->TakeOver(spare);
+    prepared.SetDpiX(72);
+    prepared.SetDpiY(72);
+    prepared.SyncBlockHeader();
+    ReplaceColour(prepared, 0, 0, prepared.Width(), prepared.Height(), replacement.from(), replacement.to());
+}
+
+// A single frame gets a picture of its own, whatever `prepared` held before.
+void prepareLoadedFrame(const CDibImage& frame, FrameSize canvasSize, CellSize finalSize,
+                        const ColourReplacement& replacement, CDibImage& prepared) {
+    CDibImage fresh;
+    FramePreparer().prepare(frame, canvasSize, finalSize, replacement, fresh);
+    prepared.TakeOver(fresh);
 }
 
 void prepareFrame(const FrameSource& source, Orientation o, std::uint32_t index, FrameSize canvas,
                   CellSize finalSize, const ColourReplacement& replacement, CDibImage& prepared) {
-    CDibImage frame(FORMAT_BMP);
-    loadFrame(source, o, index, frame);
-    prepareLoadedFrame(frame, canvas, finalSize, replacement, prepared);
+    CDibImage fresh;
+    FramePreparer().prepare(source, o, index, canvas, finalSize, replacement, fresh);
+    prepared.TakeOver(fresh);
 }
 
 }  // namespace korvane

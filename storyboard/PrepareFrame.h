@@ -2,6 +2,8 @@
 // One frame made ready for its storyboard cell: centred on the canvas of the largest frame,
 // padded with the key colour, one colour substituted, resized to the cell.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "Colour.h"
 #include "FolderScan.h"
@@ -26,6 +28,25 @@ struct ColourReplacement {
 struct CellSize {
     std::int32_t width = 0;
     std::int32_t height = 0;
+};
+
+// Prepares frame after frame with the same working pictures, so a build allocates them
+// once instead of once per frame. Each call gives what the functions below give.
+class FramePreparer {
+public:
+    FramePreparer();
+    ~FramePreparer();
+    FramePreparer(const FramePreparer&) = delete;
+    FramePreparer& operator=(const FramePreparer&) = delete;
+
+    void prepare(const CDibImage& frame, FrameSize canvas, CellSize finalSize, const ColourReplacement& replacement,
+                 CDibImage& prepared);
+    void prepare(const FrameSource& source, Orientation o, std::uint32_t index, FrameSize canvas, CellSize finalSize,
+                 const ColourReplacement& replacement, CDibImage& prepared);
+
+private:
+    std::unique_ptr<CDibImage> frame_, canvas_;
+    std::vector<std::int32_t> columns_, rows_;
 };
 
 // Turns an already loaded frame (empty when its file was missing) into the prepared frame,

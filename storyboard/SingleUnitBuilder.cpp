@@ -1,6 +1,7 @@
 #include "SingleUnitBuilder.h"
 
 #include "DibImage.h"
+#include "RowOperations.h"
 #include "StoryboardGeometry.h"
 
 namespace korvane {
@@ -8,31 +9,38 @@ namespace korvane {
 namespace {
 
 // Copies one prepared frame into its cell. Whatever the frame holds, its last two columns
-// repeat its bottom-left pixel.
+// repeat its bottom-left pixel; with see-through on, only where the frame's own pixel there
+// is not the key colour.
 void DrawCell(const CDibImage& prepared, const StoryboardGeometry& geometry, std::uint32_t column,
               std::uint32_t rowFromBottom, bool seeThrough, CDibImage& storyboard) {
     const std::int64_t w = geometry.cellWidth, h = geometry.cellHeight;
     const std::int64_t left = static_cast<std::int64_t>(geometry.cellLeft(column));
     const std::int64_t bottom = static_cast<std::int64_t>(geometry.cellBottom(rowFromBottom));
+    const std::int64_t body = w >= 2 ? w - 2 : w;
+    CopyRect(prepared, 0, 0, body, h, storyboard, left, bottom, seeThrough);
+    if (body == w) return;
     const Colour corner = prepared.PixelColour(0, 0);
+    if (!seeThrough) {
+        FillRect(storyboard, left + body, bottom, 2, h, corner);
+        return;
+    }
     for (std::int64_t y = 0; y < h; ++y) {
-        for (std::int64_t x = 0; x < w; ++x) {
-            const Colour p = prepared.PixelColour(x, y);
-            if (seeThrough && SameRgb(p, kMagenta)) continue;
-            storyboard.SetPixelColour(left + x, bottom + y, w >= 2 && x >= w - 2 ? corner : p);
+        for (std::int64_t x = body; x < w; ++x) {
+            if (!SameRgb(prepared.PixelColour(x, y), kMagenta)) storyboard.SetPixelColour(left + x, bottom + y, corner);
         }
     }
 }
 
 void DrawPass(const SingleUnitBuildRequest& request, const FrameSource& source, bool seeThrough,
               const StoryboardGeometry& geometry, CDibImage& storyboard) {
+    FramePreparer preparer;
+    CDibImage prepared(FORMAT_BMP);
     std::uint32_t rowFromBottom = geometry.rows;
     for (Orientation o : kStoryboardOrder) {
         if (!request.orientations.contains(o)) continue;
         --rowFromBottom;  // the first orientation visited takes the top row
         for (std::uint32_t i = 0; i < request.frameCount; ++i) {
-            CDibImage prepared(FORMAT_BMP);
-            prepareFrame(source, o, i, request.canvas, request.finalSize, request.replacement, prepared);
+            preparer.prepare(source, o, i, request.canvas, request.finalSize, request.replacement, prepared);
             if (request.onFramePrepared) request.onFramePrepared(prepared);
             DrawCell(prepared, geometry, i, rowFromBottom, seeThrough, storyboard);
         }

@@ -1,6 +1,5 @@
 #include "StoryboardGeometry.h"
 
-#include <cstring>
 #include <limits>
 
 #include "DibImage.h"
@@ -19,7 +18,7 @@ bool allocateStoryboard(const StoryboardGeometry& geometry, CDibImage& picture, 
                 std::to_string(height) + " pixels";
         return false;
     }
-    std::memset(picture.Bits(), 0, static_cast<std::size_t>(picture.RowBytes()) * static_cast<std::size_t>(height));
+    // Allocate hands out zeroed storage: every pixel is already black.
     return true;
 }
 
