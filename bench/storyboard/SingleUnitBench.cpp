@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "CommandRequest.h"
 #include "DibImage.h"
 #include "FolderScan.h"
 #include "Samples.h"
@@ -45,15 +46,8 @@ const SampleUnit& Sample() {
 }
 
 SingleUnitBuildRequest SampleRequest(const SampleUnit& sample) {
-    SingleUnitBuildRequest request;
-    request.background = frameSourceFromChosenFile(sample.frame("Spearman", "Spearman0000.bmp"));
+    SingleUnitBuildRequest request = bench::commandRequest(sample.frame("Spearman", "Spearman0000.bmp"));
     request.foreground = frameSourceFromChosenFile(sample.frame("SpearmanShield", "Shield0000.bmp"));
-    const FolderScan scan = scanFrameFolders(request.background);
-    request.orientations = scan.available();
-    request.frameCount = scan.frameCount;
-    request.canvas = largestFrameSize(request.background, scan.frameCount, request.orientations);
-    request.finalSize = CellSize{static_cast<std::int32_t>(request.canvas.width),
-                                 static_cast<std::int32_t>(request.canvas.height)};
     return request;
 }
 

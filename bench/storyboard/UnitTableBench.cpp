@@ -17,6 +17,7 @@
 #include <random>
 
 #include "ByteStream.h"
+#include "CommandRequest.h"
 #include "DibImage.h"
 #include "FolderScan.h"
 #include "RowOperations.h"
@@ -66,14 +67,7 @@ public:
 
     // What `korvane-cli single` asks for: every orientation, the largest frame size.
     SingleUnitBuildRequest request() const {
-        SingleUnitBuildRequest request;
-        request.background = frameSourceFromChosenFile((root_ / "SW" / "Unit0000.bmp").string());
-        const FolderScan scan = scanFrameFolders(request.background);
-        request.orientations = scan.available();
-        request.frameCount = scan.frameCount;
-        request.canvas = largestFrameSize(request.background, scan.frameCount, request.orientations);
-        request.finalSize = CellSize{static_cast<std::int32_t>(request.canvas.width),
-                                     static_cast<std::int32_t>(request.canvas.height)};
+        SingleUnitBuildRequest request = bench::commandRequest((root_ / "SW" / "Unit0000.bmp").string());
         request.outputPath = (root_ / "Unit.bmp").string();
         request.onFramePrepared = [](const CDibImage& prepared) { benchmark::DoNotOptimize(prepared.Bits()); };
         return request;

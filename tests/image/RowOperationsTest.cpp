@@ -66,6 +66,19 @@ private:
     std::mt19937 random_;
 };
 
+// Calls `check` with a random picture of every shape and depth.
+template <class Check>
+void ForEachPicture(std::uint32_t seed, Check check) {
+    RandomPictures random(seed);
+    for (const Shape shape : kShapes) {
+        for (const std::uint16_t depth : kDepths) {
+            CDibImage image;
+            random.fill(image, shape, depth);
+            check(image, shape, depth, random);
+        }
+    }
+}
+
 // Same size, depth, palette and pixels: the blocks agree byte for byte.
 void ExpectSameBlock(const CDibImage& got, const CDibImage& want, const std::string& what) {
     ASSERT_EQ(got.BlockSize(), want.BlockSize()) << what;
@@ -80,100 +93,85 @@ std::string Describe(const char* operation, Shape shape, std::uint16_t depth, st
 }  // namespace
 
 TEST(RowOperations, ReadAndWriteSpansMatchPixelCalls) {
-    RandomPictures random(7);
-    for (const Shape shape : kShapes) {
-        for (const std::uint16_t depth : kDepths) {
-            CDibImage image;
-            random.fill(image, shape, depth);
-            for (int round = 0; round < 12; ++round) {
-                const std::int64_t x = random.start(shape.width), y = random.pick(-1, shape.height);
-                const std::int64_t count = random.length(shape.width);
-                std::vector<std::uint8_t> bgr(static_cast<std::size_t>(3 * count) + 1, 0xEE);
-                ReadColourSpan(image, x, y, count, bgr.data());
-                for (std::int64_t i = 0; i < count; ++i) {
-                    const Colour want = image.PixelColour(x + i, y);
-                    ASSERT_EQ((MakeColour(bgr[3 * i + 2], bgr[3 * i + 1], bgr[3 * i])), want & 0xFFFFFFu)
-                        << Describe("read", shape, depth) << " at " << x + i << "," << y;
-                }
-                ASSERT_EQ(bgr.back(), 0xEE) << "wrote past the span";
-
-                CDibImage written(image, true, false, false), reference(image, true, false, false);
-                for (std::int64_t i = 0; i < count; ++i) {
-                    const Colour c = random.colour();
-                    bgr[3 * i] = BlueOf(c), bgr[3 * i + 1] = GreenOf(c), bgr[3 * i + 2] = RedOf(c);
-                    reference.SetPixelColour(x + i, y, c);
-                }
-                WriteColourSpan(written, x, y, count, bgr.data());
-                ExpectSameBlock(written, reference, Describe("write", shape, depth));
+    ForEachPicture(7, [](const CDibImage& image, Shape shape, std::uint16_t depth, RandomPictures& random) {
+        for (int round = 0; round < 12; ++round) {
+            const std::int64_t x = random.start(shape.width), y = random.pick(-1, shape.height);
+            const std::int64_t count = random.length(shape.width);
+            std::vector<std::uint8_t> bgr(static_cast<std::size_t>(3 * count) + 1, 0xEE);
+            ReadColourSpan(image, x, y, count, bgr.data());
+            for (std::int64_t i = 0; i < count; ++i) {
+                const Colour want = image.PixelColour(x + i, y);
+                ASSERT_EQ((MakeColour(bgr[3 * i + 2], bgr[3 * i + 1], bgr[3 * i])), want & 0xFFFFFFu)
+                    << Describe("read", shape, depth) << " at " << x + i << "," << y;
             }
+            ASSERT_EQ(bgr.back(), 0xEE) << "wrote past the span";
+
+            CDibImage written(image, true, false, false), reference(image, true, false, false);
+            for (std::int64_t i = 0; i < count; ++i) {
+                const Colour c = random.colour();
+                bgr[3 * i] = BlueOf(c), bgr[3 * i + 1] = GreenOf(c), bgr[3 * i + 2] = RedOf(c);
+                reference.SetPixelColour(x + i, y, c);
+            }
+            WriteColourSpan(written, x, y, count, bgr.data());
+            ExpectSameBlock(written, reference, Describe("write", shape, depth));
         }
-    }
+    });
 }
 
 TEST(RowOperations, FillAndReplaceMatchPixelCalls) {
-    RandomPictures random(11);
-    for (const Shape shape : kShapes) {
-        for (const std::uint16_t depth : kDepths) {
-            CDibImage image;
-            random.fill(image, shape, depth);
-            for (int round = 0; round < 6; ++round) {
-                const std::int64_t x = random.start(shape.width), y = random.start(shape.height);
-                const std::int64_t w = random.length(shape.width), h = random.length(shape.height);
-                const Colour colour = random.colour();
-                // A colour the picture holds, so something is replaced; sometimes to itself.
-                const Colour from = image.PixelColour(random.pick(0, shape.width - 1), random.pick(0, shape.height - 1));
-                const Colour to = random.pick(0, 3) == 0 ? from : random.colour();
+    ForEachPicture(11, [](const CDibImage& image, Shape shape, std::uint16_t depth, RandomPictures& random) {
+        for (int round = 0; round < 6; ++round) {
+            const std::int64_t x = random.start(shape.width), y = random.start(shape.height);
+            const std::int64_t w = random.length(shape.width), h = random.length(shape.height);
+            const Colour colour = random.colour();
+            // A colour the picture holds, so something is replaced; sometimes to itself.
+            const Colour from = image.PixelColour(random.pick(0, shape.width - 1), random.pick(0, shape.height - 1));
+            const Colour to = random.pick(0, 3) == 0 ? from : random.colour();
 
-                CDibImage filled(image, true, false, false), reference(image, true, false, false);
-                FillRect(filled, x, y, w, h, colour);
-                for (std::int64_t r = y; r < y + h; ++r) {
-                    for (std::int64_t c = x; c < x + w; ++c) reference.SetPixelColour(c, r, colour);
-                }
-                ExpectSameBlock(filled, reference, Describe("fill", shape, depth));
-
-                CDibImage replaced(image, true, false, false), replacedReference(image, true, false, false);
-                ReplaceColour(replaced, x, y, w, h, from, to);
-                for (std::int64_t r = y; r < y + h; ++r) {
-                    for (std::int64_t c = x; c < x + w; ++c) {
-                        if (SameRgb(replacedReference.PixelColour(c, r), from)) replacedReference.SetPixelColour(c, r, to);
-                    }
-                }
-                ExpectSameBlock(replaced, replacedReference, Describe("replace", shape, depth));
+            CDibImage filled(image, true, false, false), reference(image, true, false, false);
+            FillRect(filled, x, y, w, h, colour);
+            for (std::int64_t r = y; r < y + h; ++r) {
+                for (std::int64_t c = x; c < x + w; ++c) reference.SetPixelColour(c, r, colour);
             }
+            ExpectSameBlock(filled, reference, Describe("fill", shape, depth));
+
+            CDibImage replaced(image, true, false, false), replacedReference(image, true, false, false);
+            ReplaceColour(replaced, x, y, w, h, from, to);
+            for (std::int64_t r = y; r < y + h; ++r) {
+                for (std::int64_t c = x; c < x + w; ++c) {
+                    if (SameRgb(replacedReference.PixelColour(c, r), from)) replacedReference.SetPixelColour(c, r, to);
+                }
+            }
+            ExpectSameBlock(replaced, replacedReference, Describe("replace", shape, depth));
         }
-    }
+    });
 }
 
 TEST(RowOperations, CopiesMatchPixelCallsWithAndWithoutKeyColour) {
-    RandomPictures random(13);
-    for (const Shape shape : kShapes) {
-        for (const std::uint16_t depth : kDepths) {
-            CDibImage source;
-            random.fill(source, shape, depth);
-            for (const std::uint16_t targetDepth : {std::uint16_t{24}, std::uint16_t{8}}) {
-                const Shape targetShape{static_cast<std::int32_t>(random.pick(1, 40)),
-                                        static_cast<std::int32_t>(random.pick(1, 40))};
-                CDibImage target;
-                random.fill(target, targetShape, targetDepth);
-                for (const bool keyed : {false, true}) {
-                    const std::int64_t sx = random.start(shape.width), sy = random.start(shape.height);
-                    const std::int64_t tx = random.start(targetShape.width), ty = random.start(targetShape.height);
-                    const std::int64_t w = random.length(shape.width), h = random.length(shape.height);
-                    CDibImage copied(target, true, false, false), reference(target, true, false, false);
-                    CopyRect(source, sx, sy, w, h, copied, tx, ty, keyed);
-                    for (std::int64_t j = 0; j < h; ++j) {
-                        for (std::int64_t i = 0; i < w; ++i) {
-                            const Colour p = source.PixelColour(sx + i, sy + j);
-                            if (keyed && SameRgb(p, kMagenta)) continue;
-                            reference.SetPixelColour(tx + i, ty + j, p);
-                        }
+    ForEachPicture(13, [](const CDibImage& source, Shape shape, std::uint16_t depth, RandomPictures& random) {
+        for (const std::uint16_t targetDepth : {std::uint16_t{24}, std::uint16_t{8}}) {
+            const Shape targetShape{static_cast<std::int32_t>(random.pick(1, 40)),
+                                    static_cast<std::int32_t>(random.pick(1, 40))};
+            CDibImage target;
+            random.fill(target, targetShape, targetDepth);
+            for (const bool keyed : {false, true}) {
+                const std::int64_t sx = random.start(shape.width), sy = random.start(shape.height);
+                const std::int64_t tx = random.start(targetShape.width), ty = random.start(targetShape.height);
+                const std::int64_t w = random.length(shape.width), h = random.length(shape.height);
+                CDibImage copied(target, true, false, false), reference(target, true, false, false);
+                CopyRect(source, sx, sy, w, h, copied, tx, ty, keyed);
+                for (std::int64_t j = 0; j < h; ++j) {
+                    for (std::int64_t i = 0; i < w; ++i) {
+                        const Colour p = source.PixelColour(sx + i, sy + j);
+                        if (keyed && SameRgb(p, kMagenta)) continue;
+                        reference.SetPixelColour(tx + i, ty + j, p);
                     }
-                    ExpectSameBlock(copied, reference,
-                                    Describe(keyed ? "keyed copy" : "copy", shape, depth, targetDepth));
                 }
+                ExpectSameBlock(copied, reference,
+                                Describe(keyed ? "keyed copy" : "copy", shape, depth, targetDepth));
             }
         }
-    }
+    });
 }
 
 TEST(RowOperations, EmptyPicturesReadTheirBackgroundAndTakeNoWrites) {
