@@ -1,7 +1,11 @@
 #include "BmpFastLoad.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "BmpCodec.h"
@@ -13,58 +17,70 @@ namespace korvane {
 
 namespace {
 
+// Every check the decoder makes before its pixels needs less than this from the file's start.
+constexpr std::size_t kHeadBytes = 256;
+
+// A file opened for reading at given offsets: no stream position to keep in step, so each
+// read is one system call.
 class OpenFile {
 public:
-    explicit OpenFile(const char* path) : file_(path != nullptr ? std::fopen(path, "rb") : nullptr) {}
+    explicit OpenFile(const char* path) : fd_(path != nullptr ? ::open(path, O_RDONLY | O_CLOEXEC) : -1) {}
     ~OpenFile() {
-        if (file_ != nullptr) std::fclose(file_);
+        if (fd_ >= 0) ::close(fd_);
     }
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
-    std::FILE* get() const { return file_; }
+    bool isOpen() const { return fd_ >= 0; }
+
+    // Up to `bytes` bytes from `offset`; fewer only where the file ends or cannot be read.
+    std::size_t readAt(std::uint8_t* buffer, std::size_t bytes, std::int64_t offset) const {
+        std::size_t got = 0;
+        while (got < bytes) {
+            const ssize_t n = ::pread(fd_, buffer + got, bytes - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        return got;
+    }
 
 private:
-    std::FILE* file_;
+    int fd_;
 };
+
+// The headers, parsed from the file's first bytes held in memory: the decoder reads no
+// further than those before its pixels, so it meets the same bytes and the same end.
+const char* ReadLayoutOf(const OpenFile& file, BmpLayout& layout) {
+    std::uint8_t head[kHeadBytes];
+    const std::size_t got = file.readAt(head, sizeof head, 0);
+    CMemoryStream stream(head, static_cast<std::int64_t>(got));
+    return CBmpCodec::ReadLayout(&stream, layout);
+}
 
 std::int32_t DpiFrom(std::int32_t pelsPerMeter) {
     return static_cast<std::int32_t>(std::floor(pelsPerMeter * 0.0254 + 0.5));
 }
 
-// The pixel rows in stored order; a top-down file's rows land mirrored. Whatever the file
-// lacks, from the first byte it cannot give, is zero.
-void ReadRows(CByteStream& stream, CDibImage& image, bool topDown) {
+// The pixel rows as the decoder places them: read in stored order, whatever the file lacks
+// zero, then a top-down file's rows reversed.
+void ReadRows(const OpenFile& file, std::int64_t offset, CDibImage& image, bool topDown) {
     std::uint8_t* bits = image.Bits();
     const std::size_t rowBytes = image.RowBytes();
     const std::size_t total = rowBytes * static_cast<std::size_t>(image.Height());
-    if (!topDown) {
-        const std::size_t got = stream.Read(bits, 1, total);
-        std::memset(bits + got, 0, total - got);
-        return;
+    const std::size_t got = offset >= 0 ? file.readAt(bits, total, offset) : 0;
+    std::memset(bits + got, 0, total - got);
+    if (!topDown) return;
+    for (std::int32_t low = 0, high = image.Height() - 1; low < high; ++low, --high) {
+        std::swap_ranges(image.Row(low), image.Row(low) + rowBytes, image.Row(high));
     }
-    const std::int32_t height = image.Height();
-    std::int32_t row = 0;
-    for (; row < height; ++row) {
-        std::uint8_t* target = image.Row(height - 1 - row);
-        const std::size_t got = stream.Read(target, 1, rowBytes);
-        if (got < rowBytes) {
-            std::memset(target + got, 0, rowBytes - got);
-            ++row;
-            break;
-        }
-    }
-    // Rows never reached are the lowest ones of the picture.
-    std::memset(bits, 0, rowBytes * static_cast<std::size_t>(height - row));
 }
 
 }  // namespace
 
 bool ReadBmpSize(const char* path, std::int32_t& width, std::int32_t& height) {
-    OpenFile file(path);
-    if (file.get() == nullptr) return false;
-    CFileStream stream(file.get());
+    const OpenFile file(path);
     BmpLayout layout;
-    if (CBmpCodec::ReadLayout(&stream, layout) != nullptr) return false;
+    if (!file.isOpen() || ReadLayoutOf(file, layout) != nullptr) return false;
     width = layout.width;
     height = layout.height;
     return true;
@@ -76,11 +92,9 @@ bool LoadBmpReusing(const char* path, CDibImage& image) {
         image.head.biWidth = image.head.biHeight = 0;
         return false;
     };
-    OpenFile file(path);
-    if (file.get() == nullptr) return fail();
-    CFileStream stream(file.get());
+    const OpenFile file(path);
     BmpLayout layout;
-    if (CBmpCodec::ReadLayout(&stream, layout) != nullptr) return fail();
+    if (!file.isOpen() || ReadLayoutOf(file, layout) != nullptr) return fail();
     const BitmapInfoHeader& fields = layout.info.fields;
     if (fields.biBitCount != 24 || fields.biCompression != 0) {
         // Every other layout takes the decoder's own path.
@@ -90,8 +104,7 @@ bool LoadBmpReusing(const char* path, CDibImage& image) {
         return true;
     }
     if (!EnsureShape(image, layout.width, layout.height, 24)) return fail();
-    stream.Seek(layout.PixelStart(), SEEK_SET);
-    ReadRows(stream, image, layout.topDown);
+    ReadRows(file, layout.PixelStart(), image, layout.topDown);
     // The resolution as the decoder leaves it: a top-down file is reset as a flip resets it.
     image.head.biXPelsPerMeter = layout.topDown ? 2835 : fields.biXPelsPerMeter;
     image.head.biYPelsPerMeter = layout.topDown ? 2835 : fields.biYPelsPerMeter;
