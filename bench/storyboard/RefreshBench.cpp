@@ -99,5 +99,3 @@ void BM_DialogGenerateLarge(benchmark::State& state) {
 BENCHMARK(BM_DialogGenerateLarge)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
