@@ -12,13 +12,11 @@
 #include "FolderScan.h"
 #include "ProgressBar.h"
 #include "SingleUnitBuilder.h"
+#include "SingleUnitRules.h"
 
 namespace korvane::cli {
 
 namespace {
-
-constexpr int kLargestCell = 240;
-constexpr const char* kMismatchWarning = "All the folders do not have the same number of bitmap";
 
 struct SingleOptions {
     std::string frame, output, size, orientations, foreground, replace;
@@ -86,7 +84,7 @@ int RunSingle(const SingleOptions& options, bool quiet) {
     std::string error;
     SingleUnitBuildRequest request;
     if (!options.size.empty() &&
-        !ParseSize(options.size, kLargestCell, request.finalSize.width, request.finalSize.height, error)) {
+        !ParseSize(options.size, kLargestCellSide, request.finalSize.width, request.finalSize.height, error)) {
         return UsageError(error);
     }
     if (!options.replace.empty() && !ParseReplacement(options.replace, request.replacement, error)) {
@@ -98,10 +96,10 @@ int RunSingle(const SingleOptions& options, bool quiet) {
         if (!frame->empty() && !FindCaseInsensitive(*frame)) return Fail("cannot read " + *frame + ": " + std::strerror(ENOENT));
     }
 
-    const std::uint32_t firstNumber = options.firstOne ? 1 : 0;
+    const std::uint32_t firstNumber = firstFrameNumber(options.firstOne);
     request.background = SourceFromFrame(options.frame, firstNumber);
     const FolderScan scan = scanFrameFolders(request.background);
-    if (scan.mismatch) Warn(kMismatchWarning);
+    if (scan.mismatch) Warn(kFolderMismatchWarning);
     const OrientationSet available = scan.available();
     if (available.empty()) {
         Warn("no frame files named " + request.background.prefix + "* in the orientation folders of " +
@@ -109,8 +107,9 @@ int RunSingle(const SingleOptions& options, bool quiet) {
     }
     request.orientations = available;
     if (options.orientationsOption->count() > 0) {
+        const OrientationSet missing = unavailableOrientations(scan, chosen);
         for (Orientation o : kStoryboardOrder) {
-            if (chosen.contains(o) && !available.contains(o)) {
+            if (missing.contains(o)) {
                 return UsageError(std::string("orientation ") + orientationName(o) + " has no frames in " +
                                   request.background.baseFolder + orientationName(o));
             }
@@ -120,13 +119,13 @@ int RunSingle(const SingleOptions& options, bool quiet) {
     request.frameCount = scan.frameCount;
     request.canvas = largestFrameSize(request.background, scan.frameCount, available);
     if (options.size.empty()) {
-        if (request.canvas.width > kLargestCell || request.canvas.height > kLargestCell) {
+        request.finalSize = defaultCellSize(request.canvas);
+        if (!checkCellSize(request.finalSize).buildable()) {
             return UsageError("the largest frame is " + std::to_string(request.canvas.width) + "x" +
-                              std::to_string(request.canvas.height) +
-                              ", larger than a 240x240 cell; choose the cell size with --size");
+                              std::to_string(request.canvas.height) + ", larger than a " +
+                              std::to_string(kLargestCellSide) + "x" + std::to_string(kLargestCellSide) +
+                              " cell; choose the cell size with --size");
         }
-        request.finalSize = CellSize{static_cast<std::int32_t>(request.canvas.width),
-                                     static_cast<std::int32_t>(request.canvas.height)};
     }
     if (!options.foreground.empty()) {
         request.foreground = SourceFromFrame(options.foreground, firstNumber);
@@ -134,9 +133,7 @@ int RunSingle(const SingleOptions& options, bool quiet) {
             Warn("the foreground frame names carry no prefix, so no foreground is laid over");
         }
     }
-    request.outputPath = options.output.empty()
-                             ? request.background.baseFolder + request.background.prefix + ".bmp"
-                             : options.output;
+    request.outputPath = options.output.empty() ? defaultStoryboardPath(request.background) : options.output;
 
     ProgressBar progress("Drawing frames", static_cast<std::int64_t>(framesToPrepare(request)), quiet);
     request.onFramePrepared = [&progress](const CDibImage&) { progress.Step(); };

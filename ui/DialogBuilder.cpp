@@ -172,6 +172,17 @@ QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent, DialogServi
     return nullptr;
 }
 
+// Dialog units follow the font's average width, so a caption may come out a pixel or two
+// wider than its box in another font; a one-line label then grows to the right, into the
+// gap a template leaves before the next control, rather than lose its last letter.
+void WidenOneLineCaption(QLabel& label) {
+    if (label.text().isEmpty() || label.frameShape() != QFrame::NoFrame) return;
+    const QFontMetrics metrics(label.font());
+    if (label.height() >= 2 * metrics.lineSpacing()) return;
+    const int needed = metrics.horizontalAdvance(label.text());
+    if (needed > label.width()) label.resize(needed, label.height());
+}
+
 }  // namespace
 
 DialogUnits DialogUnits::Of(const QFont& font) {
@@ -215,6 +226,7 @@ void BuildDialog(const DialogTemplate& dialogTemplate, QDialog& dialog, DialogSe
         // A drop-down list's template height includes its open list; closed, it is one line.
         if (control.kind == ControlKind::DropDownList) area.setHeight(widget->sizeHint().height());
         widget->setGeometry(area);
+        if (control.kind == ControlKind::StaticText) WidenOneLineCaption(*static_cast<QLabel*>(widget));
         widget->setEnabled(!(control.flags & kDisabled));
         widget->setVisible(!(control.flags & kHidden));
         // A group box only frames the controls over it; it must never hide or catch them.

@@ -3,14 +3,14 @@
 #include "AmericanConquestConverterDlg.h"
 #include "CossacksConverterDlg.h"
 #include "LegionGoldCommand.h"
+#include "SingleUnitBuilderDlg.h"
 #include "Trash.h"
 
 namespace korvane {
 
 LauncherTools DefaultLauncherTools(DialogServices& services) {
     LauncherTools tools;
-    // Each tool dialog joins here when it exists, e.g.
-    //   tools.singleUnit = ModalTool<CSingleUnitBuilderDlg>(services);
+    tools.singleUnit = ModalTool<CSingleUnitBuilderDlg>(services);
     tools.cossacks = ModalTool<CCossacksConverterDlg>(services);
     tools.americanConquest = ModalTool<CAmericanConquestDonverter_Dlg>(services);
     tools.legionGold = [&services](QWidget* launcher) { convertLegionGoldFolder(services, launcher); };

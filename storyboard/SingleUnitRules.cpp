@@ -1,0 +1,34 @@
+#include "SingleUnitRules.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace korvane {
+
+CellSize defaultCellSize(FrameSize largest) {
+    // A frame wider than any cell could be still yields an honest out-of-range verdict.
+    constexpr std::uint32_t kMost = std::numeric_limits<std::int32_t>::max();
+    return CellSize{static_cast<std::int32_t>(std::min(largest.width, kMost)),
+                    static_cast<std::int32_t>(std::min(largest.height, kMost))};
+}
+
+std::string defaultStoryboardPath(const FrameSource& background) {
+    return background.baseFolder + background.prefix + ".bmp";
+}
+
+OrientationSet unavailableOrientations(const FolderScan& scan, OrientationSet wanted) {
+    OrientationSet missing;
+    for (Orientation o : kStoryboardOrder) {
+        if (wanted.contains(o) && !scan.isAvailable(o)) missing.insert(o);
+    }
+    return missing;
+}
+
+bool MismatchWarnings::due(const FolderScan& scan, Trigger trigger) {
+    if (!scan.mismatch) return false;
+    if (trigger == Trigger::Typing && lastWarned_ == scan.counts) return false;
+    lastWarned_ = scan.counts;
+    return true;
+}
+
+}  // namespace korvane

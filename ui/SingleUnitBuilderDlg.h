@@ -1,0 +1,82 @@
+#pragma once
+// CSingleUnitBuilderDlg: builds the storyboard of one unit from its frame folders. It keeps
+// the picture information of the chosen folder up to date, previews the first frame as the
+// build would prepare it, and shows every frame in its progress picture while it builds.
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "FolderScan.h"
+#include "FrameSource.h"
+#include "PrepareFrame.h"
+#include "SingleUnitRules.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+namespace korvane {
+
+class CDibImage;
+class CEditNumeric;
+class DialogServices;
+
+class CSingleUnitBuilderDlg : public QDialog {
+    Q_OBJECT
+public:
+    CSingleUnitBuilderDlg(DialogServices& services, QWidget* parent = nullptr);
+
+private:
+    // Recounts the background folders, re-ticks every available orientation, measures the
+    // largest frame and previews the first one; with adoptLargestSize the final size becomes
+    // the largest frame size.
+    void refreshFromFolders(bool adoptLargestSize, MismatchWarnings::Trigger trigger);
+
+    struct ColourColumn {
+        CEditNumeric* red;
+        CEditNumeric* green;
+        CEditNumeric* blue;
+    };
+
+    void OnBrowseBackground();
+    void OnBrowseForeground();
+    void OnBrowseOutput();
+    void OnFinalSizeEdited();
+    void OnSetColour(const ColourColumn& column);
+    void OnGenerate();
+
+    // An open-file dialog for any frame of a unit; it opens in the folder last used here.
+    std::optional<std::string> ChooseFrameFile();
+    // Both size fields, width first; false at the first one that fails, after its message.
+    bool ReadFinalSize();
+    ColourReplacement Replacement() const;
+    OrientationSet TickedOrientations() const;
+    void ShowPrepared(const CDibImage& prepared);
+
+    QCheckBox* OrientationBox(Orientation o) const;
+    void ShowFinalSize();
+    // Shows `text` in the static field `id`.
+    void ShowText(int id, const QString& text);
+
+    DialogServices& services_;
+    FrameSource background_;
+    FrameSource foreground_;
+    bool backgroundChosen_ = false;
+    std::string outputPath_;
+    FolderScan lastScan_;
+    FrameSize largest_;
+    std::int32_t finalWidth_ = 0;
+    std::int32_t finalHeight_ = 0;
+    MismatchWarnings mismatchWarnings_;
+    QString lastFolder_;  // where the last file of this dialog was chosen
+    QLineEdit* finalWidthEdit_;
+    QLineEdit* finalHeightEdit_;
+    QLabel* picture_;
+    QCheckBox* firstIsOne_;
+    ColourColumn from_;
+    ColourColumn to_;
+};
+
+}  // namespace korvane
