@@ -14,19 +14,22 @@ deps:
 configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 
+# Everything but the benchmarks: both programs, the tools and every test.
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
 # Starts the launcher on the desktop.
 .PHONY: run
-run: build
+run: configure
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then echo "make run: no display to show the launcher on (try: xvfb-run make run)" >&2; exit 1; fi
+	@cmake --build $(BUILD) -j $(JOBS) --target korvane
 	@$(BUILD)/ui/korvane
 
 clean:
@@ -38,7 +41,9 @@ DEMO = $(BUILD)/demo
 CLI = $(BUILD)/cli/korvane-cli
 
 .PHONY: demo
-demo: build
+# Builds only the two programs it runs, so the first storyboards appear before any test is compiled.
+demo: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target korvane-cli korvane-samples
 	@# Drawn again whenever the sample generator has changed since the last drawing.
 	@[ $(SAMPLES)/.complete -nt $(BUILD)/tools/samples/korvane-samples ] || \
 		{ rm -rf $(SAMPLES) && $(BUILD)/tools/samples/korvane-samples $(SAMPLES) && touch $(SAMPLES)/.complete; }
