@@ -35,6 +35,22 @@ run: configure
 clean:
 	@rm -rf $(BUILD)
 
+# A Debian package of both programs, built in its own folder and checked with lintian. Its
+# tools are installed here only: building and testing never need them.
+PACKAGE_BUILD ?= build-package
+PACKAGE_TOOLS = lintian help2man dpkg-dev
+
+.PHONY: package
+package: deps
+	@bash scripts/install-deps.sh $(PACKAGE_TOOLS)
+	@cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_PACKAGE=ON \
+		-DKORVANE_BUILD_TESTS=OFF -DKORVANE_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	@rm -f $(PACKAGE_BUILD)/korvane_*.deb
+	@cd $(PACKAGE_BUILD) && cpack -G DEB >/dev/null
+	@lintian --fail-on error $(PACKAGE_BUILD)/korvane_*.deb
+	@echo "Package: $$(ls $(abspath $(PACKAGE_BUILD))/korvane_*.deb) (install it with: sudo apt install ./$(PACKAGE_BUILD)/$$(cd $(PACKAGE_BUILD) && ls korvane_*.deb))"
+
 # The main job on Korvane's own sample material: draws the samples once, then runs the tools.
 SAMPLES = $(BUILD)/samples
 DEMO = $(BUILD)/demo
