@@ -14,23 +14,42 @@ deps:
 configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 
+# Everything but the benchmarks: both programs, the tools and every test.
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
 # Starts the launcher on the desktop.
 .PHONY: run
-run: build
+run: configure
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then echo "make run: no display to show the launcher on (try: xvfb-run make run)" >&2; exit 1; fi
+	@cmake --build $(BUILD) -j $(JOBS) --target korvane
 	@$(BUILD)/ui/korvane
 
 clean:
 	@rm -rf $(BUILD)
+
+# A Debian package of both programs, built in its own folder and checked with lintian. Its
+# tools are installed here only: building and testing never need them.
+PACKAGE_BUILD ?= build-package
+PACKAGE_TOOLS = lintian help2man dpkg-dev
+
+.PHONY: package
+package: deps
+	@bash scripts/install-deps.sh $(PACKAGE_TOOLS)
+	@cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_PACKAGE=ON \
+		-DKORVANE_BUILD_TESTS=OFF -DKORVANE_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	@rm -f $(PACKAGE_BUILD)/korvane_*.deb
+	@cd $(PACKAGE_BUILD) && cpack -G DEB >/dev/null
+	@lintian --fail-on error $(PACKAGE_BUILD)/korvane_*.deb
+	@echo "Package: $$(ls $(abspath $(PACKAGE_BUILD))/korvane_*.deb) (install it with: sudo apt install ./$(PACKAGE_BUILD)/$$(cd $(PACKAGE_BUILD) && ls korvane_*.deb))"
 
 # The main job on Korvane's own sample material: draws the samples once, then runs the tools.
 SAMPLES = $(BUILD)/samples
@@ -38,7 +57,9 @@ DEMO = $(BUILD)/demo
 CLI = $(BUILD)/cli/korvane-cli
 
 .PHONY: demo
-demo: build
+# Builds only the two programs it runs, so the first storyboards appear before any test is compiled.
+demo: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target korvane-cli korvane-samples
 	@# Drawn again whenever the sample generator has changed since the last drawing.
 	@[ $(SAMPLES)/.complete -nt $(BUILD)/tools/samples/korvane-samples ] || \
 		{ rm -rf $(SAMPLES) && $(BUILD)/tools/samples/korvane-samples $(SAMPLES) && touch $(SAMPLES)/.complete; }

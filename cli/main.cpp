@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     app.fallthrough();  // -q may follow the sub-command too
     CommandContext context;
     app.add_flag("-q,--quiet", context.quiet, "Draw no progress bar");
+    app.set_version_flag("--version", "korvane-cli " KORVANE_VERSION);
 
     // In the order a user meets the tools: the two builders, the converters, then pictures.
     AddSingleCommand(app, context);
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         return UsageError(e.what());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -13,6 +14,7 @@
 #include <new>
 
 #include "ByteStream.h"
+#include "WriteFailure.h"
 
 namespace korvane {
 
@@ -575,11 +577,15 @@ bool CBmpCodec::WriteTo(CByteStream* stream) {
     PutU16(fileHeader, kSignature);
     PutU32(fileHeader + 2, static_cast<std::uint32_t>(kFileHeaderBytes + blockBytes));
     PutU32(fileHeader + 10, static_cast<std::uint32_t>(offBits));
+    // Cleared so that a failed write reports the system's reason for it and nothing older.
+    errno = 0;
     if (stream->Write(fileHeader, 1, sizeof fileHeader) != sizeof fileHeader) {
-        return Fail("cannot write BMP header");
+        SetLastError(WithSystemReason("cannot write BMP header", errno));
+        return false;
     }
     if (stream->Write(Block(), 1, static_cast<std::size_t>(blockBytes)) != blockBytes || !stream->Flush()) {
-        return Fail("cannot write BMP data");
+        SetLastError(WithSystemReason("cannot write BMP data", errno));
+        return false;
     }
     return true;
 }

@@ -1,6 +1,6 @@
 // Draws Korvane's icon: a small storyboard sheet (a grid of frames with black separators,
 // one figure per frame, turning from frame to frame) on a rounded tile.
-// Usage: korvane-draw-icon OUTPUT_FOLDER  (writes korvane-16.png, korvane-32.png, korvane-48.png)
+// Usage: korvane-draw-icon OUTPUT_FOLDER  (writes korvane-16.png ... korvane-256.png)
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -76,7 +76,9 @@ int main(int argc, char** argv) {
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    for (const int size : {16, 32, 48}) {
+    // 16 to 48 pixels for the program's windows; the larger sizes for application lists and
+    // software centres, which scale a small icon up badly.
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
         const QString path = QString("%1/korvane-%2.png").arg(argv[1]).arg(size);
         if (!DrawIcon(size).save(path, "PNG")) {
             std::fprintf(stderr, "korvane-draw-icon: cannot write %s\n", qPrintable(path));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs, from Debian packages, whatever Korvane needs to build, test, benchmark and fuzz
 # that this machine does not have yet. Idempotent: when everything is present it touches
-# nothing and never runs apt-get update.
+# nothing and never runs apt-get update. Packages named as arguments are installed too
+# (`make package` asks for its packaging tools this way).
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   clang libclang-rt-dev
   xvfb xauth
+  "$@"
 )
 
 missing=()

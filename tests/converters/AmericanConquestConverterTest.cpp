@@ -10,6 +10,7 @@
 
 #include "AmericanConquestConverter.h"
 #include "ConverterTestSupport.h"
+#include "FileSizeLimit.h"
 
 using namespace korvane;
 using namespace korvane::testing;
@@ -344,6 +345,21 @@ TEST(AmericanConquestBuild, RefusesWithoutSourceFolderAndReportsAFailedWrite) {
     fs::create_directory(dir / "_Storyboard.bmp");
     const ConquestOutcome failed = buildAmericanConquestStoryboard(tinyParameters(dir, 0));
     EXPECT_FALSE(failed.Written());
-    EXPECT_NE(failed.error.find("cannot write"), std::string::npos) << failed.error;
+    EXPECT_EQ(failed.error, "cannot write " + (dir / "_Storyboard.bmp").string() + ": Is a directory");
     EXPECT_TRUE(failed.report.written.empty());
+}
+
+TEST(AmericanConquestBuild, AFullDiskIsGivenAsTheReasonAndTheOlderStoryboardStays) {
+    ScratchFolder dir("conquest-full");
+    writeFrameSet(dir, 1, 20, 20, [](int f, int d, int, int) { return frameColour(f, d); });
+    std::ofstream(dir / "_Storyboard.bmp") << "an older storyboard";
+    const std::string error = WithFileSizeLimit(0, [&] {
+        const ConquestOutcome outcome = buildAmericanConquestStoryboard(tinyParameters(dir, 1));
+        return outcome.Written() ? std::string("written") : outcome.error;
+    });
+    EXPECT_EQ(error, "cannot write " + (dir / "_Storyboard.bmp").string() + ": cannot write BMP data: File too large");
+    std::ifstream kept(dir / "_Storyboard.bmp");
+    std::string content;
+    std::getline(kept, content);
+    EXPECT_EQ(content, "an older storyboard");
 }

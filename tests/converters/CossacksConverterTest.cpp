@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <set>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 
 #include "ConverterTestSupport.h"
 #include "CossacksConverter.h"
+#include "FileSizeLimit.h"
 
 using namespace korvane;
 using namespace korvane::testing;
@@ -278,4 +280,30 @@ TEST(CossacksConversion, UnwritableFrameIsReportedAndTheRestGoesOn) {
     ASSERT_EQ(report.skipped.size(), 1u);
     EXPECT_EQ(report.skipped[0].path, unit + "/CivIII/E/Pike0000.bmp");
     EXPECT_TRUE(fs::exists(unit + "/CivIII/NE/Pike0000.bmp"));
+}
+
+TEST(CossacksConversion, AFullDiskIsGivenAsTheReasonForEveryFrameAndOlderFramesStay) {
+    ScratchFolder dir("cossacks-full");
+    const std::string unit = dir / "Pike";
+    for (Orientation o : kCossacksOrientations) {
+        ASSERT_TRUE(writeSource(unit + "/" + orientationName(o) + "/Pike0000.bmp", o, 0));
+    }
+    fs::create_directories(unit + "/CivIII/S");
+    std::ofstream(unit + "/CivIII/S/Pike0000.bmp") << "an older frame";
+    CossacksParameters parameters = cossacksParametersFromChosenFile(unit + "/S/Pike0000.bmp");
+    parameters.width = parameters.height = kFinal;
+    const std::string outcome = WithFileSizeLimit(0, [&] {
+        const ConversionReport report = convertCossacksFrames(parameters);
+        std::set<std::string> reasons;
+        for (const SkippedFile& skipped : report.skipped) reasons.insert(skipped.reason);
+        std::string text = std::to_string(report.written.size()) + " written, " +
+                           std::to_string(report.skipped.size()) + " skipped:";
+        for (const std::string& reason : reasons) text += " " + reason;
+        return text;
+    });
+    EXPECT_EQ(outcome, "0 written, 8 skipped: cannot write: cannot write BMP data: File too large");
+    std::ifstream kept(unit + "/CivIII/S/Pike0000.bmp");
+    std::string content;
+    std::getline(kept, content);
+    EXPECT_EQ(content, "an older frame");
 }

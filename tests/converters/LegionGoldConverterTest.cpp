@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ConverterTestSupport.h"
+#include "FileSizeLimit.h"
 #include "LegionGoldConverter.h"
 
 using namespace korvane;
@@ -170,6 +171,24 @@ TEST(LegionGoldBatch, ConvertsEverySheetAndReportsEachOneSkipped) {
     }
     EXPECT_FALSE(fs::exists(dir / "low.bmp"));
     EXPECT_FALSE(fs::exists(dir / "broken.bmp"));
+}
+
+TEST(LegionGoldBatch, AFullDiskIsGivenAsTheReasonAndTheOlderStoryboardStays) {
+    ScratchFolder dir("legion-full");
+    CDibImage sheet;
+    drawSheet(sheet, 3, 2, 0, 0);
+    ASSERT_TRUE(sheet.Save((dir / "A.pcx").c_str(), FORMAT_PCX));
+    std::ofstream(dir / "A.bmp") << "an older storyboard";
+    const std::string reason = WithFileSizeLimit(0, [&] {
+        const ConversionReport report = convertLegionGoldBatch({dir.folder()});
+        return report.skipped.size() == 1 ? report.skipped[0].path + " " + report.skipped[0].reason
+                                          : std::to_string(report.skipped.size()) + " skipped";
+    });
+    EXPECT_EQ(reason, (dir / "A.bmp").string() + " cannot write: cannot write BMP data: File too large");
+    std::ifstream kept(dir / "A.bmp");
+    std::string content;
+    std::getline(kept, content);
+    EXPECT_EQ(content, "an older storyboard");
 }
 
 TEST(LegionGoldBatch, FolderWithoutSheetsWritesNothing) {

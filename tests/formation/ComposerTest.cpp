@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "FileSizeLimit.h"
 #include "FormationComposer.h"
+#include "ScratchFolder.h"
 #include "TestSheets.h"
 
 namespace korvane {
@@ -257,7 +260,20 @@ TEST(FormationComposer, ReportsAStoryboardItCannotWrite) {
     s.outputPath = (std::filesystem::temp_directory_path() / "korvane-no-such-folder" / "unit.bmp").string();
     CFormationComposer composer;
     EXPECT_FALSE(composer.composeStoryboard(s, {}));
-    EXPECT_EQ(composer.lastError().rfind("cannot write " + s.outputPath + ": ", 0), 0u) << composer.lastError();
+    EXPECT_EQ(composer.lastError(), "cannot write " + s.outputPath + ": No such file or directory");
+
+    // A disk that takes no more bytes: the system's reason is given and the old storyboard stays.
+    korvane::testing::ScratchFolder dir("composer-full");
+    s.outputPath = (dir / "unit.bmp").string();
+    { std::ofstream(s.outputPath) << "earlier storyboard"; }
+    const std::string error = korvane::testing::WithFileSizeLimit(0, [&] {
+        return composer.composeStoryboard(s, {}) ? std::string("written") : composer.lastError();
+    });
+    EXPECT_EQ(error, "cannot write " + s.outputPath + ": cannot write BMP data: File too large");
+    std::ifstream kept(s.outputPath);
+    std::string content;
+    std::getline(kept, content);
+    EXPECT_EQ(content, "earlier storyboard");
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +11,7 @@
 #include "BmpCodec.h"
 #include "ByteStream.h"
 #include "DibImage.h"
+#include "FileSizeLimit.h"
 #include "ScratchFolder.h"
 
 using namespace korvane;
@@ -795,17 +793,10 @@ TEST(BmpEncode, SaveReplacesAnExistingFileOnlyOnSuccess) {
 
     // A write that fails halfway (the file size limit stands in for a full disk).
     CDibImage big(1011, 649, 24, FORMAT_BMP);
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = old;
-    tight.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-    const bool saved = big.Save(path.c_str(), FORMAT_BMP);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
-    EXPECT_FALSE(saved);
-    EXPECT_FALSE(big.LastError().empty());
+    const std::string error = korvane::testing::WithFileSizeLimit(4096, [&] {
+        return big.Save(path.c_str(), FORMAT_BMP) ? std::string("saved") : big.LastError();
+    });
+    EXPECT_EQ(error, "cannot write BMP data: File too large");
     const Bytes kept = ReadAll(path);
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "previous storyboard");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);

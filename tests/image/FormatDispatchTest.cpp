@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "DibImage.h"
+#include "FileSizeLimit.h"
 #include "ScratchFolder.h"
 
 using namespace korvane;
@@ -48,27 +47,70 @@ TEST(FormatDispatch, UnknownFormatFailsAndLeavesTargetUntouched) {
     EXPECT_EQ(ReadAll(target), "precious");
 }
 
-TEST(FormatDispatch, SaveIntoReadOnlyFolderReportsWhyAndKeepsTheOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    TempDir dir;
-    const fs::path target = dir / "old.bmp";
-    std::ofstream(target) << "old";
-    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    CDibImage image(2, 2, 24, FORMAT_BMP);
-    EXPECT_FALSE(image.Save(target.c_str(), FORMAT_BMP));
-    EXPECT_EQ(image.LastError(), "Permission denied");
-    EXPECT_EQ(ReadAll(target), "old");
+// Big enough that neither format fits into the limit or a stream buffer, whatever its compression.
+void FillWithNoise(CDibImage& image) {
+    image.Allocate(300, 200, 24, FORMAT_BMP);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            state = state * 1103515245u + 12345u;
+            image.SetPixelColour(x, y, state >> 8);
+        }
+    }
 }
 
-TEST(FormatDispatch, SaveToAFullDiskReportsWhy) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP();
+struct FailedWriteCase {
+    std::int32_t format;
+    const char* fullDisk;   // on a stream that refuses every byte
+    const char* sizeLimit;  // on a file that cannot grow past its first kilobyte
+};
+
+const FailedWriteCase kFailedWrites[] = {
+    {FORMAT_BMP, "cannot write BMP data: No space left on device", "cannot write BMP data: File too large"},
+    {FORMAT_PCX, "cannot write PCX header: No space left on device", "cannot write PCX data: File too large"},
+};
+
+TEST(FormatDispatch, AFullDiskIsNamedInTheMessage) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    for (const FailedWriteCase& c : kFailedWrites) {
+        CDibImage image;
+        FillWithNoise(image);
+        std::FILE* full = std::fopen("/dev/full", "wb");
+        ASSERT_NE(full, nullptr);
+        EXPECT_FALSE(image.Save(full, c.format));
+        EXPECT_EQ(image.LastError(), c.fullDisk);
+        std::fclose(full);
+    }
+}
+
+TEST(FormatDispatch, AFileThatCannotGrowIsNamedInTheMessageAndTheOldFileStays) {
+    for (const FailedWriteCase& c : kFailedWrites) {
+        TempDir dir;
+        const fs::path target = dir / "old.picture";
+        std::ofstream(target) << "old";
+        CDibImage image;
+        FillWithNoise(image);
+        const std::string error = korvane::testing::WithFileSizeLimit(1024, [&] {
+            return image.Save(target.c_str(), c.format) ? std::string("saved") : image.LastError();
+        });
+        EXPECT_EQ(error, c.sizeLimit);
+        EXPECT_EQ(ReadAll(target), "old");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+            << "the temporary file was left behind";
+    }
+}
+
+TEST(FormatDispatch, AFolderInTheWayIsNamedInTheMessage) {
+    TempDir dir;
+    fs::create_directories(dir / "taken.bmp" / "inside");
+    std::ofstream(dir / "file") << "a file, not a folder";
     CDibImage image(2, 2, 24, FORMAT_BMP);
-    std::FILE* full = std::fopen("/dev/full", "wb");
-    ASSERT_NE(full, nullptr);
-    std::setvbuf(full, nullptr, _IONBF, 0);  // make every write reach the device
-    EXPECT_FALSE(image.Save(full, FORMAT_BMP));
-    EXPECT_FALSE(image.LastError().empty());
-    std::fclose(full);
+    EXPECT_FALSE(image.Save((dir / "taken.bmp").c_str(), FORMAT_BMP));
+    EXPECT_EQ(image.LastError(), "Is a directory");
+    EXPECT_TRUE(fs::is_directory(dir / "taken.bmp" / "inside"));
+    EXPECT_FALSE(image.Save((dir / "file" / "x.bmp").c_str(), FORMAT_BMP));
+    EXPECT_EQ(image.LastError(), "Not a directory");
+    EXPECT_EQ(ReadAll(dir / "file"), "a file, not a folder");
 }
 
 TEST(FormatDispatch, SaveIntoMissingFolderFailsWithReason) {

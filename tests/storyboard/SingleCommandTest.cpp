@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "DibImage.h"
+#include "FileSizeLimit.h"
 #include "RunCommand.h"
 #include "UnitFolder.h"
 
@@ -101,6 +102,19 @@ TEST_F(SingleCommand, AStoryboardThatCannotBeWrittenExitsWithOneNamingTheFile) {
     CommandRun run = RunCli(unit, "single " + frame + " -o " + korvane::testing::ShellQuote(target));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.errors, "korvane-cli: cannot write " + target + ": Is a directory\n");
+
+    // A disk too full for the storyboard: the system's reason ends the line, the old file stays.
+    const std::string old = (unit.root() / "Old.bmp").string();
+    { std::ofstream(old) << "earlier storyboard"; }
+    const std::string outcome = korvane::testing::WithFileSizeLimit(512, [&] {
+        const CommandRun limited = RunCli(unit, "single " + frame + " -o " + korvane::testing::ShellQuote(old));
+        return std::to_string(limited.exitCode) + " " + limited.errors;
+    });
+    EXPECT_EQ(outcome, "1 korvane-cli: cannot write " + old + ": cannot write BMP data: File too large\n");
+    std::ifstream kept(old);
+    std::string content;
+    std::getline(kept, content);
+    EXPECT_EQ(content, "earlier storyboard");
 
     run = RunCli(unit, "single " + korvane::testing::ShellQuote((unit.root() / "Foot" / "SW" / "Nope0000.bmp").string()));
     EXPECT_EQ(run.exitCode, 1);

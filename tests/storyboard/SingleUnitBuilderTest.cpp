@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -10,6 +9,7 @@
 
 #include "DibImage.h"
 #include "FileNames.h"
+#include "FileSizeLimit.h"
 #include "FolderScan.h"
 #include "SingleUnitBuilder.h"
 #include "UnitFolder.h"
@@ -399,21 +399,21 @@ TEST(SingleUnitBuilder, WritesTheStoryboardFileAndReportsWhyItCannot) {
 }
 
 TEST(SingleUnitBuilder, AFailedWriteLeavesTheExistingStoryboardUntouched) {
-    if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
-    UnitFolder unit("readonly");
-    fs::create_directories(unit.root() / "out");
-    { std::ofstream(unit.root() / "out" / "Old.bmp") << "earlier storyboard"; }
-    fs::permissions(unit.root() / "out", fs::perms::owner_write, fs::perm_options::remove);
+    UnitFolder unit("full");
+    { std::ofstream(unit.root() / "Old.bmp") << "earlier storyboard"; }
     SingleUnitBuildRequest request;
-    request.outputPath = (unit.root() / "out" / "Old.bmp").string();
-    const StoryboardWriteResult result = buildSingleUnitStoryboard(request);
-    fs::permissions(unit.root() / "out", fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_FALSE(result.written);
-    EXPECT_NE(result.error.find("ermission"), std::string::npos) << result.error;
-    std::ifstream old(unit.root() / "out" / "Old.bmp");
+    request.outputPath = (unit.root() / "Old.bmp").string();
+    // No file may grow at all, as on a disk that is full.
+    const std::string error = korvane::testing::WithFileSizeLimit(0, [&] {
+        const StoryboardWriteResult result = buildSingleUnitStoryboard(request);
+        return result.written ? std::string("written") : result.error;
+    });
+    EXPECT_EQ(error, "cannot write BMP data: File too large");
+    std::ifstream old(unit.root() / "Old.bmp");
     std::string content;
     std::getline(old, content);
     EXPECT_EQ(content, "earlier storyboard");
+    EXPECT_EQ(std::distance(fs::directory_iterator(unit.root()), fs::directory_iterator()), 1);
 }
 
 TEST(SingleUnitBuilder, PreviewIsFrameZeroOfTheFirstAvailableOrientation) {
