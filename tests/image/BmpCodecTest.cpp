@@ -659,6 +659,16 @@ TEST(BmpDecode, FailureMessages) {
         {"compression type not supported", make([](BmpFile& f) { f.bits = 4, f.compression = 4; })},
         {"unknown compression", make([](BmpFile& f) { f.compression = 1; })},
         {"unknown compression", make([](BmpFile& f) { f.bits = 32, f.compression = 6; })},
+        {"unknown compression", make([](BmpFile& f) { f.bits = 16, f.compression = 1; })},
+        {"unknown compression", make([](BmpFile& f) { f.bits = 16, f.compression = 4; })},
+        // Depths without readable pixels, JPEG and PNG payloads (bit count 0) among them.
+        {"bit count not supported", make([](BmpFile& f) { f.bits = 3; })},
+        {"bit count not supported", make([](BmpFile& f) { f.bits = 5; })},
+        {"bit count not supported", make([](BmpFile& f) { f.bits = 6; })},
+        {"bit count not supported", make([](BmpFile& f) { f.bits = 7; })},
+        {"bit count not supported", make([](BmpFile& f) { f.bits = 30000; })},
+        {"bit count not supported", make([](BmpFile& f) { f.bits = 0, f.compression = 4; })},
+        {"bit count not supported", make([](BmpFile& f) { f.bits = 0, f.compression = 5; })},
         // A 32-bit staging row over the size cap, though the 24-bit picture fits.
         {"can't allocate memory", make([](BmpFile& f) { f.width = 150000000, f.bits = 32; })},
     };

@@ -44,14 +44,15 @@ const HostileCase kCases[] = {
     {"zero-height.bmp", FORMAT_BMP, "Can't allocate memory"},
     {"over-block-cap.bmp", FORMAT_BMP, "Can't allocate memory"},  // 65536 x 8193 bytes: just over 512 MiB
     {"rle-in-24bit.bmp", FORMAT_BMP, "unknown compression"},
+    // Depths with no pixels to read: they used to load as blank pictures.
+    {"bitcount-zero.bmp", FORMAT_BMP, "bit count not supported"},
+    {"bitcount-seven.bmp", FORMAT_BMP, "bit count not supported"},
+    {"bitcount-65535.bmp", FORMAT_BMP, "bit count not supported"},
     // Short pixel data, data at an offset past the end, nonsense header fields: a picture.
     {"truncated-pixels.bmp", FORMAT_BMP, nullptr, 64, 64, 24},
     {"offbits-past-end.bmp", FORMAT_BMP, nullptr, 2, 2, 24},
     {"header-length-huge.bmp", FORMAT_BMP, nullptr, 2, 2, 24},
     {"palette-count-huge.bmp", FORMAT_BMP, nullptr, 2, 2, 8},
-    {"bitcount-zero.bmp", FORMAT_BMP, nullptr, 4, 4, 1},
-    {"bitcount-seven.bmp", FORMAT_BMP, nullptr, 4, 4, 8},
-    {"bitcount-65535.bmp", FORMAT_BMP, nullptr, 4, 4, 24},
     {"bitfields-empty-masks.bmp", FORMAT_BMP, nullptr, 2, 2, 24},
     // Runs longer than a row, deltas off the right and the top, end-of-line past the last row,
     // data that stops without an end-of-bitmap code, an absolute run longer than the file.
