@@ -48,4 +48,13 @@ inline void ExpectOwnRoundTrip(CDibImage& image, std::int32_t format) {
     if (!SameColours(image, again)) std::abort();
 }
 
+// The whole of a single-format harness: decode, and when the picture is small enough, send it
+// through its own format's encoder and back.
+inline int DecodeThenRoundTrip(const std::uint8_t* data, std::size_t size, std::int32_t format) {
+    CDibImage image;
+    if (!DecodeBuffer(data, size, format, image)) return 0;
+    if (std::int64_t{image.Width()} * image.Height() <= kMaxTransformPixels) ExpectOwnRoundTrip(image, format);
+    return 0;
+}
+
 }  // namespace korvane::fuzz

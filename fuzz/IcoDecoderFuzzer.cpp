@@ -3,10 +3,5 @@
 #include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    korvane::CDibImage image;
-    if (!korvane::fuzz::DecodeBuffer(data, size, korvane::FORMAT_ICO, image)) return 0;
-    if (std::int64_t{image.Width()} * image.Height() <= korvane::fuzz::kMaxTransformPixels) {
-        korvane::fuzz::ExpectOwnRoundTrip(image, korvane::FORMAT_ICO);
-    }
-    return 0;
+    return korvane::fuzz::DecodeThenRoundTrip(data, size, korvane::FORMAT_ICO);
 }

@@ -113,6 +113,8 @@ bool CIcoCodec::ReadFrom(CByteStream* stream) {
         }
     }
 
+    // A palette before true-colour pixels is only an optimisation hint; it is skipped.
+    if (bits > 8 && f.biClrUsed > 0 && f.biClrUsed <= 256) stream->Seek(std::int64_t{f.biClrUsed} * 4, SEEK_CUR);
     std::vector<std::uint8_t> colours(static_cast<std::size_t>(colourBytes));
     if (stream->Read(colours.data(), 1, colours.size()) != colours.size()) return Fail("corrupted icon image");
     // A mask cut short (or missing) leaves the pixels it does not reach opaque.

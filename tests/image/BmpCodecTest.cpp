@@ -13,6 +13,7 @@
 
 #include "BmpCodec.h"
 #include "ByteStream.h"
+#include "CodecTestSupport.h"
 #include "DibImage.h"
 #include "ScratchFolder.h"
 
@@ -130,28 +131,7 @@ Bytes ReadAll(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Accepts `room` bytes, then refuses every write, like a full disk.
-class ShortStream final : public CByteStream {
-public:
-    explicit ShortStream(std::size_t room) : room_(room) {}
-    bool Close() override { return true; }
-    std::size_t Read(void*, std::size_t, std::size_t) override { return 0; }
-    std::size_t Write(const void*, std::size_t itemSize, std::size_t count) override {
-        const std::size_t fits = std::min(count, itemSize == 0 ? 0 : room_ / itemSize);
-        room_ -= fits * itemSize;
-        return fits;
-    }
-    bool Seek(std::int64_t, int) override { return false; }
-    std::int64_t Tell() override { return 0; }
-    std::int64_t Size() override { return 0; }
-    bool Flush() override { return true; }
-    bool AtEnd() override { return true; }
-    int HasError() override { return 0; }
-    int GetByte() override { return -1; }
-
-private:
-    std::size_t room_;
-};
+using ShortStream = korvane::testing::ShortWriteStream;
 
 }  // namespace
 
