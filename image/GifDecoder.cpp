@@ -161,18 +161,45 @@ bool DrawImage(CByteStream& stream, const ImageDescriptor& d, int codeSize, cons
     });
 }
 
+// Palette entries by colour, the first entry of a colour winning; runs of one colour, the
+// common case, skip the search.
+class ColourLookup {
+public:
+    explicit ColourLookup(const std::vector<Colour>& table) {
+        for (std::size_t i = table.size(); i-- > 0;) entries_[table[i]] = static_cast<std::uint8_t>(i);
+    }
+    bool Find(Colour colour, std::uint8_t& index) {
+        if (!cached_ || colour != lastColour_) {
+            const auto found = entries_.find(colour);
+            cached_ = found != entries_.end();
+            if (!cached_) return false;
+            lastColour_ = colour;
+            lastIndex_ = found->second;
+        }
+        index = lastIndex_;
+        return true;
+    }
+
+private:
+    std::unordered_map<Colour, std::uint8_t> entries_;
+    bool cached_ = false;
+    Colour lastColour_ = 0;
+    std::uint8_t lastIndex_ = 0;
+};
+
 // Turns the canvas into the picture: paletted by the table's size when the table holds every
 // colour, 24-bit otherwise. Clear pixels take the transparent index (or the background).
 bool ToPicture(const Canvas& canvas, const std::vector<Colour>& table, std::int32_t clearIndex, CDibImage& picture) {
-    std::unordered_map<Colour, std::uint8_t> lookup;
-    for (std::size_t i = table.size(); i-- > 0;) lookup[table[i]] = static_cast<std::uint8_t>(i);
-    const Colour clearColour = clearIndex >= 0 && static_cast<std::size_t>(clearIndex) < table.size() ? table[clearIndex] : 0;
-    const std::uint8_t clearEntry = static_cast<std::uint8_t>(clearIndex >= 0 ? clearIndex : 0);
-    bool exact = !table.empty() && (clearIndex < 0 || static_cast<std::size_t>(clearIndex) < table.size());
+    ColourLookup lookup(table);
+    const bool clearInTable = clearIndex >= 0 && static_cast<std::size_t>(clearIndex) < table.size();
+    const Colour clearColour = clearInTable ? table[static_cast<std::size_t>(clearIndex)] : 0;
+    const std::uint8_t clearEntry = static_cast<std::uint8_t>(clearInTable ? clearIndex : 0);
+    bool exact = !table.empty() && (clearIndex < 0 || clearInTable);
+    std::uint8_t index = 0;
     for (std::uint32_t y = 0; y < canvas.Height() && exact; ++y) {
         for (std::uint32_t x = 0; x < canvas.Width() && exact; ++x) {
             const Colour c = canvas.At(x, y);
-            exact = c == kClear || lookup.count(c) != 0;
+            exact = c == kClear || lookup.Find(c, index);
         }
     }
     const int bits = !exact ? 24 : table.size() <= 2 ? 1 : table.size() <= 16 ? 4 : 8;
@@ -186,8 +213,8 @@ bool ToPicture(const Canvas& canvas, const std::vector<Colour>& table, std::int3
         }
     }
     for (std::uint32_t y = 0; y < canvas.Height(); ++y) {
-        const auto row = static_cast<std::int32_t>(canvas.Height() - 1 - y);
-        std::uint8_t* target = picture.Row(row);
+        // Allocate zeroed the rows, so packed indices are or-ed in.
+        std::uint8_t* target = picture.Row(static_cast<std::int32_t>(canvas.Height() - 1 - y));
         for (std::uint32_t x = 0; x < canvas.Width(); ++x) {
             const Colour c = canvas.At(x, y);
             if (!exact) {
@@ -195,10 +222,17 @@ bool ToPicture(const Canvas& canvas, const std::vector<Colour>& table, std::int3
                 target[3 * x] = BlueOf(shown);
                 target[3 * x + 1] = GreenOf(shown);
                 target[3 * x + 2] = RedOf(shown);
-            } else if (bits == 8) {
-                target[x] = c == kClear ? clearEntry : lookup[c];
+                continue;
+            }
+            if (c == kClear) {
+                index = clearEntry;
             } else {
-                picture.SetPixelIndex(x, row, c == kClear ? clearEntry : lookup[c]);
+                lookup.Find(c, index);
+            }
+            switch (bits) {
+                case 8: target[x] = index; break;
+                case 4: target[x >> 1] |= static_cast<std::uint8_t>((index & 0x0F) << ((x & 1) ? 0 : 4)); break;
+                default: target[x >> 3] |= static_cast<std::uint8_t>((index & 1) << (7 - (x & 7))); break;
             }
         }
     }
