@@ -95,6 +95,9 @@ const HostileCase kCases[] = {
     {"tga-id-past-end.tga", FORMAT_TGA, "corrupted TGA"},
     {"tga-image-type-7.tga", FORMAT_TGA, "Unknown TGA image type"},
     {"tga-map-entry-index-past-255.tga", FORMAT_TGA, nullptr, 2, 1, 8},
+    // Found by the TGA fuzzer as a time-out: an identification field reaching past the end hid
+    // that no pixel data follows, so 16 MB were allocated for a 23-byte file.
+    {"tga-identification-past-end-of-huge-picture.tga", FORMAT_TGA, "corrupted TGA"},
     // ---- icons
     {"ico-type-3.ico", FORMAT_ICO, "Not an icon"},
     {"ico-count-without-entries.ico", FORMAT_ICO, "corrupted icon directory"},
