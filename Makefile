@@ -99,9 +99,10 @@ sanitize: deps
 # each harness for that many seconds; `make fuzz-replay` runs every saved input once.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 300
-FUZZ_HARNESSES = BmpDecoderFuzzer PcxDecoderFuzzer LoadPathFuzzer
-# 512 MiB: the image core's block cap, so no allocation beyond it goes unnoticed.
-FUZZ_FLAGS = -rss_limit_mb=2560 -timeout=10 -malloc_limit_mb=512
+FUZZ_HARNESSES = BmpDecoderFuzzer PcxDecoderFuzzer LoadPathFuzzer GifDecoderFuzzer TgaDecoderFuzzer \
+	IcoDecoderFuzzer WbmpDecoderFuzzer
+# 16 MiB: the image core's block cap in fuzzing builds, so no allocation beyond it goes unnoticed.
+FUZZ_FLAGS = -rss_limit_mb=2560 -timeout=10 -malloc_limit_mb=16
 
 .PHONY: fuzz-build fuzz-seeds fuzz fuzz-replay
 fuzz-build: deps

@@ -7,12 +7,15 @@ void AddConvertCommand(CLI::App& app, CommandContext& context) {
     auto* command = app.add_subcommand("convert", "Load a picture in one format and save it in another");
     struct Options {
         std::string in, out, from, to;
+        int frame = 0;
     };
     auto options = std::make_shared<Options>();
     command->add_option("IN", options->in, "Picture to read")->required();
     command->add_option("OUT", options->out, "Picture to write")->required();
     command->add_option("--from", options->from, "Format of IN (default: its extension)");
     command->add_option("--to", options->to, "Format of OUT (default: its extension)");
+    command->add_option("--frame", options->frame, "Image of a GIF or ICO file to read, counted from 0 (default: 0)")
+        ->check(CLI::NonNegativeNumber);
     command->callback([&context, options] {
         std::string error;
         auto from = ChooseFormat(options->from, options->in, error);
@@ -26,6 +29,7 @@ void AddConvertCommand(CLI::App& app, CommandContext& context) {
             return;
         }
         CDibImage image;
+        image.info.frameIndex = options->frame;
         if (!LoadPicture(options->in, *from, image, error) || !SavePicture(options->out, *to, image, error)) {
             context.exitCode = Fail(error);
             return;

@@ -64,10 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // PCX keeps the pixels and the alpha plane, and the palette of 4- and 8-bit pictures
-    // (a monochrome file is always black and white). Its extent stops at 65536 pixels.
+    // (a monochrome file is always black and white). Its extent stops at 65536 pixels, and
+    // its 16-bit bytes per line, rounded up to even, at 65534 for 8- and 24-bit pictures.
     CDibImage pcx;
     if (!RoundTrip(image, FORMAT_PCX, pcx)) {
-        if (image.Width() <= 0x10000 && image.Height() <= 0x10000) std::abort();
+        const bool bytePlanes = image.BitCount() == 8 || image.BitCount() == 24;
+        const std::int32_t widest = bytePlanes ? 0xFFFE : 0x10000;
+        if (image.Width() <= widest && image.Height() <= 0x10000) std::abort();
         return 0;
     }
     if (!SamePixels(pcx, image) || pcx.HasAlpha() != image.HasAlpha()) std::abort();

@@ -1,12 +1,13 @@
 // Writes the starting corpora of the harnesses: small, valid BMP and PCX files that reach
-// every header variant, bit count, compression and plane layout the decoders know, plus the
-// test fixtures. A fuzzer finds the paths behind a valid header far sooner when it starts
+// every header variant, bit count, compression and plane layout the decoders know, GIF, TGA,
+// icon and WBMP files written by Korvane's own encoders at every depth they take (an
+// animation among them), plus the test fixtures. A fuzzer finds the paths behind a valid header far sooner when it starts
 // from one than when it has to guess a signature, a header length and a plane count.
 //
 //   korvane-fuzz-seeds OUTDIR [FIXTURES]
 //
-// writes OUTDIR/BmpDecoderFuzzer, OUTDIR/PcxDecoderFuzzer and OUTDIR/LoadPathFuzzer (whose
-// inputs carry one leading byte: even for BMP, odd for PCX). Every generated file is decoded
+// writes one folder per harness under OUTDIR (LoadPathFuzzer's inputs carry one leading byte:
+// even for BMP, odd for PCX). Every generated file is decoded
 // once; one that does not decode is a fault of this program and makes it exit 1.
 #include <cctype>
 #include <cstdint>
@@ -20,6 +21,7 @@
 
 #include "ByteStream.h"
 #include "DibImage.h"
+#include "GifAnimationWriter.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
@@ -345,6 +347,73 @@ std::vector<Named> PcxSeeds() {
     return seeds;
 }
 
+// ---- the other formats, written by the encoders
+
+// A small picture of the given depth whose pixels and palette change everywhere.
+void Paint(korvane::CDibImage& image, std::uint32_t salt) {
+    for (std::uint32_t i = 0; i < image.head.biClrUsed; ++i) {
+        image.SetPaletteColour(i, Pattern(i, salt), Pattern(i + 1, salt + 1), Pattern(i + 2, salt + 2));
+    }
+    for (std::int32_t y = 0; y < image.Height(); ++y) {
+        for (std::int32_t x = 0; x < image.Width(); ++x) {
+            const std::uint8_t v = Pattern(static_cast<std::size_t>(y * image.Width() + x), salt);
+            if (image.BitCount() == 24) {
+                image.SetPixelColour(x, y, korvane::MakeColour(v, static_cast<std::uint8_t>(v * 3), static_cast<std::uint8_t>(x * 40)));
+            } else {
+                image.SetPixelIndex(x, y, (v >> 3) ^ static_cast<std::uint8_t>(x));
+            }
+        }
+    }
+}
+
+Bytes Encoded(korvane::CDibImage& image, std::int32_t format) {
+    korvane::CMemoryStream stream;
+    if (!image.Encode(&stream, format)) return {};
+    return Bytes(stream.Data(), stream.Data() + stream.Size());
+}
+
+struct Depth {
+    int bits;
+    bool alpha;
+};
+
+std::vector<Named> EncodedSeeds(std::int32_t format, const char* extension, std::initializer_list<Depth> depths) {
+    std::vector<Named> seeds;
+    std::uint32_t salt = 0;
+    for (const Depth& depth : depths) {
+        for (auto [w, h] : {std::pair{1, 1}, std::pair{7, 3}, std::pair{20, 17}}) {
+            korvane::CDibImage image(w, h, depth.bits, korvane::FORMAT_BMP);
+            if (depth.alpha) image.CreateAlpha();
+            Paint(image, ++salt);
+            for (std::int32_t x = 0; depth.alpha && x < w; ++x) image.SetAlphaAt(x, 0, static_cast<std::uint8_t>(x * 50));
+            if (format == korvane::FORMAT_GIF && depth.bits == 8) image.info.backgroundIndex = 3;
+            const Bytes bytes = Encoded(image, format);
+            if (bytes.empty()) continue;
+            seeds.push_back({std::to_string(depth.bits) + (depth.alpha ? "a" : "") + "-" + std::to_string(w) + "x" +
+                                 std::to_string(h) + extension,
+                             bytes});
+        }
+    }
+    return seeds;
+}
+
+// Three frames, the middle one placed off the corner and see-through, so every disposal the
+// writer uses shows up.
+Bytes Animation() {
+    korvane::CMemoryStream stream;
+    korvane::CGifAnimationWriter writer(&stream, 9, 7);
+    for (std::uint32_t k = 0; k < 3; ++k) {
+        korvane::CDibImage frame(k == 1 ? 5 : 9, k == 1 ? 4 : 7, k == 2 ? 4 : 8, korvane::FORMAT_BMP);
+        Paint(frame, 40 + k);
+        korvane::GifFrameSettings settings;
+        settings.delay = 5 + k;
+        if (k == 1) settings = {7, 2, 3, 2};
+        writer.AddFrame(frame, settings);
+    }
+    writer.Finish();
+    return Bytes(stream.Data(), stream.Data() + stream.Size());
+}
+
 // ---- output
 
 bool WriteFile(const fs::path& path, const Bytes& bytes) {
@@ -379,8 +448,10 @@ int main(int argc, char** argv) {
     }
     const fs::path root = argv[1];
     const fs::path bmpDir = root / "BmpDecoderFuzzer", pcxDir = root / "PcxDecoderFuzzer",
-                   pathDir = root / "LoadPathFuzzer";
-    for (const fs::path& dir : {bmpDir, pcxDir, pathDir}) fs::create_directories(dir);
+                   pathDir = root / "LoadPathFuzzer", gifDir = root / "GifDecoderFuzzer",
+                   tgaDir = root / "TgaDecoderFuzzer", icoDir = root / "IcoDecoderFuzzer",
+                   wbmpDir = root / "WbmpDecoderFuzzer";
+    for (const fs::path& dir : {bmpDir, pcxDir, pathDir, gifDir, tgaDir, icoDir, wbmpDir}) fs::create_directories(dir);
 
     bool ok = true;
     auto emit = [&](const fs::path& dir, const std::string& name, const Bytes& bytes, std::int32_t format,
@@ -389,11 +460,27 @@ int main(int argc, char** argv) {
             std::cerr << "korvane-fuzz-seeds: generated seed " << name << " does not decode\n";
             ok = false;
         }
-        const std::uint8_t formatByte = format == korvane::FORMAT_PCX ? 1 : 0;
-        ok = WriteFile(dir / name, bytes) && WriteFile(pathDir / name, Prefixed(formatByte, bytes)) && ok;
+        ok = WriteFile(dir / name, bytes) && ok;
+        if (format == korvane::FORMAT_BMP || format == korvane::FORMAT_PCX) {
+            const std::uint8_t formatByte = format == korvane::FORMAT_PCX ? 1 : 0;
+            ok = WriteFile(pathDir / name, Prefixed(formatByte, bytes)) && ok;
+        }
     };
     for (const Named& seed : BmpSeeds()) emit(bmpDir, seed.name, seed.bytes, korvane::FORMAT_BMP, true);
     for (const Named& seed : PcxSeeds()) emit(pcxDir, seed.name, seed.bytes, korvane::FORMAT_PCX, true);
+    for (const Named& seed : EncodedSeeds(korvane::FORMAT_GIF, ".gif", {{1, false}, {4, false}, {8, false}, {24, false}})) {
+        emit(gifDir, seed.name, seed.bytes, korvane::FORMAT_GIF, true);
+    }
+    emit(gifDir, "animation.gif", Animation(), korvane::FORMAT_GIF, true);
+    for (const Named& seed : EncodedSeeds(korvane::FORMAT_TGA, ".tga", {{8, false}, {24, false}, {24, true}})) {
+        emit(tgaDir, seed.name, seed.bytes, korvane::FORMAT_TGA, true);
+    }
+    for (const Named& seed : EncodedSeeds(korvane::FORMAT_ICO, ".ico", {{1, false}, {4, false}, {8, false}, {24, false}, {24, true}})) {
+        emit(icoDir, seed.name, seed.bytes, korvane::FORMAT_ICO, true);
+    }
+    for (const Named& seed : EncodedSeeds(korvane::FORMAT_WBMP, ".wbmp", {{1, false}})) {
+        emit(wbmpDir, seed.name, seed.bytes, korvane::FORMAT_WBMP, true);
+    }
 
     // The fixtures are mostly damaged files: they start the fuzzers next to known faults.
     // Their format is the one their extension names; other files are left out.
@@ -405,6 +492,10 @@ int main(int argc, char** argv) {
             const std::string name = "fixture-" + entry.path().filename().string();
             if (extension == ".bmp") emit(bmpDir, name, ReadFile(entry.path()), korvane::FORMAT_BMP, false);
             if (extension == ".pcx") emit(pcxDir, name, ReadFile(entry.path()), korvane::FORMAT_PCX, false);
+            if (extension == ".gif") emit(gifDir, name, ReadFile(entry.path()), korvane::FORMAT_GIF, false);
+            if (extension == ".tga") emit(tgaDir, name, ReadFile(entry.path()), korvane::FORMAT_TGA, false);
+            if (extension == ".ico") emit(icoDir, name, ReadFile(entry.path()), korvane::FORMAT_ICO, false);
+            if (extension == ".wbmp") emit(wbmpDir, name, ReadFile(entry.path()), korvane::FORMAT_WBMP, false);
         }
     }
     return ok ? 0 : 1;

@@ -432,7 +432,9 @@ bool CBmpCodec::ReadInfoHeader(CByteStream* stream, BmpInfoHeader& header) {
 
 namespace {
 
-// Depths and compressions the decoder reads; anything else fails with its message.
+// Depths and compressions the decoder reads; anything else fails with its message. Other
+// depths (0 with an embedded JPEG or PNG stream among them) have no pixels we could read:
+// loading them would only hand back a blank picture.
 const char* UnsupportedCompression(std::uint16_t bits, std::uint32_t compression) {
     switch (bits) {
         case 1:
@@ -440,8 +442,9 @@ const char* UnsupportedCompression(std::uint16_t bits, std::uint32_t compression
         case 8: return compression <= kRle4 ? nullptr : "compression type not supported";
         case 2: return compression == kUncompressed ? nullptr : "compression type not supported";
         case 24: return compression == kUncompressed ? nullptr : "unknown compression";
+        case 16:
         case 32: return compression == kUncompressed || compression == kBitFields ? nullptr : "unknown compression";
-        default: return nullptr;  // 16 bits reads any; other depths carry nothing to read
+        default: return "bit count not supported";
     }
 }
 
@@ -553,7 +556,7 @@ bool CBmpCodec::ReadFrom(CByteStream* stream) {
             }
             break;
         default:
-            break;  // no other depth carries pixel data we can read
+            break;  // refused above
     }
 
     if (topDown) ReverseRows(*this, rowsToReverse);

@@ -13,8 +13,14 @@ namespace korvane {
 class CByteStream;
 
 // Any picture whose block (header + palette + pixels) would exceed this is refused as if
-// the allocation had failed. It bounds what a hostile file can make us allocate.
+// the allocation had failed. It bounds what a hostile file can make us allocate. Fuzzing
+// builds use a far lower cap, so that the fuzzer spends its time on decoding rather than on
+// filling half a gigabyte for every header that asks for it.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr std::uint64_t kMaxImageBytes = std::uint64_t{16} << 20;
+#else
 constexpr std::uint64_t kMaxImageBytes = std::uint64_t{512} << 20;
+#endif
 
 struct BitmapInfoHeader {
     std::uint32_t biSize = 40;

@@ -8,7 +8,11 @@
 #include "BmpCodec.h"
 #include "ByteStream.h"
 #include "DibImage.h"
+#include "GifCodec.h"
+#include "IcoCodec.h"
 #include "PcxCodec.h"
+#include "TgaCodec.h"
+#include "WbmpCodec.h"
 
 namespace korvane {
 
@@ -17,25 +21,23 @@ namespace {
 constexpr const char* kUnsupported = "Unsupported operation for this format";
 
 // Formats the dispatch knows but this build carries no codec for.
-const char* MissingCodecMessage(std::int32_t format) {
-    switch (format) {
-        case FORMAT_GIF: return "GIF files are not supported by Korvane";
-        case FORMAT_ICO: return "ICO files are not supported by Korvane";
-        case FORMAT_TGA: return "TGA files are not supported by Korvane";
-        case FORMAT_WBMP: return "WBMP files are not supported by Korvane";
-        case FORMAT_WMF: return "WMF files are not supported by Korvane";
-        default: return nullptr;
-    }
+const char* MissingCodecMessage(std::int32_t format, bool reading) {
+    if (format != FORMAT_WMF) return nullptr;
+    return reading ? "Korvane does not read metafiles (WMF)" : "Korvane does not write metafiles (WMF)";
 }
 
 bool IsKnownFormat(std::int32_t format) { return format >= FORMAT_BMP && format <= FORMAT_WMF; }
 
-// Runs one codec's decoder in a temporary and hands its result over only on success.
+// Runs one codec's decoder in a temporary and hands its result over only on success. The
+// files that hold several pictures decode the one the target's frameIndex names and report
+// how many there are, also when that one cannot be read.
 template <class Codec>
-bool DecodeWith(CDibImage& target, CByteStream* stream) {
+bool DecodeWith(CDibImage& target, CByteStream* stream, bool multiImage = false) {
     auto codec = std::make_unique<Codec>();
+    if (multiImage) codec->info.frameIndex = target.info.frameIndex;
     if (!codec->ReadFrom(stream)) {
         target.SetLastError(codec->LastError());
+        if (multiImage) target.info.frameCount = codec->info.frameCount;
         return false;
     }
     target.TakeOver(*codec);
@@ -72,9 +74,13 @@ bool CDibImage::Decode(CByteStream* stream, std::int32_t format) {
     switch (format) {
         case FORMAT_BMP: return DecodeWith<CBmpCodec>(*this, stream);
         case FORMAT_PCX: return DecodeWith<CPcxCodec>(*this, stream);
+        case FORMAT_GIF: return DecodeWith<CGifCodec>(*this, stream, true);
+        case FORMAT_ICO: return DecodeWith<CIcoCodec>(*this, stream, true);
+        case FORMAT_TGA: return DecodeWith<CTgaCodec>(*this, stream);
+        case FORMAT_WBMP: return DecodeWith<CWbmpCodec>(*this, stream);
         default: break;
     }
-    const char* missing = MissingCodecMessage(format);
+    const char* missing = MissingCodecMessage(format, true);
     SetLastError(missing != nullptr ? missing : kUnsupported);
     return false;
 }
@@ -86,7 +92,7 @@ bool CDibImage::Save(const char* path, std::int32_t format) {
         SetLastError(kUnsupported);
         return false;
     }
-    if (const char* missing = MissingCodecMessage(format)) {
+    if (const char* missing = MissingCodecMessage(format, false)) {
         SetLastError(missing);
         return false;
     }
@@ -121,9 +127,13 @@ bool CDibImage::Encode(CByteStream* stream, std::int32_t format) {
     switch (format) {
         case FORMAT_BMP: return EncodeWith<CBmpCodec>(*this, stream);
         case FORMAT_PCX: return EncodeWith<CPcxCodec>(*this, stream);
+        case FORMAT_GIF: return EncodeWith<CGifCodec>(*this, stream);
+        case FORMAT_ICO: return EncodeWith<CIcoCodec>(*this, stream);
+        case FORMAT_TGA: return EncodeWith<CTgaCodec>(*this, stream);
+        case FORMAT_WBMP: return EncodeWith<CWbmpCodec>(*this, stream);
         default: break;
     }
-    const char* missing = MissingCodecMessage(format);
+    const char* missing = MissingCodecMessage(format, false);
     SetLastError(missing != nullptr ? missing : kUnsupported);
     return false;
 }

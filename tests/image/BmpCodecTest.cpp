@@ -10,6 +10,7 @@
 
 #include "BmpCodec.h"
 #include "ByteStream.h"
+#include "CodecTestSupport.h"
 #include "DibImage.h"
 #include "FileSizeLimit.h"
 #include "ScratchFolder.h"
@@ -128,28 +129,7 @@ Bytes ReadAll(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Accepts `room` bytes, then refuses every write, like a full disk.
-class ShortStream final : public CByteStream {
-public:
-    explicit ShortStream(std::size_t room) : room_(room) {}
-    bool Close() override { return true; }
-    std::size_t Read(void*, std::size_t, std::size_t) override { return 0; }
-    std::size_t Write(const void*, std::size_t itemSize, std::size_t count) override {
-        const std::size_t fits = std::min(count, itemSize == 0 ? 0 : room_ / itemSize);
-        room_ -= fits * itemSize;
-        return fits;
-    }
-    bool Seek(std::int64_t, int) override { return false; }
-    std::int64_t Tell() override { return 0; }
-    std::int64_t Size() override { return 0; }
-    bool Flush() override { return true; }
-    bool AtEnd() override { return true; }
-    int HasError() override { return 0; }
-    int GetByte() override { return -1; }
-
-private:
-    std::size_t room_;
-};
+using ShortStream = korvane::testing::ShortWriteStream;
 
 }  // namespace
 
@@ -657,6 +637,16 @@ TEST(BmpDecode, FailureMessages) {
         {"compression type not supported", make([](BmpFile& f) { f.bits = 4, f.compression = 4; })},
         {"unknown compression", make([](BmpFile& f) { f.compression = 1; })},
         {"unknown compression", make([](BmpFile& f) { f.bits = 32, f.compression = 6; })},
+        {"unknown compression", make([](BmpFile& f) { f.bits = 16, f.compression = 1; })},
+        {"unknown compression", make([](BmpFile& f) { f.bits = 16, f.compression = 4; })},
+        // Depths without readable pixels, JPEG and PNG payloads (bit count 0) among them.
+        {"bit count not supported", make([](BmpFile& f) { f.bits = 3; })},
+        {"bit count not supported", make([](BmpFile& f) { f.bits = 5; })},
+        {"bit count not supported", make([](BmpFile& f) { f.bits = 6; })},
+        {"bit count not supported", make([](BmpFile& f) { f.bits = 7; })},
+        {"bit count not supported", make([](BmpFile& f) { f.bits = 30000; })},
+        {"bit count not supported", make([](BmpFile& f) { f.bits = 0, f.compression = 4; })},
+        {"bit count not supported", make([](BmpFile& f) { f.bits = 0, f.compression = 5; })},
         // A 32-bit staging row over the size cap, though the 24-bit picture fits.
         {"can't allocate memory", make([](BmpFile& f) { f.width = 150000000, f.bits = 32; })},
     };

@@ -169,3 +169,11 @@ TEST(RowCursor, SelectRowKeepsCurrentRowOutsideRange) {
     EXPECT_EQ(cursor.SelectRow(-1), image.Bits() + 4 * image.RowBytes());
     EXPECT_EQ(cursor.CurrentRow(), 4);
 }
+
+// Shipped builds refuse only pictures over half a gigabyte; the far lower cap belongs to
+// fuzzing builds alone and must never reach a user.
+TEST(DibImage, ShippedBuildsCapPicturesAtHalfAGigabyte) {
+    EXPECT_EQ(kMaxImageBytes, std::uint64_t{512} << 20);
+    CDibImage large(4096, 2048, 24, FORMAT_BMP);  // 24 MiB: over the fuzzing cap
+    EXPECT_FALSE(large.IsEmpty());
+}

@@ -40,10 +40,11 @@ TEST(FormatDispatch, UnknownFormatFailsAndLeavesTargetUntouched) {
     EXPECT_FALSE(image.Load(target.c_str(), 7));
     EXPECT_EQ(image.LastError(), "Unsupported operation for this format");
     EXPECT_EQ(ReadAll(target), "precious");
-    for (int format : {FORMAT_GIF, FORMAT_ICO, FORMAT_TGA, FORMAT_WBMP, FORMAT_WMF}) {
-        EXPECT_FALSE(image.Save(target.c_str(), format));
-        EXPECT_NE(image.LastError().find("not supported"), std::string::npos) << format;
-    }
+    // Metafiles are known by name only: neither read nor written, and nothing touched.
+    EXPECT_FALSE(image.Save(target.c_str(), FORMAT_WMF));
+    EXPECT_EQ(image.LastError(), "Korvane does not write metafiles (WMF)");
+    EXPECT_FALSE(image.Load(target.c_str(), FORMAT_WMF));
+    EXPECT_EQ(image.LastError(), "Korvane does not read metafiles (WMF)");
     EXPECT_EQ(ReadAll(target), "precious");
 }
 

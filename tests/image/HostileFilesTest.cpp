@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ByteStream.h"
@@ -44,14 +45,15 @@ const HostileCase kCases[] = {
     {"zero-height.bmp", FORMAT_BMP, "Can't allocate memory"},
     {"over-block-cap.bmp", FORMAT_BMP, "Can't allocate memory"},  // 65536 x 8193 bytes: just over 512 MiB
     {"rle-in-24bit.bmp", FORMAT_BMP, "unknown compression"},
+    // Depths with no pixels to read: they used to load as blank pictures.
+    {"bitcount-zero.bmp", FORMAT_BMP, "bit count not supported"},
+    {"bitcount-seven.bmp", FORMAT_BMP, "bit count not supported"},
+    {"bitcount-65535.bmp", FORMAT_BMP, "bit count not supported"},
     // Short pixel data, data at an offset past the end, nonsense header fields: a picture.
     {"truncated-pixels.bmp", FORMAT_BMP, nullptr, 64, 64, 24},
     {"offbits-past-end.bmp", FORMAT_BMP, nullptr, 2, 2, 24},
     {"header-length-huge.bmp", FORMAT_BMP, nullptr, 2, 2, 24},
     {"palette-count-huge.bmp", FORMAT_BMP, nullptr, 2, 2, 8},
-    {"bitcount-zero.bmp", FORMAT_BMP, nullptr, 4, 4, 1},
-    {"bitcount-seven.bmp", FORMAT_BMP, nullptr, 4, 4, 8},
-    {"bitcount-65535.bmp", FORMAT_BMP, nullptr, 4, 4, 24},
     {"bitfields-empty-masks.bmp", FORMAT_BMP, nullptr, 2, 2, 24},
     // Runs longer than a row, deltas off the right and the top, end-of-line past the last row,
     // data that stops without an end-of-bitmap code, an absolute run longer than the file.
@@ -75,7 +77,55 @@ const HostileCase kCases[] = {
     {"rgba-gigabyte-extent-without-data.pcx", FORMAT_PCX, "corrupted PCX"},
     {"three-bit-pixels.pcx", FORMAT_PCX, nullptr, 8, 2, 4},  // nothing to unpack: a black picture
     {"runs-cross-planes.pcx", FORMAT_PCX, nullptr, 16, 2, 4},
+    // ---- GIF
+    {"gif-huge-screen.gif", FORMAT_GIF, "Can't allocate memory"},
+    {"gif-code-size-12.gif", FORMAT_GIF, "corrupted GIF: LZW code size out of range"},
+    {"gif-no-image.gif", FORMAT_GIF, "GIF holds no image"},
+    {"gif-truncated-global-table.gif", FORMAT_GIF, "corrupted GIF"},
+    {"gif-huge-image-tiny-data.gif", FORMAT_GIF, nullptr, 2, 2, 4},  // drawn where it meets the screen
+    {"gif-code-past-table.gif", FORMAT_GIF, nullptr, 2, 1, 4},       // stops at the impossible code
+    {"gif-data-stops-early.gif", FORMAT_GIF, nullptr, 4, 3, 4},
+    // ---- TGA
+    {"tga-truncated-header.tga", FORMAT_TGA, "Not a TGA"},
+    {"tga-huge-dimensions.tga", FORMAT_TGA, "TGA Create failed"},
+    {"tga-zero-width.tga", FORMAT_TGA, "TGA Create failed"},
+    {"tga-no-pixel-data.tga", FORMAT_TGA, "corrupted TGA"},
+    {"tga-rle-without-data.tga", FORMAT_TGA, "corrupted TGA"},
+    {"tga-colour-map-past-end.tga", FORMAT_TGA, "corrupted TGA"},
+    {"tga-id-past-end.tga", FORMAT_TGA, "corrupted TGA"},
+    {"tga-image-type-7.tga", FORMAT_TGA, "Unknown TGA image type"},
+    {"tga-map-entry-index-past-255.tga", FORMAT_TGA, nullptr, 2, 1, 8},
+    // Found by the TGA fuzzer as a time-out: an identification field reaching past the end hid
+    // that no pixel data follows, so 16 MB were allocated for a 23-byte file.
+    {"tga-identification-past-end-of-huge-picture.tga", FORMAT_TGA, "corrupted TGA"},
+    // ---- icons
+    {"ico-type-3.ico", FORMAT_ICO, "Not an icon"},
+    {"ico-count-without-entries.ico", FORMAT_ICO, "corrupted icon directory"},
+    {"ico-entry-offset-past-end.ico", FORMAT_ICO, "corrupted icon image"},
+    {"ico-huge-bitmap.ico", FORMAT_ICO, "corrupted icon image"},
+    {"ico-wide-bitmap-without-data.ico", FORMAT_ICO, "corrupted icon image"},
+    {"ico-odd-bit-count.ico", FORMAT_ICO, "icon bit count not supported"},
+    // ---- WBMP
+    {"wbmp-type-2.wbmp", FORMAT_WBMP, "Unsupported WBMP type"},
+    {"wbmp-zero-height.wbmp", FORMAT_WBMP, "Corrupted WBMP"},
+    {"wbmp-width-over-28-bits.wbmp", FORMAT_WBMP, "Corrupted WBMP"},
+    {"wbmp-huge-without-data.wbmp", FORMAT_WBMP, "WBMP Create failed"},
+    {"wbmp-short-data.wbmp", FORMAT_WBMP, "Corrupted WBMP"},
 };
+
+// The format each fixture's name gives it.
+bool FormatOfExtension(std::string extension, ImageFormat& format) {
+    for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const std::pair<const char*, ImageFormat> known[] = {{".bmp", FORMAT_BMP}, {".pcx", FORMAT_PCX}, {".gif", FORMAT_GIF},
+                                                         {".tga", FORMAT_TGA}, {".ico", FORMAT_ICO}, {".wbmp", FORMAT_WBMP}};
+    for (const auto& [name, value] : known) {
+        if (extension == name) {
+            format = value;
+            return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -105,13 +155,12 @@ TEST(HostileFiles, EachEndsInAPictureOrItsMessage) {
 TEST(HostileFiles, EveryFixtureEndsInAPictureOrOneLine) {
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(KORVANE_FIXTURES_DIR)) {
-        std::string extension = entry.path().extension().string();
-        for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        if (!entry.is_regular_file() || (extension != ".bmp" && extension != ".pcx")) continue;
+        ImageFormat format = FORMAT_BMP;
+        if (!entry.is_regular_file() || !FormatOfExtension(entry.path().extension().string(), format)) continue;
         SCOPED_TRACE(entry.path().string());
         ++files;
         CDibImage image;
-        if (image.Load(entry.path().c_str(), extension == ".bmp" ? FORMAT_BMP : FORMAT_PCX)) {
+        if (image.Load(entry.path().c_str(), format)) {
             EXPECT_FALSE(image.IsEmpty());
             EXPECT_GT(image.Width(), 0);
             EXPECT_GT(image.Height(), 0);

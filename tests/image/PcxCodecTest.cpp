@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ByteStream.h"
+#include "CodecTestSupport.h"
 #include "DibImage.h"
 #include "PcxCodec.h"
 
@@ -112,30 +113,7 @@ Bytes FileOf(const PcxLayout& layout, const Bytes& raw, bool withPalette = false
 
 std::string Fixture(const char* name) { return std::string(KORVANE_FIXTURES_DIR) + "/pcx/" + name; }
 
-// Accepts only the first `limit` bytes written to it, like a full disk.
-class ShortWriteStream final : public CByteStream {
-public:
-    explicit ShortWriteStream(std::size_t limit) : limit_(limit) {}
-    bool Close() override { return true; }
-    std::size_t Read(void*, std::size_t, std::size_t) override { return 0; }
-    std::size_t Write(const void*, std::size_t itemSize, std::size_t count) override {
-        const std::size_t room = limit_ - written_;
-        const std::size_t items = std::min(count, itemSize == 0 ? 0 : room / itemSize);
-        written_ += items * itemSize;
-        return items;
-    }
-    bool Seek(std::int64_t, int) override { return false; }
-    std::int64_t Tell() override { return static_cast<std::int64_t>(written_); }
-    std::int64_t Size() override { return static_cast<std::int64_t>(written_); }
-    bool Flush() override { return true; }
-    bool AtEnd() override { return true; }
-    int HasError() override { return 0; }
-    int GetByte() override { return -1; }
-
-private:
-    std::size_t limit_;
-    std::size_t written_ = 0;
-};
+using korvane::testing::ShortWriteStream;
 
 }  // namespace
 

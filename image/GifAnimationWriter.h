@@ -1,0 +1,46 @@
+#pragma once
+// Writes an animated GIF: one logical screen, then one paletted picture after another, each
+// with its own colour table, delay and transparent index, looping for ever (or a set number
+// of times). Pictures are written as they are added, so only one is held at a time.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "DibImage.h"
+
+namespace korvane {
+
+class CByteStream;
+
+struct GifFrameSettings {
+    std::uint32_t delay = 10;            // hundredths of a second
+    std::int32_t transparentIndex = -1;  // -1: every pixel is drawn
+    std::uint32_t left = 0, top = 0;     // place on the screen
+};
+
+class CGifAnimationWriter {
+public:
+    // loops 0: the animation repeats for ever.
+    CGifAnimationWriter(CByteStream* stream, std::int32_t width, std::int32_t height, std::uint16_t loops = 0);
+
+    // Takes pictures of 1, 4 or 8 bits that fit on the screen at their place.
+    bool AddFrame(const CDibImage& picture, const GifFrameSettings& settings);
+    // Writes the trailer; false when any write failed or no picture was added.
+    bool Finish();
+
+    std::int32_t FrameCount() const { return frames_; }
+    const std::string& LastError() const { return error_; }
+
+private:
+    bool Fail(const std::string& text);
+    bool Write(const std::vector<std::uint8_t>& bytes);
+
+    CByteStream* stream_;
+    std::int32_t width_, height_;
+    std::uint16_t loops_;
+    std::int32_t frames_ = 0;
+    bool failed_ = false;
+    std::string error_;
+};
+
+}  // namespace korvane

@@ -1,0 +1,26 @@
+#pragma once
+// Windows icons: a directory of pictures, each a bitmap without file header whose height
+// counts the colour rows and the rows of the 1-bit AND mask that follows them.
+#include <string>
+
+#include "DibImage.h"
+
+namespace korvane {
+
+class CIcoCodec : public CDibImage {
+public:
+    static constexpr std::int32_t kLargestSide = 255;
+
+    CIcoCodec() : CDibImage(FORMAT_ICO) {}
+    // Decodes entry info.frameIndex and sets info.frameCount to the number of entries.
+    bool ReadFrom(CByteStream* stream);
+    bool WriteTo(CByteStream* stream);
+
+private:
+    bool Fail(const std::string& text) {
+        SetLastError(text);
+        return false;
+    }
+};
+
+}  // namespace korvane

@@ -1,0 +1,93 @@
+// korvane-cli convert and info on every format they take, as a user runs them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DibImage.h"
+#include "RunCommand.h"
+#include "ScratchFolder.h"
+
+using namespace korvane;
+using namespace korvane::testing;
+
+namespace {
+
+CommandRun RunCli(const ScratchFolder& dir, const std::string& arguments) {
+    return RunCommand(KORVANE_CLI_PATH, arguments, dir.path());
+}
+
+std::string Fixture(const std::string& relative) { return ShellQuote(std::string(KORVANE_FIXTURES_DIR) + "/" + relative); }
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+// Each format out and back: the extension picks the format, and the pixels survive.
+TEST(ConvertCommand, EveryFormatFromItsExtension) {
+    ScratchFolder dir("convert");
+    CDibImage source(9, 5, 8, FORMAT_BMP);
+    for (int i = 0; i < 256; ++i) source.SetPaletteColour(i, static_cast<std::uint8_t>(i), 0, static_cast<std::uint8_t>(255 - i));
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 9; ++x) source.SetPixelIndex(x, y, static_cast<std::uint32_t>(x * 20 + y));
+    }
+    const std::string bmp = (dir.path() / "in.bmp").string();
+    ASSERT_TRUE(source.Save(bmp.c_str(), FORMAT_BMP));
+    for (const char* extension : {"gif", "tga", "ico", "pcx"}) {
+        SCOPED_TRACE(extension);
+        const std::string out = (dir.path() / (std::string("out.") + extension)).string();
+        const std::string back = (dir.path() / (std::string("back-") + extension + ".bmp")).string();
+        CommandRun run = RunCli(dir, "convert " + ShellQuote(bmp) + " " + ShellQuote(out));
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        run = RunCli(dir, "convert " + ShellQuote(out) + " " + ShellQuote(back));
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        CDibImage loaded(back.c_str(), FORMAT_BMP);
+        ASSERT_EQ(loaded.Width(), 9);
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 9; ++x) ASSERT_EQ(loaded.PixelColour(x, y), source.PixelColour(x, y)) << x << "," << y;
+        }
+    }
+    // WBMP takes only two-colour pictures and says so.
+    const CommandRun run = RunCli(dir, "convert " + ShellQuote(bmp) + " " + ShellQuote((dir.path() / "x.wbmp").string()));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(Contains(run.errors, "Can't save this image as WBMP")) << run.errors;
+    EXPECT_EQ(RunCli(dir, "convert " + Fixture("wbmp/10x2.wbmp") + " " + ShellQuote((dir.path() / "w.bmp").string())).exitCode, 0);
+}
+
+TEST(ConvertCommand, FramePicksOneImageOfAnAnimationOrIcon) {
+    ScratchFolder dir("convert-frame");
+    const std::string out = (dir.path() / "frame.bmp").string();
+    CommandRun run = RunCli(dir, "convert --frame 2 " + Fixture("gif/disposal.gif") + " " + ShellQuote(out));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    CDibImage frame(out.c_str(), FORMAT_BMP);
+    EXPECT_EQ(frame.PixelColour(1, 0), MakeColour(0, 0, 255));  // image 2 draws blue over x 1 and 2
+
+    run = RunCli(dir, "convert --frame 1 " + Fixture("ico/4bit-mask-and-32bit-alpha.ico") + " " + ShellQuote(out));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(CDibImage(out.c_str(), FORMAT_BMP).Width(), 2);
+
+    run = RunCli(dir, "convert --frame 4 " + Fixture("gif/disposal.gif") + " " + ShellQuote(out));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(Contains(run.errors, "GIF has no image 4 (it holds 4)")) << run.errors;
+    EXPECT_EQ(RunCli(dir, "convert --frame -1 " + Fixture("gif/disposal.gif") + " " + ShellQuote(out)).exitCode, 2);
+}
+
+TEST(InfoCommand, CountsTheImagesOfAnimationsAndIcons) {
+    ScratchFolder dir("info");
+    const struct {
+        std::string arguments;
+        std::string expected;
+    } cases[] = {
+        {Fixture("gif/disposal.gif"), "frames: 4"},
+        {Fixture("ico/4bit-mask-and-32bit-alpha.ico"), "frames: 2"},
+        {"--format tga " + Fixture("tga/truecolour-24-top-left.tga"), "width: 3"},
+        {Fixture("wbmp/200x1-two-byte-width.wbmp"), "width: 200"},
+    };
+    for (const auto& c : cases) {
+        const CommandRun run = RunCli(dir, "info " + c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << c.arguments << run.errors;
+        EXPECT_TRUE(Contains(run.output, c.expected)) << c.arguments << "\n" << run.output;
+    }
+    const CommandRun run = RunCli(dir, "info --format wmf " + Fixture("gif/disposal.gif"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(Contains(run.errors, "Korvane does not read metafiles")) << run.errors;
+}
