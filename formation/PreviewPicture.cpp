@@ -7,7 +7,6 @@ namespace korvane {
 
 namespace {
 
-constexpr Colour kTileOutline = MakeColour(255, 0, 0);
 constexpr Colour kFrameOutline = MakeColour(0, 255, 0);
 
 }  // namespace
@@ -38,18 +37,6 @@ bool makePreviewBackground(CDibImage& picture, Colour colour, const CDibImage* t
         }
     }
     return true;
-}
-
-void drawTileOutline(CDibImage& picture) {
-    // Each step of a side is two pixels wide; y counts from the bottom.
-    for (std::int32_t i = 0; i < 32; ++i) {
-        for (const std::int32_t x : {88 + 2 * i, 89 + 2 * i, 151 - 2 * i, 152 - 2 * i})
-            picture.SetPixelColour(x, 104 + i, kTileOutline);
-        for (const std::int32_t x : {56 + 2 * i, 57 + 2 * i, 183 - 2 * i, 184 - 2 * i})
-            picture.SetPixelColour(x, 120 + i, kTileOutline);
-        for (const std::int32_t x : {120 + 2 * i, 121 + 2 * i, 119 - 2 * i, 120 - 2 * i})
-            picture.SetPixelColour(x, 88 + i, kTileOutline);
-    }
 }
 
 void placePreviewFrame(CDibImage& picture, const CDibImage& frame, std::int32_t ow, std::int32_t oh, bool outline) {

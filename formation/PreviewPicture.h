@@ -1,6 +1,6 @@
 #pragma once
-// The picture the multi-figure preview shows: a 240 x 240 background (a colour or a terrain,
-// with the tile outline on request) with the composed frame laid on its centre.
+// The picture the multi-figure preview shows: a 240 x 240 background (a colour or a terrain)
+// with the composed frame laid on its centre.
 #include <cstdint>
 
 #include "Colour.h"
@@ -13,10 +13,6 @@ constexpr std::int32_t kPreviewSize = 240;
 // Makes `picture` a 240 x 240, 24-bit picture of `colour`, or a copy of `terrain` when one
 // is given (a 240 x 240 picture of any depth). False when the storage cannot be had.
 bool makePreviewBackground(CDibImage& picture, Colour colour, const CDibImage* terrain);
-
-// The red outline of a 128 x 64 tile diamond centred on (120, 120) and the two lines joining
-// the middles of its opposite sides.
-void drawTileOutline(CDibImage& picture);
 
 // Lays the ow x oh `frame` on the centre of the preview, magenta left out; with `outline`, a
 // green rectangle one pixel outside the frame area is drawn first. An empty cell (ow or oh

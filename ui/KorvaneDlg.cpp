@@ -12,14 +12,17 @@
 #include <algorithm>
 
 #include "BitmapBridge.h"
+#include "CossacksConverter.h"
 #include "DialogBuilder.h"
 #include "DialogServices.h"
 #include "EditNumeric.h"
 #include "FormationChoices.h"
+#include "FormationPicture.h"
 #include "KorvaneTemplate.h"
 #include "PreviewPicture.h"
-#include "PreviewResources.h"
+#include "OrientationSliderCtrl.h"
 #include "RepaintNow.h"
+#include "TerrainTextures.h"
 #include "UpDown.h"
 
 namespace korvane {
@@ -44,12 +47,16 @@ constexpr ArrowColumn kArrowColumns[] = {{&kPositionXArrows, &kPositionXEdit},
 
 std::int32_t Whole(const CEditNumeric* field) { return static_cast<std::int32_t>(field->Value()); }
 
-// Until the round sliders join the dialog it drives plain sliders the same way.
-void SetSliderZero(QAbstractSlider&, int) {}
+// The round sliders of the preview: the view's dial and the frame's.
+QWidget* MakeSlider(const ControlTemplate& control, QWidget* parent) {
+    if (control.id == kOrientationSlider) return new COrientationSliderCtrl(parent);
+    if (control.id == kFrameSlider) return new CRoundSliderCtrl(parent);
+    return nullptr;
+}
 
-template <class Report>
-void ConnectSliderReports(QAbstractSlider& slider, QObject* context, Report report) {
-    QObject::connect(&slider, &QAbstractSlider::actionTriggered, context, report, Qt::QueuedConnection);
+void SetZero(CRoundSliderCtrl& slider, int degrees) {
+    slider.SetZero(degrees);
+    slider.update();
 }
 
 QString Sentence(const std::string& text) {
@@ -63,16 +70,17 @@ QString Sentence(const std::string& text) {
 const QString KorvaneDlg::kMissingInputText = "You still have some fource files not select";
 
 KorvaneDlg::KorvaneDlg(DialogServices& services, QWidget* parent) : QDialog(parent), services_(services) {
-    BuildDialog(KorvaneTemplate(), *this, services_);
-    orientationSlider_ = Control<QAbstractSlider>(*this, kOrientationSlider);
-    frameSlider_ = Control<QAbstractSlider>(*this, kFrameSlider);
+    BuildDialog(KorvaneTemplate(), *this, services_, MakeSlider);
+    orientationSlider_ = Control<CRoundSliderCtrl>(*this, kOrientationSlider);
+    frameSlider_ = Control<CRoundSliderCtrl>(*this, kFrameSlider);
     previewLabel_ = Control<QLabel>(*this, kPreviewPicture);
     progress_ = Control<QProgressBar>(*this, kGenerateProgress);
     generate_ = Control<QPushButton>(*this, kGenerateButton);
     for (int k = 0; k < kMaxFigures; ++k) fileTexts_[k] = Control<QLabel>(*this, kFigureFileText[k]);
     for (int code = 0; code < kFormationCount; ++code) {
         auto* picture = Control<QLabel>(*this, QString("formationPicture%1").arg(code));
-        picture->setPixmap(FormationPicture(code));
+        picture->setPixmap(
+            QPixmap::fromImage(DrawFormationPicture(static_cast<Formation>(code), picture->size(), font())));
     }
     stored_.figureCount = kMaxFigures;
     progress_->setRange(0, 16 * kMaxFigures);
@@ -92,7 +100,7 @@ void KorvaneDlg::Initialise() {
     generate_->setEnabled(false);
     updating_ = true;
     orientationSlider_->setRange(0, kDirectionCount - 1);
-    SetSliderZero(*orientationSlider_, 270);
+    SetZero(*orientationSlider_, 270);
     orientationSlider_->setValue(kOrientationDialS);
 
     for (int k = 0; k < kMaxFigures; ++k) {
@@ -106,7 +114,7 @@ void KorvaneDlg::Initialise() {
     }
     Field(kSizePercentEdit)->SetParameters(0, kMaxSizePercent, 100, 0, true);
     QStringList backgrounds{"<Color>"};
-    for (int terrain = 1; terrain < kBackgroundCount; ++terrain) backgrounds << BackgroundName(terrain);
+    for (int terrain = 0; terrain < kTerrainCount; ++terrain) backgrounds << TerrainName(static_cast<Terrain>(terrain));
     List(kBackgroundList)->addItems(backgrounds);
     Field(kFrameCountEdit)->SetParameters(kMinFrameCount, kMaxFrameCount, 15, 0, true);
     FrameCountChanged();
@@ -154,10 +162,10 @@ void KorvaneDlg::ConnectControls() {
     connect(Control<QPushButton>(*this, kColourButton), &QPushButton::clicked, this, &KorvaneDlg::ChooseColour);
     connect(Control<QPushButton>(*this, kOutputBrowse), &QPushButton::clicked, this, [this] { ChooseOutput(); });
     connect(generate_, &QPushButton::clicked, this, &KorvaneDlg::Generate);
-    // The sliders report while they are still handling the mouse or key; the preview follows
-    // once they have finished.
-    ConnectSliderReports(*frameSlider_, this, [this] { RefreshPreview(); });
-    ConnectSliderReports(*orientationSlider_, this, [this] {
+    // The sliders deliver their reports once they have finished with the mouse or the key,
+    // so the preview is composed with the knob already in its place.
+    connect(frameSlider_, &CRoundSliderCtrl::scrollReported, this, &KorvaneDlg::RefreshPreview);
+    connect(orientationSlider_, &CRoundSliderCtrl::scrollReported, this, [this] {
         RefreshPreview();
         ShowDisplayOrder();
     });
@@ -209,7 +217,7 @@ void KorvaneDlg::FrameCountChanged() {
     updating_ = true;
     for (const int id : kEndEdit) Field(id)->SetParameters(0, n, n, 0, true);
     frameSlider_->setRange(1, n);
-    SetSliderZero(*frameSlider_, 0);
+    SetZero(*frameSlider_, 0);
     frameSlider_->setValue(1);
     framePosition_ = 1;
     updating_ = wasUpdating;
@@ -279,16 +287,23 @@ void KorvaneDlg::RefreshPreview() {
 }
 
 void KorvaneDlg::BuildBackground() {
+    // Item 0 is "<Color>", the terrains follow in their own order.
     const int index = List(kBackgroundList)->currentIndex();
     const CDibImage* terrain = nullptr;
-    if (index > 0 && index < kBackgroundCount) {
-        if (!terrains_[index]) terrains_[index] = LoadTerrain(index);
-        terrain = terrains_[index].get();
+    if (index > 0 && index <= kTerrainCount) {
+        std::unique_ptr<CDibImage>& kept = terrains_[index - 1];
+        if (!kept) {
+            // Drawn once per dialog: a terrain costs far more than a preview.
+            kept = std::make_unique<CDibImage>();
+            FromImage(*kept, DrawTerrainTexture(static_cast<Terrain>(index - 1)));
+        }
+        terrain = kept.get();
     }
     const QColor& c = previewColour_;
     makePreviewBackground(preview_, MakeColour(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
                                                static_cast<std::uint8_t>(c.blue())),
                           terrain);
+    // The same tile outline as the Cossacks preview, on the centre of the background.
     if (Control<QCheckBox>(*this, kGridCheck)->isChecked()) drawTileOutline(preview_);
 }
 

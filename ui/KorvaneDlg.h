@@ -13,7 +13,6 @@
 #include "FormationCatalogue.h"
 #include "FormationComposer.h"
 
-class QAbstractSlider;
 class QComboBox;
 class QLabel;
 class QProgressBar;
@@ -22,6 +21,7 @@ class QPushButton;
 namespace korvane {
 
 class CEditNumeric;
+class CRoundSliderCtrl;
 class DialogServices;
 
 class KorvaneDlg : public QDialog {
@@ -80,12 +80,12 @@ private:
     CFormationComposer composer_;
     const CDibImage* lastFrame_ = nullptr;
     CDibImage preview_;
-    // Terrains by list position (1..6), read from their resources on first use.
-    std::array<std::unique_ptr<CDibImage>, 7> terrains_;
+    // The six terrains, drawn on first use.
+    std::array<std::unique_ptr<CDibImage>, 6> terrains_;
     std::array<QLabel*, kMaxFigures> fileTexts_{};
 
-    QAbstractSlider* orientationSlider_ = nullptr;
-    QAbstractSlider* frameSlider_ = nullptr;
+    CRoundSliderCtrl* orientationSlider_ = nullptr;
+    CRoundSliderCtrl* frameSlider_ = nullptr;
     QLabel* previewLabel_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* generate_ = nullptr;

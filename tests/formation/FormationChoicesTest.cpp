@@ -137,18 +137,5 @@ TEST(PreviewPicture, AnEmptyCellLaysNothingButItsOutline) {
     EXPECT_EQ(other, 0);
 }
 
-TEST(PreviewPicture, TheTileOutlineIsARedDiamondWithItsMiddleLines) {
-    CDibImage preview;
-    ASSERT_TRUE(makePreviewBackground(preview, MakeColour(0, 0, 0), nullptr));
-    drawTileOutline(preview);
-    const Colour red = MakeColour(255, 0, 0);
-    for (const auto& [x, y] : {std::pair{56, 120}, {57, 120}, {120, 88}, {183, 120}, {184, 120}, {88, 104},
-                               {152, 104}, {119, 151}, {122, 151}, {182, 119}}) {
-        EXPECT_EQ(preview.PixelColour(x, y) & 0xFFFFFF, red) << x << ", " << y;
-    }
-    for (const auto& [x, y] : {std::pair{120, 120 + 40}, {10, 10}, {55, 120}, {185, 120}})
-        EXPECT_EQ(preview.PixelColour(x, y) & 0xFFFFFF, 0u) << x << ", " << y;
-}
-
 }  // namespace
 }  // namespace korvane
