@@ -7,6 +7,7 @@
 
 #include "CommandSupport.h"
 #include "Commands.h"
+#include "FormationChoices.h"
 #include "FormationComposer.h"
 #include "ProgressBar.h"
 
@@ -175,12 +176,8 @@ int RunMulti(const MultiOptions& options, bool quiet) {
     settings.outputPath = options.output;
     settings.previewShadows = options.shadows;
     const FormationPlacement placement = placeFormation(*formation, *width, *depth);
-    settings.figureCount = placement.figureCount;
-    for (int k = 0; k < kMaxFigures; ++k) {
-        settings.figures[k].positionX = placement.positionX[k];
-        settings.figures[k].positionY = placement.positionY[k];
-        settings.figures[k].endFrame = options.frames;
-    }
+    applyPlacement(placement, settings);
+    for (FigureSettings& figure : settings.figures) figure.endFrame = options.frames;
     if (!options.preview.empty() && !parsePreview(options.preview, options.frames, settings, error)) {
         return UsageError(error);
     }
@@ -195,24 +192,24 @@ int RunMulti(const MultiOptions& options, bool quiet) {
         }
         given[figure.number - 1] = std::move(figure);
     }
-    for (int k = 0; k < kMaxFigures; ++k) {
-        if (k < placement.figureCount && !given[k]) {
-            return UsageError(std::string("the formation \"") + formationLabel(*formation) + "\" needs figures 1 to " +
-                              std::to_string(placement.figureCount) + "; figure " + std::to_string(k + 1) +
-                              " is missing (--figure " + std::to_string(k + 1) + ":FILE.pcx)");
-        }
-        if (k >= placement.figureCount && given[k]) {
-            Warn("figure " + std::to_string(k + 1) + " is ignored: \"" + formationLabel(*formation) + "\" has " +
-                 (placement.figureCount == 1 ? std::string("one figure")
-                                             : std::to_string(placement.figureCount) + " figures"));
-        }
+    std::array<bool, kMaxFigures> chosen{};
+    for (int k = 0; k < kMaxFigures; ++k) chosen[k] = given[k].has_value();
+    const FigureNeeds needs = figureNeeds(placement.figureCount, chosen);
+    if (!needs.missing.empty()) {
+        const std::string k = std::to_string(needs.missing.front());
+        return UsageError(std::string("the formation \"") + formationLabel(*formation) + "\" needs figures 1 to " +
+                          std::to_string(placement.figureCount) + "; figure " + k + " is missing (--figure " + k +
+                          ":FILE.pcx)");
+    }
+    for (const std::int32_t k : needs.ignored) {
+        Warn("figure " + std::to_string(k) + " is ignored: \"" + formationLabel(*formation) + "\" has " +
+             (placement.figureCount == 1 ? std::string("one figure")
+                                         : std::to_string(placement.figureCount) + " figures"));
     }
 
     std::array<CDibImage, kMaxFigures> pictures;
     for (int k = 0; k < placement.figureCount; ++k) {
-        if (!LoadPicture(given[k]->path, FORMAT_PCX, pictures[k], error)) {
-            return Fail("figure " + std::to_string(k + 1) + ": " + error);
-        }
+        if (!loadFigureSheet(k + 1, given[k]->path, pictures[k], error)) return Fail(error);
         settings.figures[k].picture = &pictures[k];
         settings.figures[k].source = given[k]->path;
     }

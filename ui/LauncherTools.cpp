@@ -2,6 +2,7 @@
 
 #include "AmericanConquestConverterDlg.h"
 #include "CossacksConverterDlg.h"
+#include "KorvaneDlg.h"
 #include "LegionGoldCommand.h"
 #include "SingleUnitBuilderDlg.h"
 #include "Trash.h"
@@ -13,6 +14,7 @@ LauncherTools DefaultLauncherTools(DialogServices& services) {
     tools.singleUnit = ModalTool<CSingleUnitBuilderDlg>(services);
     tools.cossacks = ModalTool<CCossacksConverterDlg>(services);
     tools.americanConquest = ModalTool<CAmericanConquestDonverter_Dlg>(services);
+    tools.multiFigure = ModalTool<KorvaneDlg>(services);
     tools.legionGold = [&services](QWidget* launcher) { convertLegionGoldFolder(services, launcher); };
     tools.emptyTrash = [] { return EmptyUserTrash(TrashEnvironment::OfProcess()); };
     return tools;

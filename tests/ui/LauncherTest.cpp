@@ -81,9 +81,9 @@ TEST_F(LauncherTest, ToolsWithoutADialogStayVisibleAndDisabled) {
     EXPECT_FALSE(Button(launcher, kEmptyTrashButton)->isEnabled());
     EXPECT_TRUE(Button(launcher, kExitButton)->isEnabled());
 
-    // The program's own set: the converters and the trash work today.
+    // The program's own set: the multi-figure dialog, the converters and the trash work today.
     CLauncherDlg program(services, DefaultLauncherTools(services));
-    for (const int id : {kCossacksButton, kAmericanConquestButton, kLegionGoldButton})
+    for (const int id : {kMultiFigureButton, kCossacksButton, kAmericanConquestButton, kLegionGoldButton})
         EXPECT_TRUE(Button(program, id)->isEnabled()) << id;
     EXPECT_TRUE(Button(program, kEmptyTrashButton)->isEnabled());
 }
