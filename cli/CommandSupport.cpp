@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <regex>
+#include <sstream>
 
 namespace korvane::cli {
 
@@ -106,6 +107,23 @@ bool LoadPicture(const std::string& path, ImageFormat format, CDibImage& image, 
                 (image.LastError().empty() ? std::string("not a readable picture") : image.LastError());
     }
     return ok;
+}
+
+bool ParseOrientationList(const std::string& text, std::vector<Orientation>& list, std::string& error) {
+    std::stringstream names(text);
+    std::string name;
+    while (std::getline(names, name, ',')) {
+        const auto first = name.find_first_not_of(" \t");
+        if (first == std::string::npos) continue;
+        name = name.substr(first, name.find_last_not_of(" \t") - first + 1);
+        const auto o = orientationFromName(name);
+        if (!o) {
+            error = "unknown orientation '" + name + "' (use SW, S, SE, E, NE, N, NW or W)";
+            return false;
+        }
+        list.push_back(*o);
+    }
+    return true;
 }
 
 bool SavePicture(const std::string& path, ImageFormat format, CDibImage& image, std::string& error) {

@@ -2,8 +2,10 @@
 // What the sub-commands share: reporting, format names and loading with a reason.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "DibImage.h"
+#include "Orientation.h"
 
 namespace korvane::cli {
 
@@ -29,6 +31,10 @@ std::optional<ImageFormat> ChooseFormat(const std::string& explicitName, const s
 // "WxH" (or "WXH") with each value a whole number from 0 to `largest`; false with `error`
 // saying what --size takes.
 bool ParseSize(const std::string& text, int largest, int& width, int& height, std::string& error);
+
+// "SW,S,..." (any case, spaces allowed) to orientations in the order named; false with `error`
+// naming the first unknown one.
+bool ParseOrientationList(const std::string& text, std::vector<Orientation>& list, std::string& error);
 
 // Loads a picture; on failure `error` is a one-line reason naming the file.
 bool LoadPicture(const std::string& path, ImageFormat format, CDibImage& image, std::string& error);

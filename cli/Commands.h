@@ -16,5 +16,6 @@ void AddCossacksCommand(CLI::App& app, CommandContext& context);
 void AddConquestCommand(CLI::App& app, CommandContext& context);
 void AddSingleCommand(CLI::App& app, CommandContext& context);
 void AddMultiCommand(CLI::App& app, CommandContext& context);
+void AddSplitCommand(CLI::App& app, CommandContext& context);
 
 }  // namespace korvane::cli

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <optional>
 #include <regex>
-#include <sstream>
 
 #include "CommandSupport.h"
 #include "Commands.h"
@@ -53,19 +52,9 @@ bool ParseReplacement(const std::string& text, ColourReplacement& replacement, s
 }
 
 bool ParseOrientations(const std::string& text, OrientationSet& set, std::string& error) {
-    std::stringstream list(text);
-    std::string name;
-    while (std::getline(list, name, ',')) {
-        const auto first = name.find_first_not_of(" \t");
-        if (first == std::string::npos) continue;
-        name = name.substr(first, name.find_last_not_of(" \t") - first + 1);
-        const auto o = orientationFromName(name);
-        if (!o) {
-            error = "unknown orientation '" + name + "' (use SW, S, SE, E, NE, N, NW or W)";
-            return false;
-        }
-        set.insert(*o);
-    }
+    std::vector<Orientation> list;
+    if (!ParseOrientationList(text, list, error)) return false;
+    for (const Orientation o : list) set.insert(o);
     return true;
 }
 

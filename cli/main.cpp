@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     app.add_flag("-q,--quiet", context.quiet, "Draw no progress bar");
     app.set_version_flag("--version", "korvane-cli " KORVANE_VERSION);
 
-    // In the order a user meets the tools: the two builders, the converters, then pictures.
+    // In the order a user meets the tools: the two builders, the converters, pictures, then
+    // storyboards taken apart.
     AddSingleCommand(app, context);
     AddMultiCommand(app, context);
     AddLegionCommand(app, context);
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     AddConquestCommand(app, context);
     AddInfoCommand(app, context);
     AddConvertCommand(app, context);
+    AddSplitCommand(app, context);
 
     try {
         app.parse(argc, argv);

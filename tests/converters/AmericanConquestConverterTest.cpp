@@ -11,6 +11,7 @@
 #include "AmericanConquestConverter.h"
 #include "ConverterTestSupport.h"
 #include "FileSizeLimit.h"
+#include "StoryboardGrid.h"
 
 using namespace korvane;
 using namespace korvane::testing;
@@ -318,6 +319,32 @@ TEST(AmericanConquestStoryboard, FramesLargerThanTheirCellRunOverTheSeparators) 
     EXPECT_EQ(rgbOf(storyboard, 3, 53), MakeColour(4, 20, 3));  // direct s = 2, mirror s = 3
     EXPECT_EQ(rgbOf(storyboard, 4, 52), MakeColour(4, 1, 3));   // direct s = 3, mirror s = 2
     EXPECT_EQ(rgbOf(storyboard, 6, 53), MakeColour(6, 2, 3));   // direct s = 5, mirror s = 0
+}
+
+// Frames drawn over the separators hide the grid; given by hand it still cuts the cells.
+TEST(AmericanConquestStoryboard, TheGridUnderFramesOverTheSeparatorsIsGivenByHand) {
+    ScratchFolder dir("conquest-grid");
+    writeFrameSet(dir, 3, 200, 400, [](int f, int d, int, int) { return frameColour(f, d); });
+    CDibImage storyboard;
+    ConquestOutcome outcome;
+    ASSERT_TRUE(drawAmericanConquestStoryboard(tinyParameters(dir, 3), storyboard, outcome));
+    std::string error;
+    const auto unseen = readStoryboardGrid(storyboard, {}, error);
+    EXPECT_FALSE(unseen && unseen->geometry.cellHeight == 8) << "the covered lines cannot be seen";
+    struct Case {
+        GridHint hint;
+    };
+    for (const Case& c : {Case{{6, 8, {}, {}}}, Case{{{}, {}, 3, 8}}}) {
+        const auto given = readStoryboardGrid(storyboard, c.hint, error);
+        ASSERT_TRUE(given) << error;
+        EXPECT_EQ(given->geometry.cellWidth, 6u);
+        EXPECT_EQ(given->geometry.cellHeight, 8u);
+        EXPECT_EQ(given->geometry.columns, 3u);
+        EXPECT_EQ(given->geometry.rows, 8u);
+        CDibImage cell;
+        ASSERT_TRUE(cutCell(storyboard, given->geometry, 2, 5, cell));  // N, frame 2
+        EXPECT_EQ(rgbOf(cell, 0, 7), frameColour(2, 8));
+    }
 }
 
 TEST(AmericanConquestBuild, WritesTheStoryboardIntoTheSourceFolder) {

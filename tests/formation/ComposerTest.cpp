@@ -7,6 +7,7 @@
 #include "FileSizeLimit.h"
 #include "FormationComposer.h"
 #include "ScratchFolder.h"
+#include "StoryboardGrid.h"
 #include "TestSheets.h"
 
 namespace korvane {
@@ -80,6 +81,25 @@ TEST(FormationComposer, EachViewAndFrameReadsTheRowAndColumnOfTheFiguresState) {
     // Separators and border are magenta, not black.
     for (int x = 0; x < out.Width(); ++x) EXPECT_EQ(at(out, x, 0), kMagenta);
     for (int y = 0; y < out.Height(); ++y) EXPECT_EQ(at(out, kW + 1, y), kMagenta);
+}
+
+// Magenta lines beside cells that are magenta round their figures still show the grid.
+TEST(FormationComposer, TheGridOfAComposedStoryboardIsReadFromItsMagentaLines) {
+    CDibImage sheet;
+    makeSheet(sheet, kW, kH, kFrames, [](int row, int column, int x, int y) {
+        return x >= 2 && x <= 3 && y == 2 ? cellIndex(row, column) : std::uint8_t{255};
+    });
+    CFormationComposer composer;
+    CDibImage out;
+    ASSERT_TRUE(composer.buildStoryboard(aloneWith(sheet), {}, out)) << composer.lastError();
+    std::string error;
+    const auto reading = readStoryboardGrid(out, {}, error);
+    ASSERT_TRUE(reading) << error;
+    EXPECT_EQ(reading->separator, kMagenta);
+    EXPECT_EQ(reading->geometry.cellWidth, static_cast<std::uint32_t>(kW));
+    EXPECT_EQ(reading->geometry.cellHeight, static_cast<std::uint32_t>(kH));
+    EXPECT_EQ(reading->geometry.columns, static_cast<std::uint32_t>(kFrames));
+    EXPECT_EQ(reading->geometry.rows, 8u);
 }
 
 TEST(FormationComposer, AFigurePushedOutOfItsCellIsCutAtTheEdge) {
