@@ -3,6 +3,7 @@
 #include "AmericanConquestConverterDlg.h"
 #include "CossacksConverterDlg.h"
 #include "LegionGoldCommand.h"
+#include "StoryboardViewer.h"
 #include "Trash.h"
 
 namespace korvane {
@@ -14,6 +15,7 @@ LauncherTools DefaultLauncherTools(DialogServices& services) {
     tools.cossacks = ModalTool<CCossacksConverterDlg>(services);
     tools.americanConquest = ModalTool<CAmericanConquestDonverter_Dlg>(services);
     tools.legionGold = [&services](QWidget* launcher) { convertLegionGoldFolder(services, launcher); };
+    tools.storyboardViewer = [&services](QWidget* launcher) { OpenStoryboardViewer(services, launcher); };
     tools.emptyTrash = [] { return EmptyUserTrash(TrashEnvironment::OfProcess()); };
     return tools;
 }
