@@ -24,6 +24,7 @@ CLauncherDlg::CLauncherDlg(DialogServices& services, LauncherTools tools, QWidge
     ConnectTool(kCossacksButton, tools_.cossacks);
     ConnectTool(kAmericanConquestButton, tools_.americanConquest);
     ConnectTool(kLegionGoldButton, tools_.legionGold);
+    ConnectTool(kStoryboardViewerButton, tools_.storyboardViewer);
 
     auto* trash = Control<QPushButton>(*this, kEmptyTrashButton);
     trash->setEnabled(static_cast<bool>(tools_.emptyTrash));

@@ -10,6 +10,7 @@ enum LauncherControl : int {
     kCossacksButton = 1003,
     kLegionGoldButton = 1004,
     kAmericanConquestButton = 1005,
+    kStoryboardViewerButton = 1006,
     kEmptyTrashButton = 1143,
     kExitButton = 2,
 };

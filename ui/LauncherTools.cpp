@@ -5,6 +5,7 @@
 #include "KorvaneDlg.h"
 #include "LegionGoldCommand.h"
 #include "SingleUnitBuilderDlg.h"
+#include "StoryboardViewer.h"
 #include "Trash.h"
 
 namespace korvane {
@@ -16,6 +17,7 @@ LauncherTools DefaultLauncherTools(DialogServices& services) {
     tools.americanConquest = ModalTool<CAmericanConquestDonverter_Dlg>(services);
     tools.multiFigure = ModalTool<KorvaneDlg>(services);
     tools.legionGold = [&services](QWidget* launcher) { convertLegionGoldFolder(services, launcher); };
+    tools.storyboardViewer = [&services](QWidget* launcher) { OpenStoryboardViewer(services, launcher); };
     tools.emptyTrash = [] { return EmptyUserTrash(TrashEnvironment::OfProcess()); };
     return tools;
 }

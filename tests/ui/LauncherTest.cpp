@@ -48,6 +48,7 @@ const ToolButton kToolButtons[] = {
     {kCossacksButton, "Cossacks converter", &LauncherTools::cossacks},
     {kAmericanConquestButton, "American conquest converter", &LauncherTools::americanConquest},
     {kLegionGoldButton, "Legion gold converter", &LauncherTools::legionGold},
+    {kStoryboardViewerButton, "Storyboard viewer", &LauncherTools::storyboardViewer},
 };
 
 }  // namespace
@@ -59,6 +60,9 @@ TEST_F(LauncherTest, CaptionsAndIcon) {
     EXPECT_FALSE(launcher.windowFlags() & Qt::WindowSystemMenuHint);
     for (const ToolButton& b : kToolButtons) EXPECT_EQ(Button(launcher, b.id)->text(), b.caption);
     EXPECT_EQ(Button(launcher, kEmptyTrashButton)->text(), "Click me if you dare");
+    // The viewer comes after the tools and before the trash.
+    EXPECT_LT(Button(launcher, kLegionGoldButton)->y(), Button(launcher, kStoryboardViewerButton)->y());
+    EXPECT_LT(Button(launcher, kStoryboardViewerButton)->geometry().bottom(), Button(launcher, kEmptyTrashButton)->y());
     EXPECT_EQ(Button(launcher, kExitButton)->text(), "Exit");
     EXPECT_EQ(Control<QGroupBox>(launcher, "authorGroup")->title(), "Author");
     EXPECT_EQ(Control<QGroupBox>(launcher, "legalGroup")->title(), "Legal notice");
@@ -81,9 +85,10 @@ TEST_F(LauncherTest, ToolsWithoutADialogStayVisibleAndDisabled) {
     EXPECT_FALSE(Button(launcher, kEmptyTrashButton)->isEnabled());
     EXPECT_TRUE(Button(launcher, kExitButton)->isEnabled());
 
-    // The program's own set: the multi-figure dialog, the converters and the trash work today.
+    // The program's own set: every tool, the viewer and the trash work today.
     CLauncherDlg program(services, DefaultLauncherTools(services));
-    for (const int id : {kMultiFigureButton, kCossacksButton, kAmericanConquestButton, kLegionGoldButton})
+    for (const int id : {kSingleUnitButton, kMultiFigureButton, kCossacksButton, kAmericanConquestButton, kLegionGoldButton,
+                         kStoryboardViewerButton})
         EXPECT_TRUE(Button(program, id)->isEnabled()) << id;
     EXPECT_TRUE(Button(program, kEmptyTrashButton)->isEnabled());
 }

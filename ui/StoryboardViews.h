@@ -1,0 +1,60 @@
+#pragma once
+// The two pictures of the storyboard viewer: the whole sheet, and the current frame played
+// over its background. Both draw pixels as they are, never smoothed.
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <QRect>
+#include <QWidget>
+
+namespace korvane {
+
+// The whole sheet, fitted into the widget (aspect kept) or at 1:1, with the current cell
+// outlined.
+class SheetView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SheetView(QWidget* parent = nullptr);
+    void SetSheet(const QImage& sheet);
+    void SetFitted(bool fitted);
+    void SetCurrentCell(const QRect& cell);  // in sheet pixels; empty: none
+    bool IsFitted() const { return fitted_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect TargetRect() const;
+    QPixmap sheet_;
+    QRect cell_;
+    bool fitted_ = true;
+};
+
+// One frame, magenta see-through, enlarged by a whole factor over a colour or a tiled texture.
+class FrameView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FrameView(QWidget* parent = nullptr);
+    void SetFrame(const QImage& frame);  // ARGB, see-through pixels already clear
+    void SetZoom(int zoom);
+    void SetBackground(const QColor& colour);
+    void SetBackground(const QPixmap& tile);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage frame_;
+    int zoom_ = 1;
+    QColor colour_{0, 128, 128};
+    QPixmap tile_;
+};
+
+// The cell at `cell` of `sheet` as ARGB, its magenta pixels made see-through.
+QImage SeeThroughCell(const QImage& sheet, const QRect& cell);
+
+}  // namespace korvane
