@@ -270,7 +270,7 @@ TEST_F(SingleUnitDialogTest, SizeFieldsReadALeadingIntegerWidthFirst) {
         EXPECT_EQ(MessageTexts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.width.toStdString();
         EXPECT_EQ(Picture().size(), c.preview) << c.width.toStdString();
         if (c.focused == 0) continue;
-        const MessageRequest& shown = services.Messages().back().request;
+        const MessageRequest shown = services.Messages().back().request;
         EXPECT_EQ(shown.icon, MessageIcon::Warning);
         EXPECT_TRUE(shown.caption.isEmpty());  // the application's title stands in
         EXPECT_EQ(Edit(c.focused)->selectedText(), Edit(c.focused)->text()) << c.width.toStdString();
@@ -476,7 +476,7 @@ TEST_F(SingleUnitDialogTest, AStoryboardThatCannotBeWrittenKeepsTheDialogOpen) {
         Click(Id::kGenerate);
 
         ASSERT_EQ(services.Messages().size(), 1u) << c.why;
-        const MessageRequest& warning = services.Messages()[0].request;
+        const MessageRequest warning = services.Messages()[0].request;
         EXPECT_EQ(warning.icon, MessageIcon::Warning) << c.why;
         EXPECT_TRUE(warning.text.contains(QString::fromStdString(c.target.string()))) << c.why;
         EXPECT_FALSE(warning.text.section("\n\n", 1).trimmed().isEmpty()) << c.why;  // the reason
