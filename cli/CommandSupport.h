@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "DibImage.h"
-#include "Orientation.h"
+#include "image/DibImage.h"
+#include "storyboard/Orientation.h"
 
 namespace korvane::cli {
 

@@ -2,11 +2,11 @@
 #include <iostream>
 #include <map>
 
-#include "AmericanConquestConverter.h"
-#include "CommandSupport.h"
-#include "Commands.h"
-#include "ConquestChoices.h"
-#include "ConverterCommandSupport.h"
+#include "converters/AmericanConquestConverter.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "converters/ConquestChoices.h"
+#include "cli/ConverterCommandSupport.h"
 
 namespace korvane::cli {
 

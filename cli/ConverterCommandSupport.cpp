@@ -1,8 +1,8 @@
-#include "ConverterCommandSupport.h"
+#include "cli/ConverterCommandSupport.h"
 
 #include <iostream>
 
-#include "CommandSupport.h"
+#include "cli/CommandSupport.h"
 
 namespace korvane::cli {
 

@@ -2,8 +2,8 @@
 // What the converter commands share: the progress bar hook and the closing summary.
 #include <string>
 
-#include "ConversionReport.h"
-#include "ProgressBar.h"
+#include "converters/ConversionReport.h"
+#include "cli/ProgressBar.h"
 
 namespace korvane::cli {
 

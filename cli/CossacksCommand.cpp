@@ -2,11 +2,11 @@
 // into a frame folder under base + "CivIII", with SE, E and NE mirrored from SW, W and NW.
 #include <iostream>
 
-#include "CommandSupport.h"
-#include "Commands.h"
-#include "ConverterChoices.h"
-#include "ConverterCommandSupport.h"
-#include "CossacksChoices.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "converters/ConverterChoices.h"
+#include "cli/ConverterCommandSupport.h"
+#include "converters/CossacksChoices.h"
 
 namespace korvane::cli {
 

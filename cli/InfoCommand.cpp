@@ -1,7 +1,7 @@
 #include <iostream>
 
-#include "CommandSupport.h"
-#include "Commands.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
 
 namespace korvane::cli {
 

@@ -1,11 +1,11 @@
 // korvane-cli legion: every Legion Gold sheet ("*.pcx") of a folder into a storyboard beside it.
 #include <iostream>
 
-#include "CommandSupport.h"
-#include "Commands.h"
-#include "ConverterChoices.h"
-#include "ConverterCommandSupport.h"
-#include "LegionGoldConverter.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "converters/ConverterChoices.h"
+#include "cli/ConverterCommandSupport.h"
+#include "converters/LegionGoldConverter.h"
 
 namespace korvane::cli {
 

@@ -5,11 +5,11 @@
 #include <optional>
 #include <sstream>
 
-#include "CommandSupport.h"
-#include "Commands.h"
-#include "FormationChoices.h"
-#include "FormationComposer.h"
-#include "ProgressBar.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "formation/FormationChoices.h"
+#include "formation/FormationComposer.h"
+#include "cli/ProgressBar.h"
 
 namespace korvane::cli {
 

@@ -5,13 +5,13 @@
 #include <optional>
 #include <regex>
 
-#include "CommandSupport.h"
-#include "Commands.h"
-#include "FileNames.h"
-#include "FolderScan.h"
-#include "ProgressBar.h"
-#include "SingleUnitBuilder.h"
-#include "SingleUnitRules.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "storyboard/FileNames.h"
+#include "storyboard/FolderScan.h"
+#include "cli/ProgressBar.h"
+#include "storyboard/SingleUnitBuilder.h"
+#include "storyboard/SingleUnitRules.h"
 
 namespace korvane::cli {
 

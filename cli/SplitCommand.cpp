@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <iostream>
 
-#include "CommandSupport.h"
-#include "Commands.h"
-#include "FileNames.h"
-#include "ProgressBar.h"
-#include "StoryboardGrid.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "storyboard/FileNames.h"
+#include "cli/ProgressBar.h"
+#include "storyboard/StoryboardGrid.h"
 
 namespace korvane::cli {
 

@@ -1,8 +1,8 @@
 // korvane-cli: every Korvane tool without a window, on the same logic as the dialogs.
 #include <iostream>
 
-#include "CommandSupport.h"
-#include "Commands.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
 
 int main(int argc, char** argv) {
     using namespace korvane::cli;

@@ -1,11 +1,11 @@
-#include "AmericanConquestConverter.h"
+#include "converters/AmericanConquestConverter.h"
 
 #include <algorithm>
 
-#include "ConverterFiles.h"
-#include "FileNames.h"
-#include "RowOperations.h"
-#include "StoryboardGeometry.h"
+#include "converters/ConverterFiles.h"
+#include "storyboard/FileNames.h"
+#include "image/RowOperations.h"
+#include "storyboard/StoryboardGeometry.h"
 
 namespace korvane {
 

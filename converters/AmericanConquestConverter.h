@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "ConversionReport.h"
-#include "DibImage.h"
+#include "converters/ConversionReport.h"
+#include "image/DibImage.h"
 
 namespace korvane {
 

@@ -1,6 +1,6 @@
-#include "ConquestChoices.h"
+#include "converters/ConquestChoices.h"
 
-#include "ConverterChoices.h"
+#include "converters/ConverterChoices.h"
 
 namespace korvane {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "AmericanConquestConverter.h"
+#include "converters/AmericanConquestConverter.h"
 
 namespace korvane {
 

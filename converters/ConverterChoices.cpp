@@ -1,10 +1,10 @@
-#include "ConverterChoices.h"
+#include "converters/ConverterChoices.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
-#include "FileNames.h"
+#include "storyboard/FileNames.h"
 
 namespace korvane {
 

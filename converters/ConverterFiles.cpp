@@ -1,11 +1,11 @@
-#include "ConverterFiles.h"
+#include "converters/ConverterFiles.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
-#include "FileNames.h"
+#include "storyboard/FileNames.h"
 
 namespace korvane {
 

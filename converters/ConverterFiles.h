@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "DibImage.h"
-#include "FileNames.h"
+#include "image/DibImage.h"
+#include "storyboard/FileNames.h"
 
 namespace korvane {
 

@@ -1,7 +1,7 @@
-#include "CossacksChoices.h"
+#include "converters/CossacksChoices.h"
 
-#include "ConverterFiles.h"
-#include "FileNames.h"
+#include "converters/ConverterFiles.h"
+#include "storyboard/FileNames.h"
 
 namespace korvane {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "CossacksConverter.h"
+#include "converters/CossacksConverter.h"
 
 namespace korvane {
 

@@ -1,12 +1,12 @@
-#include "CossacksConverter.h"
+#include "converters/CossacksConverter.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "ConverterFiles.h"
-#include "FileNames.h"
-#include "FolderScan.h"
-#include "RowOperations.h"
+#include "converters/ConverterFiles.h"
+#include "storyboard/FileNames.h"
+#include "storyboard/FolderScan.h"
+#include "image/RowOperations.h"
 
 namespace korvane {
 

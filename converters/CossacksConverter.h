@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "ConversionReport.h"
-#include "DibImage.h"
-#include "FrameSource.h"
-#include "Orientation.h"
+#include "converters/ConversionReport.h"
+#include "image/DibImage.h"
+#include "storyboard/FrameSource.h"
+#include "storyboard/Orientation.h"
 
 namespace korvane {
 

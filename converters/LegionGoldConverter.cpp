@@ -1,9 +1,9 @@
-#include "LegionGoldConverter.h"
+#include "converters/LegionGoldConverter.h"
 
-#include "ConverterFiles.h"
-#include "FileNames.h"
-#include "RowOperations.h"
-#include "StoryboardGeometry.h"
+#include "converters/ConverterFiles.h"
+#include "storyboard/FileNames.h"
+#include "image/RowOperations.h"
+#include "storyboard/StoryboardGeometry.h"
 
 namespace korvane {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ConversionReport.h"
-#include "DibImage.h"
+#include "converters/ConversionReport.h"
+#include "image/DibImage.h"
 
 namespace korvane {
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "DibImage.h"
-#include "FormationCatalogue.h"
+#include "image/DibImage.h"
+#include "formation/FormationCatalogue.h"
 
 namespace korvane {
 

@@ -3,7 +3,7 @@
 // 45-degree steps from S towards E (S 0, SE 1, E 2, NE 3, N 4, NW 5, W 6, SW 7).
 #include <cstdint>
 
-#include "Orientation.h"
+#include "storyboard/Orientation.h"
 
 namespace korvane {
 

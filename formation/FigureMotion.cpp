@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "FormationComposer.h"
+#include "formation/FormationComposer.h"
 
 namespace korvane {
 

@@ -1,4 +1,4 @@
-#include "FormationCatalogue.h"
+#include "formation/FormationCatalogue.h"
 
 #include <cctype>
 

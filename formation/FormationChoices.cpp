@@ -1,11 +1,11 @@
-#include "FormationChoices.h"
+#include "formation/FormationChoices.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
-#include "Directions.h"
+#include "formation/Directions.h"
 
 namespace korvane {
 

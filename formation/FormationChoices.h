@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "CompositionSettings.h"
-#include "DibImage.h"
-#include "FormationCatalogue.h"
+#include "formation/CompositionSettings.h"
+#include "image/DibImage.h"
+#include "formation/FormationCatalogue.h"
 
 namespace korvane {
 

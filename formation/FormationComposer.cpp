@@ -1,11 +1,11 @@
 // The two compositions: the whole storyboard, and the single preview frame.
-#include "FormationComposer.h"
+#include "formation/FormationComposer.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "NearestSampling.h"
-#include "StoryboardGeometry.h"
+#include "image/NearestSampling.h"
+#include "storyboard/StoryboardGeometry.h"
 
 namespace korvane {
 

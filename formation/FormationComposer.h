@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "CompositionSettings.h"
-#include "DibImage.h"
-#include "Directions.h"
+#include "formation/CompositionSettings.h"
+#include "image/DibImage.h"
+#include "formation/Directions.h"
 
 namespace korvane {
 

@@ -1,4 +1,4 @@
-#include "PreviewPicture.h"
+#include "formation/PreviewPicture.h"
 
 #include <algorithm>
 #include <cstring>

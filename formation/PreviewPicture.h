@@ -3,8 +3,8 @@
 // with the composed frame laid on its centre.
 #include <cstdint>
 
-#include "Colour.h"
-#include "DibImage.h"
+#include "image/Colour.h"
+#include "image/DibImage.h"
 
 namespace korvane {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "ByteStream.h"
-#include "DibImage.h"
+#include "image/ByteStream.h"
+#include "image/DibImage.h"
 
 namespace korvane::fuzz {
 

@@ -1,7 +1,7 @@
 // Any byte string handed to the GIF decoder must end in a picture or a message; a small
 // picture must come back with the same colours from the encoder, and a later image of an
 // animation (drawn over the earlier ones) must decode too.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     korvane::CDibImage image;

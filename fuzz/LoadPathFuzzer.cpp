@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 using namespace korvane;
 

@@ -1,5 +1,5 @@
 // Any byte string handed to the PCX decoder must end in a picture or a message.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     korvane::CDibImage image;

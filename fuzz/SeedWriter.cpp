@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "ByteStream.h"
-#include "DibImage.h"
-#include "GifAnimationWriter.h"
+#include "image/ByteStream.h"
+#include "image/DibImage.h"
+#include "image/GifAnimationWriter.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;

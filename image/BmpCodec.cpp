@@ -2,7 +2,7 @@
 // records, lets Allocate check the picture's size, and only then touches pixel data; every
 // write into the picture is bounded by its pixel area, so a hostile file can make a load
 // fail or come out partly black, but never reach memory outside the picture.
-#include "BmpCodec.h"
+#include "image/BmpCodec.h"
 
 #include <algorithm>
 #include <bit>
@@ -13,8 +13,9 @@
 #include <memory>
 #include <new>
 
-#include "ByteStream.h"
-#include "WriteFailure.h"
+#include "image/ByteStream.h"
+#include "image/Resolution.h"
+#include "image/WriteFailure.h"
 
 namespace korvane {
 
@@ -365,10 +366,6 @@ void ReverseRows(CDibImage& image, std::int64_t used) {
             std::memset(bottomRow, 0, rowBytes);
         }
     }
-}
-
-std::int32_t DpiFromPelsPerMeter(std::int32_t pels) {
-    return static_cast<std::int32_t>(std::floor(pels * 0.0254 + 0.5));
 }
 
 }  // namespace

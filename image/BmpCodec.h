@@ -2,7 +2,7 @@
 // BMP files: Windows and OS/2 bitmaps of 1 to 32 bits, uncompressed, RLE or bit fields.
 #include <cstdint>
 
-#include "DibImage.h"
+#include "image/DibImage.h"
 
 namespace korvane {
 

@@ -1,4 +1,4 @@
-#include "BmpFastLoad.h"
+#include "image/BmpFastLoad.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "BmpCodec.h"
-#include "ByteStream.h"
-#include "DibImage.h"
-#include "RowOperations.h"
+#include "image/BmpCodec.h"
+#include "image/ByteStream.h"
+#include "image/DibImage.h"
+#include "image/RowOperations.h"
 
 namespace korvane {
 

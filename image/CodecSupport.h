@@ -2,8 +2,8 @@
 // Small checks the decoders share before they allocate anything.
 #include <cstdint>
 
-#include "ByteStream.h"
-#include "DibImage.h"
+#include "image/ByteStream.h"
+#include "image/DibImage.h"
 
 namespace korvane {
 

@@ -1,4 +1,5 @@
-#include "DibImage.h"
+#include "image/DibImage.h"
+#include "image/Resolution.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,10 +14,6 @@
 namespace korvane {
 
 namespace {
-
-std::int32_t PelsPerMeterFromDpi(std::int32_t dpi) {
-    return static_cast<std::int32_t>(std::floor(dpi * 39.37007874015748 + 0.5));
-}
 
 std::uint32_t PaletteEntriesFor(std::uint16_t bitCount) {
     return bitCount >= 24 ? 0u : (1u << bitCount);

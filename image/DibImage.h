@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Colour.h"
+#include "image/Colour.h"
 
 namespace korvane {
 

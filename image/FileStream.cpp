@@ -1,4 +1,4 @@
-#include "ByteStream.h"
+#include "image/ByteStream.h"
 
 namespace korvane {
 

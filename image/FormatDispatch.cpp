@@ -4,15 +4,15 @@
 #include <cstring>
 #include <memory>
 
-#include "AtomicFile.h"
-#include "BmpCodec.h"
-#include "ByteStream.h"
-#include "DibImage.h"
-#include "GifCodec.h"
-#include "IcoCodec.h"
-#include "PcxCodec.h"
-#include "TgaCodec.h"
-#include "WbmpCodec.h"
+#include "image/AtomicFile.h"
+#include "image/BmpCodec.h"
+#include "image/ByteStream.h"
+#include "image/DibImage.h"
+#include "image/GifCodec.h"
+#include "image/IcoCodec.h"
+#include "image/PcxCodec.h"
+#include "image/TgaCodec.h"
+#include "image/WbmpCodec.h"
 
 namespace korvane {
 

@@ -1,9 +1,9 @@
-#include "GifAnimationWriter.h"
+#include "image/GifAnimationWriter.h"
 
 #include <vector>
 
-#include "ByteStream.h"
-#include "GifBlocks.h"
+#include "image/ByteStream.h"
+#include "image/GifBlocks.h"
 
 namespace korvane {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "DibImage.h"
+#include "image/DibImage.h"
 
 namespace korvane {
 

@@ -1,10 +1,10 @@
-#include "GifBlocks.h"
+#include "image/GifBlocks.h"
 
 #include <algorithm>
 #include <string>
 
-#include "GifLzw.h"
-#include "LittleEndian.h"
+#include "image/GifLzw.h"
+#include "image/LittleEndian.h"
 
 namespace korvane::gif {
 

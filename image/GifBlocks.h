@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DibImage.h"
+#include "image/DibImage.h"
 
 namespace korvane::gif {
 

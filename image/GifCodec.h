@@ -5,7 +5,7 @@
 // picture as a mosaic of small images, each with the exact colours of its pixels.
 #include <string>
 
-#include "DibImage.h"
+#include "image/DibImage.h"
 
 namespace korvane {
 

@@ -9,12 +9,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ByteStream.h"
-#include "CodecSupport.h"
-#include "GifBlocks.h"
-#include "GifCodec.h"
-#include "GifLzw.h"
-#include "LittleEndian.h"
+#include "image/ByteStream.h"
+#include "image/CodecSupport.h"
+#include "image/GifBlocks.h"
+#include "image/GifCodec.h"
+#include "image/GifLzw.h"
+#include "image/LittleEndian.h"
 
 namespace korvane {
 

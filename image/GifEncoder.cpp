@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ByteStream.h"
-#include "GifBlocks.h"
-#include "GifCodec.h"
+#include "image/ByteStream.h"
+#include "image/GifBlocks.h"
+#include "image/GifCodec.h"
 
 namespace korvane {
 

@@ -1,4 +1,4 @@
-#include "GifLzw.h"
+#include "image/GifLzw.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,16 +1,16 @@
 // Icon reading and writing. The directory and the chosen entry go into records; the entry's
 // bitmap header is read by the BMP codec's header reader, and every size is checked against
 // the cap and the stream's length before the picture is made.
-#include "IcoCodec.h"
+#include "image/IcoCodec.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "BmpCodec.h"
-#include "ByteStream.h"
-#include "CodecSupport.h"
-#include "LittleEndian.h"
+#include "image/BmpCodec.h"
+#include "image/ByteStream.h"
+#include "image/CodecSupport.h"
+#include "image/LittleEndian.h"
 
 namespace korvane {
 

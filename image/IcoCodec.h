@@ -3,7 +3,7 @@
 // counts the colour rows and the rows of the 1-bit AND mask that follows them.
 #include <string>
 
-#include "DibImage.h"
+#include "image/DibImage.h"
 
 namespace korvane {
 

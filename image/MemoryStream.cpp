@@ -2,7 +2,7 @@
 #include <cstring>
 #include <limits>
 
-#include "ByteStream.h"
+#include "image/ByteStream.h"
 
 namespace korvane {
 

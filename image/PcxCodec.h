@@ -2,7 +2,7 @@
 // PCX files: paletted 1/2/4/8-bit, planar 1-bit (up to four planes) and 8-bit RGB(A) planes.
 #include <string>
 
-#include "DibImage.h"
+#include "image/DibImage.h"
 
 namespace korvane {
 

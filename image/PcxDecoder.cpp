@@ -5,8 +5,8 @@
 #include <memory>
 #include <new>
 
-#include "ByteStream.h"
-#include "PcxCodec.h"
+#include "image/ByteStream.h"
+#include "image/PcxCodec.h"
 
 namespace korvane {
 

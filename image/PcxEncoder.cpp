@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "ByteStream.h"
-#include "PcxCodec.h"
-#include "WriteFailure.h"
+#include "image/ByteStream.h"
+#include "image/PcxCodec.h"
+#include "image/WriteFailure.h"
 
 namespace korvane {
 

@@ -29,8 +29,8 @@
 #include <new>
 #include <vector>
 
-#include "DibImage.h"
-#include "NearestSampling.h"
+#include "image/DibImage.h"
+#include "image/NearestSampling.h"
 
 namespace korvane {
 

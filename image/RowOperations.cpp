@@ -1,10 +1,10 @@
-#include "RowOperations.h"
+#include "image/RowOperations.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "DibImage.h"
+#include "image/DibImage.h"
 
 namespace korvane {
 

@@ -5,7 +5,7 @@
 // up in a table where it has a palette. Source and target are always different pictures.
 #include <cstdint>
 
-#include "Colour.h"
+#include "image/Colour.h"
 
 namespace korvane {
 

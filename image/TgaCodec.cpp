@@ -1,7 +1,7 @@
 // TGA reading and writing. The 18-byte header goes into a record; the colour map and the
 // pixel data are checked against the stream's length before the picture is made; run-length
 // packets may cross rows (the picture is one run of pixels in stored order) but never its end.
-#include "TgaCodec.h"
+#include "image/TgaCodec.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,9 +9,9 @@
 #include <new>
 #include <vector>
 
-#include "ByteStream.h"
-#include "CodecSupport.h"
-#include "LittleEndian.h"
+#include "image/ByteStream.h"
+#include "image/CodecSupport.h"
+#include "image/LittleEndian.h"
 
 namespace korvane {
 

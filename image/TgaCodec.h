@@ -2,7 +2,7 @@
 // Truevision TGA: colour-mapped, true-colour and grey-scale pictures, raw or run-length.
 #include <string>
 
-#include "DibImage.h"
+#include "image/DibImage.h"
 
 namespace korvane {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "DibImage.h"
+#include "image/DibImage.h"
 
 namespace korvane {
 

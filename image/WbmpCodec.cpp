@@ -2,13 +2,13 @@
 // integers (seven bits per byte, the top bit set on every byte but the last), then the rows
 // from the top, (width + 7) / 8 bytes each, the leftmost pixel in the top bit, 1 for white.
 // Sizes below 128 take one byte each, so a file of four header bytes is the common case.
-#include "WbmpCodec.h"
+#include "image/WbmpCodec.h"
 
 #include <cstring>
 #include <vector>
 
-#include "ByteStream.h"
-#include "CodecSupport.h"
+#include "image/ByteStream.h"
+#include "image/CodecSupport.h"
 
 namespace korvane {
 

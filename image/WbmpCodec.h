@@ -2,7 +2,7 @@
 // Wireless bitmaps, type 0: one bit per pixel, 1 white, rows from the top.
 #include <string>
 
-#include "DibImage.h"
+#include "image/DibImage.h"
 
 namespace korvane {
 

@@ -1,4 +1,4 @@
-#include "WriteFailure.h"
+#include "image/WriteFailure.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "FileNames.h"
+#include "storyboard/FileNames.h"
 
 #include <algorithm>
 #include <cctype>

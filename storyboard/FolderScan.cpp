@@ -1,10 +1,10 @@
-#include "FolderScan.h"
+#include "storyboard/FolderScan.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
 
-#include "FileNames.h"
+#include "storyboard/FileNames.h"
 
 namespace korvane {
 

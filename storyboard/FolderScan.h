@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "FrameSource.h"
-#include "Orientation.h"
+#include "storyboard/FrameSource.h"
+#include "storyboard/Orientation.h"
 
 namespace korvane {
 

@@ -1,8 +1,8 @@
-#include "FrameSource.h"
+#include "storyboard/FrameSource.h"
 
-#include "BmpFastLoad.h"
-#include "DibImage.h"
-#include "FileNames.h"
+#include "image/BmpFastLoad.h"
+#include "image/DibImage.h"
+#include "storyboard/FileNames.h"
 
 namespace korvane {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Orientation.h"
+#include "storyboard/Orientation.h"
 
 namespace korvane {
 

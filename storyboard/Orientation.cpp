@@ -1,4 +1,4 @@
-#include "Orientation.h"
+#include "storyboard/Orientation.h"
 
 #include <cctype>
 

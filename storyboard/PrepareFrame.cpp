@@ -1,12 +1,12 @@
-#include "PrepareFrame.h"
+#include "storyboard/PrepareFrame.h"
 
 #include <climits>
 #include <cstdint>
 #include <cstring>
 
-#include "DibImage.h"
-#include "NearestSampling.h"
-#include "RowOperations.h"
+#include "image/DibImage.h"
+#include "image/NearestSampling.h"
+#include "image/RowOperations.h"
 
 namespace korvane {
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "Colour.h"
-#include "FolderScan.h"
-#include "FrameSource.h"
-#include "Orientation.h"
+#include "image/Colour.h"
+#include "storyboard/FolderScan.h"
+#include "storyboard/FrameSource.h"
+#include "storyboard/Orientation.h"
 
 namespace korvane {
 

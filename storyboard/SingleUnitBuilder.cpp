@@ -1,8 +1,8 @@
-#include "SingleUnitBuilder.h"
+#include "storyboard/SingleUnitBuilder.h"
 
-#include "DibImage.h"
-#include "RowOperations.h"
-#include "StoryboardGeometry.h"
+#include "image/DibImage.h"
+#include "image/RowOperations.h"
+#include "storyboard/StoryboardGeometry.h"
 
 namespace korvane {
 

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "FolderScan.h"
-#include "FrameSource.h"
-#include "Orientation.h"
-#include "PrepareFrame.h"
+#include "storyboard/FolderScan.h"
+#include "storyboard/FrameSource.h"
+#include "storyboard/Orientation.h"
+#include "storyboard/PrepareFrame.h"
 
 namespace korvane {
 

@@ -1,4 +1,4 @@
-#include "SingleUnitRules.h"
+#include "storyboard/SingleUnitRules.h"
 
 #include <algorithm>
 #include <limits>

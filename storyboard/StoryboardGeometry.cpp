@@ -1,8 +1,8 @@
-#include "StoryboardGeometry.h"
+#include "storyboard/StoryboardGeometry.h"
 
 #include <limits>
 
-#include "DibImage.h"
+#include "image/DibImage.h"
 
 namespace korvane {
 

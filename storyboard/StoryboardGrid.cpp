@@ -1,8 +1,8 @@
-#include "StoryboardGrid.h"
+#include "storyboard/StoryboardGrid.h"
 
 #include <algorithm>
 
-#include "DibImage.h"
+#include "image/DibImage.h"
 
 namespace korvane {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Colour.h"
-#include "Orientation.h"
-#include "StoryboardGeometry.h"
+#include "image/Colour.h"
+#include "storyboard/Orientation.h"
+#include "storyboard/StoryboardGeometry.h"
 
 namespace korvane {
 

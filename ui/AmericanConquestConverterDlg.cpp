@@ -1,4 +1,4 @@
-#include "AmericanConquestConverterDlg.h"
+#include "ui/AmericanConquestConverterDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "ConquestChoices.h"
-#include "ConquestTemplate.h"
-#include "ConversionMessages.h"
-#include "DialogBuilder.h"
-#include "DialogServices.h"
-#include "EditNumeric.h"
-#include "PathLabel.h"
+#include "converters/ConquestChoices.h"
+#include "ui/ConquestTemplate.h"
+#include "ui/ConversionMessages.h"
+#include "ui/DialogBuilder.h"
+#include "ui/DialogServices.h"
+#include "ui/EditNumeric.h"
+#include "ui/PathLabel.h"
 
 namespace korvane {
 

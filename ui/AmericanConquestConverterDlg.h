@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "AmericanConquestConverter.h"
+#include "converters/AmericanConquestConverter.h"
 
 class QLabel;
 

@@ -1,4 +1,4 @@
-#include "ApplicationIcon.h"
+#include "ui/ApplicationIcon.h"
 
 // The resources are linked from a static library, so they are registered by hand before use.
 static void RegisterKorvaneResources() { Q_INIT_RESOURCE(korvane); }

@@ -1,4 +1,6 @@
-#include "BitmapBridge.h"
+#include "ui/BitmapBridge.h"
+
+#include "image/Resolution.h"
 
 #include <cstring>
 
@@ -87,8 +89,8 @@ bool FromImage(CDibImage& picture, const QImage& image) {
             std::memcpy(target, row, static_cast<std::size_t>(bytes));
         }
     }
-    if (image.dotsPerMeterX() > 0) picture.SetDpiX(static_cast<int>(image.dotsPerMeterX() * 0.0254 + 0.5));
-    if (image.dotsPerMeterY() > 0) picture.SetDpiY(static_cast<int>(image.dotsPerMeterY() * 0.0254 + 0.5));
+    if (image.dotsPerMeterX() > 0) picture.SetDpiX(DpiFromPelsPerMeter(image.dotsPerMeterX()));
+    if (image.dotsPerMeterY() > 0) picture.SetDpiY(DpiFromPelsPerMeter(image.dotsPerMeterY()));
     picture.SyncBlockHeader();
     return true;
 }

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "DibImage.h"
+#include "image/DibImage.h"
 
 namespace korvane {
 

@@ -1,4 +1,4 @@
-#include "ConquestTemplate.h"
+#include "ui/ConquestTemplate.h"
 
 namespace korvane {
 

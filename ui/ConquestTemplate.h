@@ -1,6 +1,6 @@
 #pragma once
 // Template 179: the American Conquest converter.
-#include "DialogTemplate.h"
+#include "ui/DialogTemplate.h"
 
 namespace korvane {
 

@@ -1,4 +1,4 @@
-#include "ConversionMessages.h"
+#include "ui/ConversionMessages.h"
 
 #include <QFile>
 

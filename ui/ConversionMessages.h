@@ -2,7 +2,7 @@
 // Texts the converter front ends show when a run ends.
 #include <QString>
 
-#include "ConversionReport.h"
+#include "converters/ConversionReport.h"
 
 namespace korvane {
 

@@ -1,4 +1,4 @@
-#include "CossacksConverterDlg.h"
+#include "ui/CossacksConverterDlg.h"
 
 #include <QApplication>
 #include <QFile>
@@ -6,16 +6,16 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "BitmapBridge.h"
-#include "ConversionMessages.h"
-#include "CossacksChoices.h"
-#include "CossacksTemplate.h"
-#include "DialogBuilder.h"
-#include "DialogServices.h"
-#include "EditNumeric.h"
-#include "PathLabel.h"
-#include "RepaintNow.h"
-#include "UpDown.h"
+#include "ui/BitmapBridge.h"
+#include "ui/ConversionMessages.h"
+#include "converters/CossacksChoices.h"
+#include "ui/CossacksTemplate.h"
+#include "ui/DialogBuilder.h"
+#include "ui/DialogServices.h"
+#include "ui/EditNumeric.h"
+#include "ui/PathLabel.h"
+#include "ui/RepaintNow.h"
+#include "ui/UpDown.h"
 
 namespace korvane {
 

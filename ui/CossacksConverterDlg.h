@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <QString>
 
-#include "CossacksConverter.h"
-#include "DibImage.h"
+#include "converters/CossacksConverter.h"
+#include "image/DibImage.h"
 
 class QLabel;
 

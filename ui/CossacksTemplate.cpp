@@ -1,4 +1,4 @@
-#include "CossacksTemplate.h"
+#include "ui/CossacksTemplate.h"
 
 namespace korvane {
 

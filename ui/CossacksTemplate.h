@@ -1,6 +1,6 @@
 #pragma once
 // Template 178: the Cossacks converter.
-#include "DialogTemplate.h"
+#include "ui/DialogTemplate.h"
 
 namespace korvane {
 

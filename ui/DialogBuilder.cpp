@@ -1,4 +1,4 @@
-#include "DialogBuilder.h"
+#include "ui/DialogBuilder.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,8 +15,8 @@
 #include <QSlider>
 #include <cmath>
 
-#include "EditNumeric.h"
-#include "UpDown.h"
+#include "ui/EditNumeric.h"
+#include "ui/UpDown.h"
 
 namespace korvane {
 namespace {

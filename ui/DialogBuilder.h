@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "DialogTemplate.h"
+#include "ui/DialogTemplate.h"
 
 class QDialog;
 class QFont;

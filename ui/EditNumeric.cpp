@@ -1,11 +1,11 @@
-#include "EditNumeric.h"
+#include "ui/EditNumeric.h"
 
 #include <QFocusEvent>
 #include <charconv>
 #include <string>
 
-#include "DialogServices.h"
-#include "NumericHelpers.h"
+#include "ui/DialogServices.h"
+#include "ui/NumericHelpers.h"
 
 namespace korvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "FormationPicture.h"
+#include "ui/FormationPicture.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <numeric>
 
-#include "FormationComposer.h"
+#include "formation/FormationComposer.h"
 
 namespace korvane {
 

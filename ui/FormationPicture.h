@@ -9,7 +9,7 @@
 #include <QSize>
 #include <vector>
 
-#include "FormationCatalogue.h"
+#include "formation/FormationCatalogue.h"
 
 namespace korvane {
 

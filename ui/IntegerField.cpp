@@ -1,10 +1,10 @@
-#include "IntegerField.h"
+#include "ui/IntegerField.h"
 
 #include <QLineEdit>
 #include <algorithm>
 #include <limits>
 
-#include "DialogServices.h"
+#include "ui/DialogServices.h"
 
 namespace korvane {
 

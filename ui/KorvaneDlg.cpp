@@ -1,4 +1,4 @@
-#include "KorvaneDlg.h"
+#include "ui/KorvaneDlg.h"
 
 #include <QAbstractSlider>
 #include <QCheckBox>
@@ -11,19 +11,19 @@
 #include <QRadioButton>
 #include <algorithm>
 
-#include "BitmapBridge.h"
-#include "CossacksConverter.h"
-#include "DialogBuilder.h"
-#include "DialogServices.h"
-#include "EditNumeric.h"
-#include "FormationChoices.h"
-#include "FormationPicture.h"
-#include "KorvaneTemplate.h"
-#include "PreviewPicture.h"
-#include "OrientationSliderCtrl.h"
-#include "RepaintNow.h"
-#include "TerrainTextures.h"
-#include "UpDown.h"
+#include "ui/BitmapBridge.h"
+#include "converters/CossacksConverter.h"
+#include "ui/DialogBuilder.h"
+#include "ui/DialogServices.h"
+#include "ui/EditNumeric.h"
+#include "formation/FormationChoices.h"
+#include "ui/FormationPicture.h"
+#include "ui/KorvaneTemplate.h"
+#include "formation/PreviewPicture.h"
+#include "ui/OrientationSliderCtrl.h"
+#include "ui/RepaintNow.h"
+#include "ui/TerrainTextures.h"
+#include "ui/UpDown.h"
 
 namespace korvane {
 namespace {

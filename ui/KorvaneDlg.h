@@ -8,10 +8,10 @@
 #include <memory>
 #include <optional>
 
-#include "CompositionSettings.h"
-#include "DibImage.h"
-#include "FormationCatalogue.h"
-#include "FormationComposer.h"
+#include "formation/CompositionSettings.h"
+#include "image/DibImage.h"
+#include "formation/FormationCatalogue.h"
+#include "formation/FormationComposer.h"
 
 class QComboBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "KorvaneTemplate.h"
+#include "ui/KorvaneTemplate.h"
 
 #include <deque>
 #include <string>

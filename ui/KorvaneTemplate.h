@@ -2,8 +2,8 @@
 // Template 130: the multi-figure dialog.
 #include <array>
 
-#include "DialogTemplate.h"
-#include "FormationCatalogue.h"
+#include "ui/DialogTemplate.h"
+#include "formation/FormationCatalogue.h"
 
 namespace korvane {
 

@@ -1,8 +1,8 @@
-#include "LauncherApp.h"
+#include "ui/LauncherApp.h"
 
-#include "ApplicationIcon.h"
-#include "LauncherDlg.h"
-#include "QtDialogServices.h"
+#include "ui/ApplicationIcon.h"
+#include "ui/LauncherDlg.h"
+#include "ui/QtDialogServices.h"
 
 namespace korvane {
 

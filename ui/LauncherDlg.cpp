@@ -1,11 +1,11 @@
-#include "LauncherDlg.h"
+#include "ui/LauncherDlg.h"
 
 #include <QPushButton>
 
-#include "ApplicationIcon.h"
-#include "DialogBuilder.h"
-#include "DialogServices.h"
-#include "LauncherTemplate.h"
+#include "ui/ApplicationIcon.h"
+#include "ui/DialogBuilder.h"
+#include "ui/DialogServices.h"
+#include "ui/LauncherTemplate.h"
 
 namespace korvane {
 

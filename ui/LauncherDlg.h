@@ -2,7 +2,7 @@
 // CLauncherDlg: the launcher, one button per tool. Closing it ends the program.
 #include <QDialog>
 
-#include "LauncherTools.h"
+#include "ui/LauncherTools.h"
 
 namespace korvane {
 

@@ -1,4 +1,4 @@
-#include "LauncherTemplate.h"
+#include "ui/LauncherTemplate.h"
 
 namespace korvane {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Template 102: the launcher.
-#include "DialogTemplate.h"
+#include "ui/DialogTemplate.h"
 
 namespace korvane {
 

@@ -1,12 +1,12 @@
-#include "LauncherTools.h"
+#include "ui/LauncherTools.h"
 
-#include "AmericanConquestConverterDlg.h"
-#include "CossacksConverterDlg.h"
-#include "KorvaneDlg.h"
-#include "LegionGoldCommand.h"
-#include "SingleUnitBuilderDlg.h"
-#include "StoryboardViewer.h"
-#include "Trash.h"
+#include "ui/AmericanConquestConverterDlg.h"
+#include "ui/CossacksConverterDlg.h"
+#include "ui/KorvaneDlg.h"
+#include "ui/LegionGoldCommand.h"
+#include "ui/SingleUnitBuilderDlg.h"
+#include "ui/StoryboardViewer.h"
+#include "ui/Trash.h"
 
 namespace korvane {
 

@@ -1,10 +1,10 @@
-#include "LegionGoldCommand.h"
+#include "ui/LegionGoldCommand.h"
 
 #include <QApplication>
 #include <QFile>
 
-#include "DialogServices.h"
-#include "LegionGoldConverter.h"
+#include "ui/DialogServices.h"
+#include "converters/LegionGoldConverter.h"
 
 namespace korvane {
 

@@ -3,7 +3,7 @@
 // every sheet of that folder becomes a storyboard, and the launcher says when it is done.
 #include <QString>
 
-#include "ConversionMessages.h"
+#include "ui/ConversionMessages.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "OrientationSliderCtrl.h"
+#include "ui/OrientationSliderCtrl.h"
 
 #include <iterator>
 

@@ -3,7 +3,7 @@
 // of the position: 0 "W", 1 "NW", 2 "N", 3 "NE", 4 "E", 5 "SE", 6 "S", 7 "SW", anything else
 // empty. With the range 0 to 7 and the zero angle 270, every name stands where a compass
 // shows it (W at the left, N at the top).
-#include "RoundSliderCtrl.h"
+#include "ui/RoundSliderCtrl.h"
 
 namespace korvane {
 

@@ -1,4 +1,4 @@
-#include "QtDialogServices.h"
+#include "ui/QtDialogServices.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -2,7 +2,7 @@
 // DialogServices on Qt's own dialogs: QMessageBox, QFileDialog and QColorDialog.
 #include <array>
 
-#include "DialogServices.h"
+#include "ui/DialogServices.h"
 
 namespace korvane {
 

@@ -1,4 +1,4 @@
-#include "RepaintNow.h"
+#include "ui/RepaintNow.h"
 
 #include <QCoreApplication>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "RoundSliderCtrl.h"
+#include "ui/RoundSliderCtrl.h"
 
 #include <QKeyEvent>
 #include <QMetaObject>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "RoundSliderMath.h"
+#include "ui/RoundSliderMath.h"
 
 namespace korvane {
 

@@ -1,4 +1,4 @@
-#include "RoundSliderMath.h"
+#include "ui/RoundSliderMath.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "SingleUnitBuilderDlg.h"
+#include "ui/SingleUnitBuilderDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,15 +11,15 @@
 #include <algorithm>
 #include <array>
 
-#include "ApplicationIcon.h"
-#include "BitmapBridge.h"
-#include "DialogBuilder.h"
-#include "DialogServices.h"
-#include "EditNumeric.h"
-#include "IntegerField.h"
-#include "RepaintNow.h"
-#include "SingleUnitBuilder.h"
-#include "SingleUnitTemplate.h"
+#include "ui/ApplicationIcon.h"
+#include "ui/BitmapBridge.h"
+#include "ui/DialogBuilder.h"
+#include "ui/DialogServices.h"
+#include "ui/EditNumeric.h"
+#include "ui/IntegerField.h"
+#include "ui/RepaintNow.h"
+#include "storyboard/SingleUnitBuilder.h"
+#include "ui/SingleUnitTemplate.h"
 
 namespace korvane {
 namespace {

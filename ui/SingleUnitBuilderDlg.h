@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "FolderScan.h"
-#include "FrameSource.h"
-#include "PrepareFrame.h"
-#include "SingleUnitRules.h"
+#include "storyboard/FolderScan.h"
+#include "storyboard/FrameSource.h"
+#include "storyboard/PrepareFrame.h"
+#include "storyboard/SingleUnitRules.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "SingleUnitTemplate.h"
+#include "ui/SingleUnitTemplate.h"
 
 namespace korvane {
 

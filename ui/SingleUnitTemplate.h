@@ -1,6 +1,6 @@
 #pragma once
 // Template 129: the single-unit storyboard builder.
-#include "DialogTemplate.h"
+#include "ui/DialogTemplate.h"
 
 namespace korvane {
 

@@ -1,4 +1,4 @@
-#include "StartupOptions.h"
+#include "ui/StartupOptions.h"
 
 #include <QCommandLineParser>
 

@@ -1,4 +1,4 @@
-#include "StoryboardViewer.h"
+#include "ui/StoryboardViewer.h"
 
 #include <algorithm>
 
@@ -18,12 +18,12 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "ApplicationIcon.h"
-#include "BitmapBridge.h"
-#include "DialogServices.h"
-#include "StoryboardGrid.h"
-#include "StoryboardViews.h"
-#include "TerrainTextures.h"
+#include "ui/ApplicationIcon.h"
+#include "ui/BitmapBridge.h"
+#include "ui/DialogServices.h"
+#include "storyboard/StoryboardGrid.h"
+#include "ui/StoryboardViews.h"
+#include "ui/TerrainTextures.h"
 
 namespace korvane {
 

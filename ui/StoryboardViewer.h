@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
-#include "DibImage.h"
-#include "Orientation.h"
-#include "StoryboardGeometry.h"
-#include "ViewerClock.h"
+#include "image/DibImage.h"
+#include "storyboard/Orientation.h"
+#include "storyboard/StoryboardGeometry.h"
+#include "ui/ViewerClock.h"
 
 class QCheckBox;
 class QComboBox;

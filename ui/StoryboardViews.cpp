@@ -1,4 +1,4 @@
-#include "StoryboardViews.h"
+#include "ui/StoryboardViews.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "TerrainTextures.h"
+#include "ui/TerrainTextures.h"
 
 #include <algorithm>
 #include <cmath>

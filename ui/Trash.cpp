@@ -1,4 +1,4 @@
-#include "Trash.h"
+#include "ui/Trash.h"
 
 #include <cstdlib>
 #include <filesystem>

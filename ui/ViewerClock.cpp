@@ -1,4 +1,4 @@
-#include "ViewerClock.h"
+#include "ui/ViewerClock.h"
 
 #include <QTimer>
 

@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <cstdio>
 
-#include "LauncherApp.h"
-#include "StartupOptions.h"
+#include "ui/LauncherApp.h"
+#include "ui/StartupOptions.h"
 
 int main(int argc, char** argv) {
     using korvane::StartupOptions;

@@ -5,7 +5,7 @@
 #include <array>
 #include <filesystem>
 
-#include "FormationComposer.h"
+#include "formation/FormationComposer.h"
 
 namespace korvane {
 namespace {

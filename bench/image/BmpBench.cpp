@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "ByteStream.h"
-#include "DibImage.h"
+#include "image/ByteStream.h"
+#include "image/DibImage.h"
 
 namespace {
 

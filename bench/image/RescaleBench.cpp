@@ -2,7 +2,7 @@
 // as the builders do for every frame of every storyboard and every preview refresh.
 #include <benchmark/benchmark.h>
 
-#include "DibImage.h"
+#include "image/DibImage.h"
 
 namespace {
 

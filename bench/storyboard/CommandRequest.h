@@ -3,8 +3,8 @@
 // frames, the largest frame size as the cell.
 #include <string>
 
-#include "FolderScan.h"
-#include "SingleUnitBuilder.h"
+#include "storyboard/FolderScan.h"
+#include "storyboard/SingleUnitBuilder.h"
 
 namespace korvane::bench {
 

@@ -6,12 +6,12 @@
 
 #include <filesystem>
 
-#include "DibImage.h"
-#include "FileNames.h"
-#include "FolderScan.h"
-#include "Samples.h"
-#include "SingleUnitBuilder.h"
-#include "SingleUnitRules.h"
+#include "image/DibImage.h"
+#include "storyboard/FileNames.h"
+#include "storyboard/FolderScan.h"
+#include "tools/samples/Samples.h"
+#include "storyboard/SingleUnitBuilder.h"
+#include "storyboard/SingleUnitRules.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "CommandRequest.h"
-#include "DibImage.h"
-#include "FolderScan.h"
-#include "Samples.h"
-#include "SingleUnitBuilder.h"
+#include "bench/storyboard/CommandRequest.h"
+#include "image/DibImage.h"
+#include "storyboard/FolderScan.h"
+#include "tools/samples/Samples.h"
+#include "storyboard/SingleUnitBuilder.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include <memory>
 #include <random>
 
-#include "ByteStream.h"
-#include "CommandRequest.h"
-#include "DibImage.h"
-#include "FolderScan.h"
-#include "RowOperations.h"
-#include "SingleUnitBuilder.h"
+#include "image/ByteStream.h"
+#include "bench/storyboard/CommandRequest.h"
+#include "image/DibImage.h"
+#include "storyboard/FolderScan.h"
+#include "image/RowOperations.h"
+#include "storyboard/SingleUnitBuilder.h"
 
 namespace {
 

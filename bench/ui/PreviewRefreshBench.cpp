@@ -12,12 +12,12 @@
 #include <deque>
 #include <filesystem>
 
-#include "DialogBuilder.h"
-#include "DialogServices.h"
-#include "EditNumeric.h"
-#include "KorvaneDlg.h"
-#include "KorvaneTemplate.h"
-#include "Samples.h"
+#include "ui/DialogBuilder.h"
+#include "ui/DialogServices.h"
+#include "ui/EditNumeric.h"
+#include "ui/KorvaneDlg.h"
+#include "ui/KorvaneTemplate.h"
+#include "tools/samples/Samples.h"
 
 namespace korvane {
 namespace {

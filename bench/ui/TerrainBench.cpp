@@ -2,7 +2,7 @@
 // whether a dialog can afford to draw one per preview or should keep it.
 #include <benchmark/benchmark.h>
 
-#include "TerrainTextures.h"
+#include "ui/TerrainTextures.h"
 
 namespace korvane {
 namespace {

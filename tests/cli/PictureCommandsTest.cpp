@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "DibImage.h"
-#include "RunCommand.h"
-#include "ScratchFolder.h"
+#include "image/DibImage.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/ScratchFolder.h"
 
 using namespace korvane;
 using namespace korvane::testing;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "AmericanConquestConverter.h"
-#include "ConverterTestSupport.h"
-#include "FileSizeLimit.h"
-#include "StoryboardGrid.h"
+#include "converters/AmericanConquestConverter.h"
+#include "tests/converters/ConverterTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
+#include "storyboard/StoryboardGrid.h"
 
 using namespace korvane;
 using namespace korvane::testing;

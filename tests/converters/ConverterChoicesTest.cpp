@@ -2,11 +2,11 @@
 // the verdicts each front end shows its own way.
 #include <gtest/gtest.h>
 
-#include "ConquestChoices.h"
-#include "ConverterChoices.h"
-#include "ConverterTestSupport.h"
-#include "CossacksChoices.h"
-#include "FileNames.h"
+#include "converters/ConquestChoices.h"
+#include "converters/ConverterChoices.h"
+#include "tests/converters/ConverterTestSupport.h"
+#include "converters/CossacksChoices.h"
+#include "storyboard/FileNames.h"
 
 using namespace korvane;
 using namespace korvane::testing;

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "ConverterTestSupport.h"
-#include "CossacksConverter.h"
-#include "RunCommand.h"
+#include "tests/converters/ConverterTestSupport.h"
+#include "converters/CossacksConverter.h"
+#include "tests/support/RunCommand.h"
 
 using namespace korvane;
 using namespace korvane::testing;

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "DibImage.h"
-#include "ScratchFolder.h"
+#include "image/DibImage.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace korvane::testing {
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "ConverterTestSupport.h"
-#include "CossacksConverter.h"
-#include "FileSizeLimit.h"
+#include "tests/converters/ConverterTestSupport.h"
+#include "converters/CossacksConverter.h"
+#include "tests/support/FileSizeLimit.h"
 
 using namespace korvane;
 using namespace korvane::testing;

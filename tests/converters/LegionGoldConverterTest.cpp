@@ -5,9 +5,9 @@
 #include <fstream>
 #include <string>
 
-#include "ConverterTestSupport.h"
-#include "FileSizeLimit.h"
-#include "LegionGoldConverter.h"
+#include "tests/converters/ConverterTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
+#include "converters/LegionGoldConverter.h"
 
 using namespace korvane;
 using namespace korvane::testing;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "FormationCatalogue.h"
+#include "formation/FormationCatalogue.h"
 
 namespace korvane {
 namespace {

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <string>
 
-#include "FileSizeLimit.h"
-#include "FormationComposer.h"
-#include "ScratchFolder.h"
-#include "StoryboardGrid.h"
-#include "TestSheets.h"
+#include "tests/support/FileSizeLimit.h"
+#include "formation/FormationComposer.h"
+#include "tests/support/ScratchFolder.h"
+#include "storyboard/StoryboardGrid.h"
+#include "tests/formation/TestSheets.h"
 
 namespace korvane {
 namespace {

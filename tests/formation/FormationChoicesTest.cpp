@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "DibImage.h"
-#include "FormationChoices.h"
-#include "PreviewPicture.h"
-#include "ScratchFolder.h"
+#include "image/DibImage.h"
+#include "formation/FormationChoices.h"
+#include "formation/PreviewPicture.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace korvane {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "FormationComposer.h"
+#include "formation/FormationComposer.h"
 
 namespace korvane {
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <random>
 
-#include "FormationComposer.h"
-#include "TestSheets.h"
+#include "formation/FormationComposer.h"
+#include "tests/formation/TestSheets.h"
 
 namespace korvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "TestSheets.h"
+#include "tests/formation/TestSheets.h"
 
 #include <cmath>
 #include <utility>

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "CompositionSettings.h"
-#include "DibImage.h"
+#include "formation/CompositionSettings.h"
+#include "image/DibImage.h"
 
 namespace korvane::test {
 

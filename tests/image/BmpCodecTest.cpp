@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "BmpCodec.h"
-#include "ByteStream.h"
-#include "CodecTestSupport.h"
-#include "DibImage.h"
-#include "FileSizeLimit.h"
-#include "ScratchFolder.h"
+#include "image/BmpCodec.h"
+#include "image/ByteStream.h"
+#include "tests/image/CodecTestSupport.h"
+#include "image/DibImage.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/ScratchFolder.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "BmpFastLoad.h"
-#include "ByteStream.h"
-#include "DibImage.h"
-#include "ScratchFolder.h"
+#include "image/BmpFastLoad.h"
+#include "image/ByteStream.h"
+#include "image/DibImage.h"
+#include "tests/support/ScratchFolder.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ByteStream.h"
-#include "DibImage.h"
+#include "image/ByteStream.h"
+#include "image/DibImage.h"
 
 namespace korvane::testing {
 

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "DibImage.h"
-#include "FileSizeLimit.h"
-#include "ScratchFolder.h"
+#include "image/DibImage.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/ScratchFolder.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "CodecTestSupport.h"
-#include "DibImage.h"
-#include "GifAnimationWriter.h"
-#include "GifCodec.h"
+#include "tests/image/CodecTestSupport.h"
+#include "image/DibImage.h"
+#include "image/GifAnimationWriter.h"
+#include "image/GifCodec.h"
 
 using namespace korvane;
 using namespace korvane::testing;

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "ByteStream.h"
-#include "DibImage.h"
+#include "image/ByteStream.h"
+#include "image/DibImage.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "CodecTestSupport.h"
-#include "DibImage.h"
-#include "LittleEndian.h"
+#include "tests/image/CodecTestSupport.h"
+#include "image/DibImage.h"
+#include "image/LittleEndian.h"
 
 using namespace korvane;
 using namespace korvane::testing;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "ByteStream.h"
-#include "CodecTestSupport.h"
-#include "DibImage.h"
-#include "PcxCodec.h"
+#include "image/ByteStream.h"
+#include "tests/image/CodecTestSupport.h"
+#include "image/DibImage.h"
+#include "image/PcxCodec.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;

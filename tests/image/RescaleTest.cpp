@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "DibImage.h"
+#include "image/DibImage.h"
 
 using namespace korvane;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "DibImage.h"
-#include "RowOperations.h"
+#include "image/DibImage.h"
+#include "image/RowOperations.h"
 
 using namespace korvane;
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "ByteStream.h"
+#include "image/ByteStream.h"
 
 using namespace korvane;
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "CodecTestSupport.h"
-#include "DibImage.h"
+#include "tests/image/CodecTestSupport.h"
+#include "image/DibImage.h"
 
 using namespace korvane;
 using namespace korvane::testing;

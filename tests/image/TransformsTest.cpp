@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "DibImage.h"
+#include "image/DibImage.h"
 
 using namespace korvane;
 

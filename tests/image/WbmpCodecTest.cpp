@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "CodecTestSupport.h"
-#include "DibImage.h"
+#include "tests/image/CodecTestSupport.h"
+#include "image/DibImage.h"
 
 using namespace korvane;
 using namespace korvane::testing;

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "FileNames.h"
+#include "storyboard/FileNames.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "DibImage.h"
-#include "FileNames.h"
-#include "FolderScan.h"
-#include "FrameSource.h"
-#include "UnitFolder.h"
+#include "image/DibImage.h"
+#include "storyboard/FileNames.h"
+#include "storyboard/FolderScan.h"
+#include "storyboard/FrameSource.h"
+#include "tests/storyboard/UnitFolder.h"
 
 using namespace korvane;
 using korvane::test::UnitFolder;

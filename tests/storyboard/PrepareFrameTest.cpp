@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "DibImage.h"
-#include "PrepareFrame.h"
+#include "image/DibImage.h"
+#include "storyboard/PrepareFrame.h"
 
 using namespace korvane;
 

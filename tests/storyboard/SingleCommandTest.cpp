@@ -4,10 +4,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "DibImage.h"
-#include "FileSizeLimit.h"
-#include "RunCommand.h"
-#include "UnitFolder.h"
+#include "image/DibImage.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/RunCommand.h"
+#include "tests/storyboard/UnitFolder.h"
 
 using namespace korvane;
 using korvane::testing::CommandRun;

@@ -7,12 +7,12 @@
 #include <random>
 #include <sstream>
 
-#include "DibImage.h"
-#include "FileNames.h"
-#include "FileSizeLimit.h"
-#include "FolderScan.h"
-#include "SingleUnitBuilder.h"
-#include "UnitFolder.h"
+#include "image/DibImage.h"
+#include "storyboard/FileNames.h"
+#include "tests/support/FileSizeLimit.h"
+#include "storyboard/FolderScan.h"
+#include "storyboard/SingleUnitBuilder.h"
+#include "tests/storyboard/UnitFolder.h"
 
 using namespace korvane;
 using korvane::test::GradientFrame;

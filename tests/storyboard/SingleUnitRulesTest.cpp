@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SingleUnitRules.h"
+#include "storyboard/SingleUnitRules.h"
 
 using namespace korvane;
 

@@ -1,9 +1,9 @@
 // korvane-cli split, run as a user runs it: the frames it writes build the same storyboard again.
 #include <gtest/gtest.h>
 
-#include "DibImage.h"
-#include "RunCommand.h"
-#include "UnitFolder.h"
+#include "image/DibImage.h"
+#include "tests/support/RunCommand.h"
+#include "tests/storyboard/UnitFolder.h"
 
 using namespace korvane;
 using korvane::testing::CommandRun;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "DibImage.h"
-#include "Orientation.h"
-#include "StoryboardGeometry.h"
+#include "image/DibImage.h"
+#include "storyboard/Orientation.h"
+#include "storyboard/StoryboardGeometry.h"
 
 using namespace korvane;
 

@@ -1,10 +1,10 @@
 // Reading the grid of storyboards the builder wrote, and refusing pictures that are none.
 #include <gtest/gtest.h>
 
-#include "DibImage.h"
-#include "SingleUnitBuilder.h"
-#include "StoryboardGrid.h"
-#include "UnitFolder.h"
+#include "image/DibImage.h"
+#include "storyboard/SingleUnitBuilder.h"
+#include "storyboard/StoryboardGrid.h"
+#include "tests/storyboard/UnitFolder.h"
 
 using namespace korvane;
 using korvane::test::GradientFrame;

@@ -1,4 +1,4 @@
-#include "UnitFolder.h"
+#include "tests/storyboard/UnitFolder.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <map>
 
-#include "DibImage.h"
+#include "image/DibImage.h"
 
 namespace korvane::test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Colour.h"
+#include "image/Colour.h"
 
 namespace korvane::test {
 

@@ -9,15 +9,15 @@
 #include <QTest>
 #include <fstream>
 
-#include "AmericanConquestConverterDlg.h"
-#include "ConquestTemplate.h"
-#include "ConverterTestSupport.h"
-#include "DialogBuilder.h"
-#include "EditNumeric.h"
-#include "FileNames.h"
-#include "RunCommand.h"
-#include "ScriptedDialogServices.h"
-#include "UiTestSupport.h"
+#include "ui/AmericanConquestConverterDlg.h"
+#include "ui/ConquestTemplate.h"
+#include "tests/converters/ConverterTestSupport.h"
+#include "ui/DialogBuilder.h"
+#include "ui/EditNumeric.h"
+#include "storyboard/FileNames.h"
+#include "tests/support/RunCommand.h"
+#include "tests/ui/ScriptedDialogServices.h"
+#include "tests/ui/UiTestSupport.h"
 
 using namespace korvane;
 using namespace korvane::testing;

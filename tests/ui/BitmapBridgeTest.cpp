@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "BitmapBridge.h"
-#include "UiTestSupport.h"
+#include "ui/BitmapBridge.h"
+#include "tests/ui/UiTestSupport.h"
 
 using namespace korvane;
 

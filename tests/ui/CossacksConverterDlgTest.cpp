@@ -8,17 +8,17 @@
 #include <QToolButton>
 #include <fstream>
 
-#include "ConverterTestSupport.h"
-#include "CossacksConverter.h"
-#include "CossacksConverterDlg.h"
-#include "CossacksTemplate.h"
-#include "DialogBuilder.h"
-#include "EditNumeric.h"
-#include "FileNames.h"
-#include "RunCommand.h"
-#include "ScriptedDialogServices.h"
-#include "UiTestSupport.h"
-#include "UpDown.h"
+#include "tests/converters/ConverterTestSupport.h"
+#include "converters/CossacksConverter.h"
+#include "ui/CossacksConverterDlg.h"
+#include "ui/CossacksTemplate.h"
+#include "ui/DialogBuilder.h"
+#include "ui/EditNumeric.h"
+#include "storyboard/FileNames.h"
+#include "tests/support/RunCommand.h"
+#include "tests/ui/ScriptedDialogServices.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/UpDown.h"
 
 using namespace korvane;
 using namespace korvane::testing;

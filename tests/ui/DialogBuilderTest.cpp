@@ -12,11 +12,11 @@
 #include <QSlider>
 #include <cmath>
 
-#include "DialogBuilder.h"
-#include "EditNumeric.h"
-#include "ScriptedDialogServices.h"
-#include "UiTestSupport.h"
-#include "UpDown.h"
+#include "ui/DialogBuilder.h"
+#include "ui/EditNumeric.h"
+#include "tests/ui/ScriptedDialogServices.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/UpDown.h"
 
 using namespace korvane;
 

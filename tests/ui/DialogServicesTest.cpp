@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <functional>
 
-#include "QtDialogServices.h"
-#include "ScriptedDialogServices.h"
-#include "UiTestSupport.h"
+#include "ui/QtDialogServices.h"
+#include "tests/ui/ScriptedDialogServices.h"
+#include "tests/ui/UiTestSupport.h"
 
 using namespace korvane;
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <limits>
 
-#include "EditNumeric.h"
-#include "NumericHelpers.h"
-#include "ScriptedDialogServices.h"
-#include "UiTestSupport.h"
+#include "ui/EditNumeric.h"
+#include "ui/NumericHelpers.h"
+#include "tests/ui/ScriptedDialogServices.h"
+#include "tests/ui/UiTestSupport.h"
 
 using namespace korvane;
 

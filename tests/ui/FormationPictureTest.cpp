@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <cmath>
 
-#include "DialogBuilder.h"
-#include "FormationPicture.h"
-#include "UiTestSupport.h"
+#include "ui/DialogBuilder.h"
+#include "ui/FormationPicture.h"
+#include "tests/ui/UiTestSupport.h"
 
 using namespace korvane;
 

@@ -18,17 +18,17 @@
 #include <filesystem>
 #include <fstream>
 
-#include "DialogBuilder.h"
-#include "EditNumeric.h"
-#include "FormationComposer.h"
-#include "KorvaneDlg.h"
-#include "KorvaneTemplate.h"
-#include "RunCommand.h"
-#include "ScratchFolder.h"
-#include "ScriptedDialogServices.h"
-#include "TestSheets.h"
-#include "UiTestSupport.h"
-#include "UpDown.h"
+#include "ui/DialogBuilder.h"
+#include "ui/EditNumeric.h"
+#include "formation/FormationComposer.h"
+#include "ui/KorvaneDlg.h"
+#include "ui/KorvaneTemplate.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/ui/ScriptedDialogServices.h"
+#include "tests/formation/TestSheets.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/UpDown.h"
 
 using namespace korvane;
 using korvane::testing::ScratchFolder;

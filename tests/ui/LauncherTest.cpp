@@ -9,13 +9,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "DialogBuilder.h"
-#include "DibImage.h"
-#include "LauncherDlg.h"
-#include "LauncherTemplate.h"
-#include "LegionGoldCommand.h"
-#include "ScriptedDialogServices.h"
-#include "UiTestSupport.h"
+#include "ui/DialogBuilder.h"
+#include "image/DibImage.h"
+#include "ui/LauncherDlg.h"
+#include "ui/LauncherTemplate.h"
+#include "ui/LegionGoldCommand.h"
+#include "tests/ui/ScriptedDialogServices.h"
+#include "tests/ui/UiTestSupport.h"
 
 using namespace korvane;
 

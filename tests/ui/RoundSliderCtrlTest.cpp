@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "OrientationSliderCtrl.h"
-#include "RoundSliderCtrl.h"
-#include "RoundSliderMath.h"
-#include "UiTestSupport.h"
+#include "ui/OrientationSliderCtrl.h"
+#include "ui/RoundSliderCtrl.h"
+#include "ui/RoundSliderMath.h"
+#include "tests/ui/UiTestSupport.h"
 
 using namespace korvane;
 

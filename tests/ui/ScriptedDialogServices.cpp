@@ -1,4 +1,4 @@
-#include "ScriptedDialogServices.h"
+#include "tests/ui/ScriptedDialogServices.h"
 
 namespace korvane {
 namespace {

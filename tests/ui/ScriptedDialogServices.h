@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "DialogServices.h"
+#include "ui/DialogServices.h"
 
 namespace korvane {
 

@@ -16,18 +16,18 @@
 #include <fstream>
 #include <memory>
 
-#include "DialogBuilder.h"
-#include "DibImage.h"
-#include "EditNumeric.h"
-#include "IntegerField.h"
-#include "LauncherDlg.h"
-#include "LauncherTemplate.h"
-#include "RunCommand.h"
-#include "ScriptedDialogServices.h"
-#include "SingleUnitBuilderDlg.h"
-#include "SingleUnitTemplate.h"
-#include "UiTestSupport.h"
-#include "UnitFolder.h"
+#include "ui/DialogBuilder.h"
+#include "image/DibImage.h"
+#include "ui/EditNumeric.h"
+#include "ui/IntegerField.h"
+#include "ui/LauncherDlg.h"
+#include "ui/LauncherTemplate.h"
+#include "tests/support/RunCommand.h"
+#include "tests/ui/ScriptedDialogServices.h"
+#include "ui/SingleUnitBuilderDlg.h"
+#include "ui/SingleUnitTemplate.h"
+#include "tests/ui/UiTestSupport.h"
+#include "tests/storyboard/UnitFolder.h"
 
 using namespace korvane;
 using Id = SingleUnitIds;

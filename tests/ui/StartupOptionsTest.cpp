@@ -3,9 +3,9 @@
 
 #include <QProcessEnvironment>
 
-#include "RunCommand.h"
-#include "ScratchFolder.h"
-#include "StartupOptions.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/ScratchFolder.h"
+#include "ui/StartupOptions.h"
 
 using namespace korvane;
 using Action = StartupOptions::Action;

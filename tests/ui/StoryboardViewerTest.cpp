@@ -11,14 +11,14 @@
 #include <QTest>
 #include <QUrl>
 
-#include "DialogBuilder.h"
-#include "DibImage.h"
-#include "LauncherDlg.h"
-#include "LauncherTemplate.h"
-#include "ScriptedDialogServices.h"
-#include "StoryboardViewer.h"
-#include "StoryboardViews.h"
-#include "UiTestSupport.h"
+#include "ui/DialogBuilder.h"
+#include "image/DibImage.h"
+#include "ui/LauncherDlg.h"
+#include "ui/LauncherTemplate.h"
+#include "tests/ui/ScriptedDialogServices.h"
+#include "ui/StoryboardViewer.h"
+#include "ui/StoryboardViews.h"
+#include "tests/ui/UiTestSupport.h"
 
 using namespace korvane;
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "TerrainTextures.h"
+#include "ui/TerrainTextures.h"
 
 using namespace korvane;
 

@@ -7,12 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "DialogBuilder.h"
-#include "LauncherDlg.h"
-#include "LauncherTemplate.h"
-#include "ScriptedDialogServices.h"
-#include "Trash.h"
-#include "UiTestSupport.h"
+#include "ui/DialogBuilder.h"
+#include "ui/LauncherDlg.h"
+#include "ui/LauncherTemplate.h"
+#include "tests/ui/ScriptedDialogServices.h"
+#include "ui/Trash.h"
+#include "tests/ui/UiTestSupport.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;

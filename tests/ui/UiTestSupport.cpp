@@ -1,4 +1,4 @@
-#include "UiTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -6,7 +6,7 @@
 #include <QMap>
 #include <QWidget>
 
-#include "DialogBuilder.h"
+#include "ui/DialogBuilder.h"
 
 namespace korvane::test {
 

@@ -7,8 +7,8 @@
 #include <iostream>
 #include <string>
 
-#include "Drawing.h"
-#include "Samples.h"
+#include "tools/samples/Drawing.h"
+#include "tools/samples/Samples.h"
 
 namespace korvane::samples {
 

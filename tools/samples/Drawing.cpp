@@ -1,4 +1,4 @@
-#include "Drawing.h"
+#include "tools/samples/Drawing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "DibImage.h"
+#include "image/DibImage.h"
 
 namespace korvane::samples {
 

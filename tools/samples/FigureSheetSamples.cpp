@@ -6,8 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "Drawing.h"
-#include "Samples.h"
+#include "tools/samples/Drawing.h"
+#include "tools/samples/Samples.h"
 
 namespace korvane::samples {
 

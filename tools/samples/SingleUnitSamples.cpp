@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "Drawing.h"
-#include "Samples.h"
+#include "tools/samples/Drawing.h"
+#include "tools/samples/Samples.h"
 
 namespace korvane::samples {
 

@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "Samples.h"
+#include "tools/samples/Samples.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
