@@ -370,11 +370,6 @@ void ReverseRows(CDibImage& image, std::int64_t used) {
 
 }  // namespace
 
-bool CBmpCodec::Fail(const char* text) {
-    SetLastError(text);
-    return false;
-}
-
 bool CBmpCodec::ReadInfoHeader(CByteStream* stream, BmpInfoHeader& header) {
     if (stream == nullptr) return false;
     std::uint8_t raw[kHeaderWithMasksBytes] = {};

@@ -43,9 +43,6 @@ public:
     // pixels: null when the file would decode (memory permitting), otherwise the message
     // the decode would fail with. Leaves the stream just after the info header.
     static const char* ReadLayout(CByteStream* stream, BmpLayout& layout);
-
-private:
-    bool Fail(const char* text);
 };
 
 }  // namespace korvane

@@ -181,6 +181,14 @@ public:
     // Copies the authoritative header into the front of the block.
     void SyncBlockHeader();
 
+protected:
+    // Codecs give up through this: the message is kept for the caller, and the false is theirs
+    // to return.
+    bool Fail(const std::string& text) {
+        SetLastError(text);
+        return false;
+    }
+
 private:
     void FreeStorage();
 

@@ -18,12 +18,6 @@ public:
     CGifCodec() : CDibImage(FORMAT_GIF) {}
     bool ReadFrom(CByteStream* stream);
     bool WriteTo(CByteStream* stream);
-
-private:
-    bool Fail(const std::string& text) {
-        SetLastError(text);
-        return false;
-    }
 };
 
 }  // namespace korvane

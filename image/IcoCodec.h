@@ -15,12 +15,6 @@ public:
     // Decodes entry info.frameIndex and sets info.frameCount to the number of entries.
     bool ReadFrom(CByteStream* stream);
     bool WriteTo(CByteStream* stream);
-
-private:
-    bool Fail(const std::string& text) {
-        SetLastError(text);
-        return false;
-    }
 };
 
 }  // namespace korvane

@@ -13,12 +13,6 @@ public:
     CPcxCodec() : CDibImage(FORMAT_PCX) {}
     bool ReadFrom(CByteStream* stream);
     bool WriteTo(CByteStream* stream);
-
-private:
-    bool Fail(const std::string& text) {
-        SetLastError(text);
-        return false;
-    }
 };
 
 }  // namespace korvane

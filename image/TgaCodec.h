@@ -11,12 +11,6 @@ public:
     CTgaCodec() : CDibImage(FORMAT_TGA) {}
     bool ReadFrom(CByteStream* stream);
     bool WriteTo(CByteStream* stream);
-
-private:
-    bool Fail(const std::string& text) {
-        SetLastError(text);
-        return false;
-    }
 };
 
 }  // namespace korvane

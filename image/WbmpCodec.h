@@ -14,12 +14,6 @@ public:
     CWbmpCodec() : CDibImage(FORMAT_WBMP) {}
     bool ReadFrom(CByteStream* stream);
     bool WriteTo(CByteStream* stream);
-
-private:
-    bool Fail(const std::string& text) {
-        SetLastError(text);
-        return false;
-    }
 };
 
 }  // namespace korvane
