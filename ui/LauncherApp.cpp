@@ -1,6 +1,7 @@
 #include "ui/LauncherApp.h"
 
 #include "ui/ApplicationIcon.h"
+#include "ui/ComboBoxAccessible.h"
 #include "ui/LauncherDlg.h"
 #include "ui/QtDialogServices.h"
 
@@ -11,6 +12,7 @@ CLauncherApp::CLauncherApp(int& argc, char** argv) : application_(argc, argv) {
     QApplication::setApplicationName("Korvane");
     QApplication::setDesktopFileName("korvane");
     QApplication::setWindowIcon(ApplicationIcon());
+    InstallComboBoxAccessibility();
 }
 
 int CLauncherApp::Run() {

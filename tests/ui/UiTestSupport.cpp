@@ -1,11 +1,13 @@
 #include "tests/ui/UiTestSupport.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMap>
 #include <QWidget>
 
+#include "ui/ComboBoxAccessible.h"
 #include "ui/DialogBuilder.h"
 
 namespace korvane::test {
@@ -17,7 +19,11 @@ QApplication& HeadlessApplication() {
     static char name[] = "korvane-ui-tests";
     static char* argv[] = {name, nullptr};
     // Left alive to the end of the process: widgets of a failed test may outlive main.
-    static QApplication* application = new QApplication(argc, argv);
+    static QApplication* application = [] {
+        auto* made = new QApplication(argc, argv);
+        InstallComboBoxAccessibility();
+        return made;
+    }();
     return *application;
 }
 
@@ -27,7 +33,10 @@ QStringList AmbiguousAccessibleNames(const QWidget& dialog) {
         // Labels and group boxes carry no number: they name controls, they are not ones.
         const QVariant id = child->property(kControlIdProperty);
         if (!id.isValid() || id.toInt() == kNoId) continue;
-        holders[child->accessibleName()].append(child->objectName());
+        // The name assistive technology reads, not the property: a widget's own description
+        // may ignore the property.
+        QAccessibleInterface* described = QAccessible::queryAccessibleInterface(child);
+        holders[described != nullptr ? described->text(QAccessible::Name) : QString()].append(child->objectName());
     }
     QStringList problems;
     for (auto it = holders.cbegin(); it != holders.cend(); ++it) {
