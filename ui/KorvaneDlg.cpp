@@ -71,6 +71,10 @@ const QString KorvaneDlg::kMissingInputText = "You still have some fource files 
 
 KorvaneDlg::KorvaneDlg(DialogServices& services, QWidget* parent) : QDialog(parent), services_(services) {
     BuildDialog(KorvaneTemplate(), *this, services_, MakeSlider);
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QVariant id = child->property(kControlIdProperty);
+        if (id.isValid() && id.toInt() != kNoId) controls_.insert(id.toInt(), child);
+    }
     orientationSlider_ = Control<CRoundSliderCtrl>(*this, kOrientationSlider);
     frameSlider_ = Control<CRoundSliderCtrl>(*this, kFrameSlider);
     previewLabel_ = Control<QLabel>(*this, kPreviewPicture);
@@ -93,8 +97,8 @@ KorvaneDlg::~KorvaneDlg() = default;
 
 const CDibImage* KorvaneDlg::LastPreviewFrame() const { return lastFrame_; }
 
-CEditNumeric* KorvaneDlg::Field(int id) const { return Control<CEditNumeric>(*this, id); }
-QComboBox* KorvaneDlg::List(int id) const { return Control<QComboBox>(*this, id); }
+CEditNumeric* KorvaneDlg::Field(int id) const { return qobject_cast<CEditNumeric*>(controls_.value(id)); }
+QComboBox* KorvaneDlg::List(int id) const { return qobject_cast<QComboBox*>(controls_.value(id)); }
 
 void KorvaneDlg::Initialise() {
     generate_->setEnabled(false);

@@ -4,6 +4,7 @@
 // preview shows one frame of one view on a colour or a terrain, and Generate writes the
 // storyboard of the whole unit.
 #include <QDialog>
+#include <QHash>
 #include <array>
 #include <memory>
 #include <optional>
@@ -89,6 +90,9 @@ private:
     QLabel* previewLabel_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* generate_ = nullptr;
+    // Every numbered control, found once: a preview refresh reads some forty of them, and a
+    // search among the dialog's two hundred children for each one cost a third of a refresh.
+    QHash<int, QWidget*> controls_;
 };
 
 }  // namespace korvane
