@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -103,6 +104,10 @@ void StoryboardViewer::BuildControls() {
     frameArea_->setWidget(frameView_);
     frameArea_->setWidgetResizable(true);
     frameArea_->setMinimumSize(140, 140);
+    // Enlarged past its place, a frame shows its middle first: sprites stand in their cells' centre.
+    for (QScrollBar* bar : {frameArea_->horizontalScrollBar(), frameArea_->verticalScrollBar()}) {
+        connect(bar, &QScrollBar::rangeChanged, bar, [bar](int low, int high) { bar->setValue((low + high) / 2); });
+    }
     // Arrow keys step the animation wherever the focus is, instead of scrolling a picture.
     sheetArea_->installEventFilter(this);
     frameArea_->installEventFilter(this);
@@ -157,7 +162,11 @@ void StoryboardViewer::BuildControls() {
     auto* backgroundRow = new QHBoxLayout;
     backgroundRow->addWidget(backgroundCombo_, 1);
     backgroundRow->addWidget(colourButton_);
-    form->addRow("Background", backgroundRow);
+    // A row of two controls gets no buddy from the form; the label names the list itself, so
+    // that screen readers announce the list by its caption.
+    auto* backgroundLabel = new QLabel("Background", animation);
+    backgroundLabel->setBuddy(backgroundCombo_);
+    form->addRow(backgroundLabel, backgroundRow);
     form->addRow(frameLabel_);
     form->addRow(cellLabel_);
 

@@ -238,6 +238,7 @@ TEST_F(StoryboardViewerTest, AZoomedFrameLargerThanItsPlaceScrolls) {
     EXPECT_LT(area->viewport()->width(), 480);
     EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
     EXPECT_EQ(area->horizontalScrollBar()->maximum(), 480 - area->viewport()->width());
+    EXPECT_EQ(area->horizontalScrollBar()->value(), area->horizontalScrollBar()->maximum() / 2);  // the middle first
 }
 
 TEST_F(StoryboardViewerTest, TheKeysWorkWhereverTheFocusIs) {
