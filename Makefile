@@ -82,6 +82,8 @@ demo: configure
 	@$(CLI) cossacks $(DEMO)/cossacks/Pikeman/SW/Pikeman0000.bmp
 	@echo "American Conquest frame set with masks (infantry):"
 	@$(CLI) conquest $(DEMO)/conquest/Musketeer --kind infantry
+	@echo "One row of the spearman as an animated GIF:"
+	@$(CLI) animate $(DEMO)/Spearman.bmp --orientation SW --scale 2 -o $(DEMO)/Spearman-SW.gif
 	@: demo steps follow
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -89,6 +89,16 @@ bool ParseSize(const std::string& text, int largest, int& width, int& height, st
     return false;
 }
 
+bool ParseRgb(const std::string& text, Colour& colour) {
+    static const std::regex pattern("([0-9]{1,3}),([0-9]{1,3}),([0-9]{1,3})");
+    std::smatch m;
+    if (!std::regex_match(text, m, pattern)) return false;
+    const int red = std::stoi(m[1]), green = std::stoi(m[2]), blue = std::stoi(m[3]);
+    if (red > 255 || green > 255 || blue > 255) return false;
+    colour = MakeColour(static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue));
+    return true;
+}
+
 bool LoadPicture(const std::string& path, ImageFormat format, CDibImage& image, std::string& error) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {

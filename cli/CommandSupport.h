@@ -32,6 +32,9 @@ std::optional<ImageFormat> ChooseFormat(const std::string& explicitName, const s
 // saying what --size takes.
 bool ParseSize(const std::string& text, int largest, int& width, int& height, std::string& error);
 
+// "R,G,B" with each value a whole number from 0 to 255.
+bool ParseRgb(const std::string& text, Colour& colour);
+
 // "SW,S,..." (any case, spaces allowed) to orientations in the order named; false with `error`
 // naming the first unknown one.
 bool ParseOrientationList(const std::string& text, std::vector<Orientation>& list, std::string& error);

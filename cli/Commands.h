@@ -17,5 +17,6 @@ void AddConquestCommand(CLI::App& app, CommandContext& context);
 void AddSingleCommand(CLI::App& app, CommandContext& context);
 void AddMultiCommand(CLI::App& app, CommandContext& context);
 void AddSplitCommand(CLI::App& app, CommandContext& context);
+void AddAnimateCommand(CLI::App& app, CommandContext& context);
 
 }  // namespace korvane::cli

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <regex>
 
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
@@ -23,31 +22,14 @@ struct SingleOptions {
     CLI::Option* orientationsOption = nullptr;
 };
 
-// A whole number within [low, high]; nothing for any other text.
-std::optional<int> NumberIn(const std::string& text, int low, int high) {
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
-        return std::nullopt;
-    }
-    const int value = std::stoi(text);
-    if (value < low || value > high) return std::nullopt;
-    return value;
-}
-
 bool ParseReplacement(const std::string& text, ColourReplacement& replacement, std::string& error) {
-    static const std::regex pattern("([0-9]+),([0-9]+),([0-9]+):([0-9]+),([0-9]+),([0-9]+)");
-    std::smatch m;
-    std::uint8_t values[6] = {};
-    bool ok = std::regex_match(text, m, pattern);
-    for (int i = 0; ok && i < 6; ++i) {
-        const auto value = NumberIn(m[i + 1], 0, 255);
-        ok = value.has_value();
-        if (ok) values[i] = static_cast<std::uint8_t>(*value);
-    }
-    if (!ok) {
+    const auto colon = text.find(':');
+    Colour from = 0, to = 0;
+    if (colon == std::string::npos || !ParseRgb(text.substr(0, colon), from) || !ParseRgb(text.substr(colon + 1), to)) {
         error = "--replace takes R,G,B:R,G,B, each a whole number from 0 to 255, not '" + text + "'";
         return false;
     }
-    replacement = ColourReplacement{values[0], values[1], values[2], values[3], values[4], values[5]};
+    replacement = ColourReplacement{RedOf(from), GreenOf(from), BlueOf(from), RedOf(to), GreenOf(to), BlueOf(to)};
     return true;
 }
 

@@ -8,21 +8,18 @@
 #include "cli/Commands.h"
 #include "storyboard/FileNames.h"
 #include "cli/ProgressBar.h"
-#include "storyboard/StoryboardGrid.h"
+#include "cli/StoryboardOptions.h"
 
 namespace korvane::cli {
 
 namespace {
 
 struct SplitOptions {
-    std::string storyboard, output, prefix, orientations, cell;
-    std::uint32_t frames = 0;
+    std::string storyboard, output, prefix;
+    GridOptions grid;
     bool force = false;
     CLI::Option* prefixOption = nullptr;
-    CLI::Option* framesOption = nullptr;
 };
-
-constexpr int kLargestGivenCell = 9999;
 
 std::string WithoutDigits(const std::string& text) {
     std::string kept;
@@ -34,23 +31,6 @@ std::string WithoutDigits(const std::string& text) {
 
 int RunSplit(const SplitOptions& options, bool quiet) {
     std::string error;
-    GridHint hint;
-    if (!options.cell.empty()) {
-        int width = 0, height = 0;
-        if (!ParseSize(options.cell, kLargestGivenCell, width, height, error)) {
-            return UsageError("--cell" + error.substr(error.find(' ')));
-        }
-        hint.cellWidth = static_cast<std::uint32_t>(width);
-        hint.cellHeight = static_cast<std::uint32_t>(height);
-    }
-    if (options.framesOption->count() > 0) {
-        if (options.frames == 0) return UsageError("--frames takes a whole number from 1 up");
-        hint.columns = options.frames;
-    }
-    std::vector<Orientation> named;
-    if (!ParseOrientationList(options.orientations, named, error)) return UsageError(error);
-    if (!named.empty()) hint.rows = static_cast<std::uint32_t>(named.size());
-
     // Frame folder names lose their digits when read back, so a prefix must carry none.
     const std::string prefix =
         options.prefixOption->count() > 0 ? options.prefix : WithoutDigits(titleOf(options.storyboard));
@@ -61,23 +41,15 @@ int RunSplit(const SplitOptions& options, bool quiet) {
         return UsageError("the prefix '" + prefix + "' holds a folder separator");
     }
 
-    CDibImage picture;
-    if (!LoadPicture(options.storyboard, FormatFromPath(options.storyboard).value_or(FORMAT_BMP), picture, error)) {
-        return Fail(error);
-    }
-    const auto reading = readStoryboardGrid(picture, hint, error);
-    if (!reading) return Fail(options.storyboard + ": " + error);
-    const StoryboardGeometry grid = reading->geometry;
-    if (grid.cellWidth == 0 || grid.cellHeight == 0) {
-        return Fail(options.storyboard + ": its cells are " + std::to_string(grid.cellWidth) + " x " +
-                    std::to_string(grid.cellHeight) + " pixels, so there is no frame to write");
-    }
-    const auto rows = rowOrientations(grid.rows, named, error);
-    if (!rows) return UsageError(options.storyboard + ": " + error);
+    Storyboard storyboard;
+    if (const int status = LoadStoryboard(options.storyboard, options.grid, storyboard); status != 0) return status;
+    const CDibImage& picture = storyboard.picture;
+    const StoryboardGeometry& grid = storyboard.grid;
+    const std::vector<Orientation>& rows = storyboard.rows;
 
     const std::string base = withTrailingSeparator(options.output);
     auto framePath = [&](std::uint32_t row, std::uint32_t column) {
-        return base + orientationName((*rows)[row]) + kPathSeparator + prefix + paddedNumber(column, 4) + ".bmp";
+        return base + orientationName(rows[row]) + kPathSeparator + prefix + paddedNumber(column, 4) + ".bmp";
     };
     if (!options.force) {
         for (std::uint32_t row = 0; row < grid.rows; ++row) {
@@ -91,7 +63,7 @@ int RunSplit(const SplitOptions& options, bool quiet) {
 
     ProgressBar progress("Writing frames", static_cast<std::int64_t>(grid.rows) * grid.columns, quiet);
     for (std::uint32_t row = 0; row < grid.rows; ++row) {
-        const std::string folder = base + orientationName((*rows)[row]);
+        const std::string folder = base + orientationName(rows[row]);
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (ec) return Fail("cannot write " + folder + ": " + ec.message());
@@ -122,12 +94,7 @@ void AddSplitCommand(CLI::App& app, CommandContext& context) {
     command->add_option("OUT", options->output, "Folder that receives one sub-folder per orientation")->required();
     options->prefixOption = command->add_option(
         "--prefix", options->prefix, "Start of every frame name (default: the storyboard's title without digits)");
-    command->add_option("--orientations", options->orientations,
-                        "Orientation of each row from the top, e.g. SW,E,W (default: all eight when there are eight rows)");
-    options->framesOption =
-        command->add_option("--frames", options->frames, "Number of frames (columns), where the lines cannot be read");
-    command->add_option("--cell", options->cell, "Cell size WxH, where the lines cannot be read")
-        ->excludes(options->framesOption);
+    AddGridOptions(*command, options->grid);
     command->add_flag("--force", options->force, "Replace frame files that already exist");
     command->callback([&context, options] { context.exitCode = RunSplit(*options, context.quiet); });
 }

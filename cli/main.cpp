@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", "korvane-cli " KORVANE_VERSION);
 
     // In the order a user meets the tools: the two builders, the converters, pictures, then
-    // storyboards taken apart.
+    // storyboards taken apart and
+    // animated.
     AddSingleCommand(app, context);
     AddMultiCommand(app, context);
     AddLegionCommand(app, context);
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     AddInfoCommand(app, context);
     AddConvertCommand(app, context);
     AddSplitCommand(app, context);
+    AddAnimateCommand(app, context);
 
     try {
         app.parse(argc, argv);

@@ -4,6 +4,7 @@
 #include "ui/ComboBoxAccessible.h"
 #include "ui/LauncherDlg.h"
 #include "ui/QtDialogServices.h"
+#include "ui/StoryboardViewer.h"
 
 namespace korvane {
 
@@ -15,8 +16,13 @@ CLauncherApp::CLauncherApp(int& argc, char** argv) : application_(argc, argv) {
     InstallComboBoxAccessibility();
 }
 
-int CLauncherApp::Run() {
+int CLauncherApp::Run(const QString& fileToOpen) {
     QtDialogServices services;
+    if (!fileToOpen.isEmpty()) {
+        // "Open with" on a storyboard: the viewer is the program's only window and ends it.
+        OpenStoryboardViewer(services, nullptr, fileToOpen);
+        return QApplication::exec();
+    }
     CLauncherDlg launcher(services, DefaultLauncherTools(services));
     // The launcher's own modal loop is the program's only one: when it closes, nothing is
     // left running.

@@ -24,7 +24,8 @@ StartupOptions ReadStartupOptions(const QStringList& arguments) {
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(platform);
-    parser.addPositionalArgument("file", "A storyboard to open.", "[FILE]");
+    parser.addPositionalArgument("file", "A storyboard to open in the storyboard viewer alone, without the launcher.",
+                                 "[FILE]");
 
     StartupOptions options;
     if (!parser.parse(arguments)) {

@@ -1,11 +1,15 @@
 #include "ui/StoryboardViewer.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -15,6 +19,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -85,13 +90,27 @@ void StoryboardViewer::BuildControls() {
     sheetView_->setObjectName("sheetView");
     sheetView_->setAccessibleName("Storyboard");
     sheetArea_ = new QScrollArea(this);
+    sheetArea_->setObjectName("sheetArea");
     sheetArea_->setWidget(sheetView_);
     sheetArea_->setWidgetResizable(true);
     sheetArea_->setAlignment(Qt::AlignCenter);
 
-    frameView_ = new FrameView(this);
+    frameView_ = new FrameView;
     frameView_->setObjectName("frameView");
     frameView_->setAccessibleName("Animation");
+    // A zoomed frame larger than its place scrolls rather than being cut off.
+    frameArea_ = new QScrollArea(this);
+    frameArea_->setObjectName("frameArea");
+    frameArea_->setWidget(frameView_);
+    frameArea_->setWidgetResizable(true);
+    frameArea_->setMinimumSize(140, 140);
+    // Enlarged past its place, a frame shows its middle first: sprites stand in their cells' centre.
+    for (QScrollBar* bar : {frameArea_->horizontalScrollBar(), frameArea_->verticalScrollBar()}) {
+        connect(bar, &QScrollBar::rangeChanged, bar, [bar](int low, int high) { bar->setValue((low + high) / 2); });
+    }
+    // Arrow keys step the animation wherever the focus is, instead of scrolling a picture.
+    sheetArea_->installEventFilter(this);
+    frameArea_->installEventFilter(this);
 
     openButton_ = MakeButton("Open...", "openButton", this);
     fitCheck_ = new QCheckBox("Fit to window", this);
@@ -143,7 +162,11 @@ void StoryboardViewer::BuildControls() {
     auto* backgroundRow = new QHBoxLayout;
     backgroundRow->addWidget(backgroundCombo_, 1);
     backgroundRow->addWidget(colourButton_);
-    form->addRow("Background", backgroundRow);
+    // A row of two controls gets no buddy from the form; the label names the list itself, so
+    // that screen readers announce the list by its caption.
+    auto* backgroundLabel = new QLabel("Background", animation);
+    backgroundLabel->setBuddy(backgroundCombo_);
+    form->addRow(backgroundLabel, backgroundRow);
     form->addRow(frameLabel_);
     form->addRow(cellLabel_);
 
@@ -154,7 +177,7 @@ void StoryboardViewer::BuildControls() {
     gridForm->addRow(applyGridButton_);
 
     auto* side = new QVBoxLayout;
-    side->addWidget(frameView_, 1);
+    side->addWidget(frameArea_, 1);
     side->addWidget(animation);
     side->addWidget(gridBox);
 
@@ -205,9 +228,19 @@ void StoryboardViewer::BuildControls() {
 bool StoryboardViewer::OpenFile(const QString& path) {
     const bool pcx = QFileInfo(path).suffix().compare("pcx", Qt::CaseInsensitive) == 0;
     CDibImage picture;
-    if (!picture.Load(path.toLocal8Bit().constData(), pcx ? FORMAT_PCX : FORMAT_BMP)) {
-        const QString reason = picture.LastError().empty() ? QString("it is no picture Korvane can read")
-                                                           : QString::fromStdString(picture.LastError());
+    QString reason;
+    // Opened here rather than by Load, so that a missing or unreadable file is told as such.
+    std::FILE* file = QFileInfo(path).isDir() ? nullptr : std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (file == nullptr) {
+        reason = QString::fromLocal8Bit(std::strerror(QFileInfo(path).isDir() ? EISDIR : errno));
+    } else {
+        if (!picture.Load(file, pcx ? FORMAT_PCX : FORMAT_BMP)) {
+            reason = picture.LastError().empty() ? QString("it is no picture Korvane can read")
+                                                 : QString::fromStdString(picture.LastError());
+        }
+        std::fclose(file);
+    }
+    if (!reason.isEmpty()) {
         services_.Inform(this, "Cannot open " + path + ":\n" + reason, kTitle, MessageIcon::Error);
         return false;
     }
@@ -344,20 +377,32 @@ const QPixmap& StoryboardViewer::TerrainTile(int index) {
     return tile;
 }
 
-void StoryboardViewer::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space) {
+bool StoryboardViewer::HandleKey(const QKeyEvent& event) {
+    if (event.key() == Qt::Key_Space) {
         TogglePlay();
-    } else if (event->key() == Qt::Key_Left) {
+    } else if (event.key() == Qt::Key_Left) {
         Step(-1);
-    } else if (event->key() == Qt::Key_Right) {
+    } else if (event.key() == Qt::Key_Right) {
         Step(1);
-    } else if (const auto o = KeypadOrientation(event->key())) {
+    } else if (const auto o = KeypadOrientation(event.key())) {
         ChooseOrientation(*o);
     } else {
-        QWidget::keyPressEvent(event);
-        return;
+        return false;
     }
-    event->accept();
+    return true;
+}
+
+void StoryboardViewer::keyPressEvent(QKeyEvent* event) {
+    if (HandleKey(*event)) {
+        event->accept();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+bool StoryboardViewer::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && HandleKey(*static_cast<QKeyEvent*>(event))) return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void StoryboardViewer::dragEnterEvent(QDragEnterEvent* event) {
@@ -372,10 +417,11 @@ void StoryboardViewer::dropEvent(QDropEvent* event) {
     OpenFile(urls.first().toLocalFile());
 }
 
-StoryboardViewer* OpenStoryboardViewer(DialogServices& services, QWidget* owner) {
+StoryboardViewer* OpenStoryboardViewer(DialogServices& services, QWidget* owner, const QString& path) {
     auto* viewer = new StoryboardViewer(services, MakeTimerClock(), owner);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     viewer->show();
+    if (!path.isEmpty()) viewer->OpenFile(path);
     return viewer;
 }
 

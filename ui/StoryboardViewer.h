@@ -49,11 +49,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildControls();
+    bool HandleKey(const QKeyEvent& event);
     void UseGrid(const StoryboardGeometry& grid);
     void ApplyHandGrid();
     void FillRows();
@@ -93,12 +95,15 @@ private:
     QLabel* cellLabel_ = nullptr;
     QLabel* statusLabel_ = nullptr;
     QScrollArea* sheetArea_ = nullptr;
+    QScrollArea* frameArea_ = nullptr;
     SheetView* sheetView_ = nullptr;
     FrameView* frameView_ = nullptr;
 };
 
 // Opens a viewer of its own that lives until the user closes it. With an owner (the
-// launcher) it is a window of the owner's, so the owner's modal loop does not block it.
-StoryboardViewer* OpenStoryboardViewer(DialogServices& services, QWidget* owner = nullptr);
+// launcher) it is a window of the owner's, so the owner's modal loop does not block it. With
+// a path it opens that file at once (a file it cannot open is reported over the viewer).
+StoryboardViewer* OpenStoryboardViewer(DialogServices& services, QWidget* owner = nullptr,
+                                       const QString& path = QString());
 
 }  // namespace korvane

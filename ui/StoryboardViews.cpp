@@ -48,10 +48,7 @@ void SheetView::paintEvent(QPaintEvent*) {
     painter.drawRect(outline);
 }
 
-FrameView::FrameView(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::StrongFocus);
-    setMinimumSize(120, 120);
-}
+FrameView::FrameView(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
 
 void FrameView::SetFrame(const QImage& frame) {
     frame_ = frame;
@@ -79,6 +76,8 @@ void FrameView::SetBackground(const QPixmap& tile) {
 QSize FrameView::sizeHint() const {
     return (frame_.size() * zoom_).expandedTo(QSize(120, 120)) + QSize(16, 16);
 }
+
+QSize FrameView::minimumSizeHint() const { return frame_.size() * zoom_; }
 
 void FrameView::paintEvent(QPaintEvent*) {
     QPainter painter(this);

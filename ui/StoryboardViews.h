@@ -43,6 +43,7 @@ public:
     void SetBackground(const QColor& colour);
     void SetBackground(const QPixmap& tile);
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;  // the zoomed frame: never cut off
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -28,5 +28,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     korvane::CLauncherApp application(argc, argv);
-    return application.Run();
+    return application.Run(options.fileToOpen);
 }

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,8 +56,8 @@ protected:
         WriteStoryboard(storyboard, 8);
     }
 
-    // Eight (or `rows`) rows of kFrames cells of kCellW x kCellH, black separators.
-    static void WriteStoryboard(const QString& path, int rows) {
+    // Eight (or `rows`) rows of kFrames cells of kCellW x kCellH (or as given), black separators.
+    static void WriteStoryboard(const QString& path, int rows, int kCellW = ::kCellW, int kCellH = ::kCellH) {
         CDibImage picture;
         const int width = kFrames * (kCellW + 1) + 1, height = rows * (kCellH + 1) + 1;
         picture.Allocate(width, height, 24, FORMAT_BMP);
@@ -219,6 +221,65 @@ TEST_F(StoryboardViewerTest, ZoomsWithoutSmoothingOverAColourOrATerrain) {
     const QColor terrain = view->grab().toImage().pixelColor(origin);
     EXPECT_NE(terrain, QColor(200, 10, 10));
     EXPECT_NE(terrain, QColor(255, 0, 255));
+}
+
+TEST_F(StoryboardViewerTest, AZoomedFrameLargerThanItsPlaceScrolls) {
+    const QString big = dir.filePath("Big.bmp");
+    WriteStoryboard(big, 8, 60, 45);
+    viewer->resize(700, 500);
+    viewer->show();
+    ASSERT_TRUE(viewer->OpenFile(big));
+    auto* area = Find<QScrollArea>("frameArea");
+    auto* view = Find<FrameView>("frameView");
+    Find<QSpinBox>("zoomSpin")->setValue(1);
+    QTRY_COMPARE(view->size(), area->viewport()->size());  // fills its place, nothing to scroll
+    Find<QSpinBox>("zoomSpin")->setValue(8);
+    QTRY_COMPARE(view->size(), QSize(480, 360).expandedTo(area->viewport()->size()));
+    EXPECT_LT(area->viewport()->width(), 480);
+    EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 480 - area->viewport()->width());
+    EXPECT_EQ(area->horizontalScrollBar()->value(), area->horizontalScrollBar()->maximum() / 2);  // the middle first
+}
+
+TEST_F(StoryboardViewerTest, TheKeysWorkWhereverTheFocusIs) {
+    viewer->show();
+    ASSERT_TRUE(viewer->OpenFile(storyboard));
+    // Scroll areas take arrow keys for themselves; here they step the animation.
+    int expected = 0;
+    for (const char* name : {"sheetArea", "frameArea", "frameView", "sheetView"}) {
+        QTest::keyClick(Find<QWidget>(name), Qt::Key_Right);
+        EXPECT_EQ(viewer->CurrentFrame(), ++expected % kFrames) << name;
+    }
+    QTest::keyClick(Find<QWidget>("sheetArea"), Qt::Key_Space);
+    EXPECT_TRUE(viewer->IsPlaying());
+}
+
+TEST_F(StoryboardViewerTest, StartedOnAFileItOpensAloneWithIt) {
+    StoryboardViewer* alone = OpenStoryboardViewer(services, nullptr, storyboard);
+    EXPECT_TRUE(alone->isVisible());
+    EXPECT_TRUE(alone->isWindow());
+    ASSERT_TRUE(alone->HasGrid());
+    EXPECT_EQ(alone->Grid().columns, 3u);
+    EXPECT_TRUE(alone->windowTitle().startsWith("Walk.bmp"));
+    EXPECT_TRUE(services.Records().empty());
+    alone->close();
+
+    struct Case {
+        QString path;
+        QString reason;
+    };
+    const Case cases[] = {{dir.filePath("gone.bmp"), "No such file or directory"}, {dir.path(), "Is a directory"}};
+    for (const Case& c : cases) {
+        StoryboardViewer* empty = OpenStoryboardViewer(services, nullptr, c.path);
+        EXPECT_TRUE(empty->isVisible());
+        EXPECT_FALSE(empty->HasGrid());
+        const auto messages = services.Messages();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back().request.text, "Cannot open " + c.path + ":\n" + c.reason);
+        EXPECT_EQ(messages.back().request.icon, MessageIcon::Error);
+        empty->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(StoryboardViewerTest, TheSheetFitsTheWindowOrShowsAtOneToOne) {

@@ -1,0 +1,36 @@
+#pragma once
+// Choosing a few colours to stand for many: median cut over the colours a picture holds,
+// weighted by how often each occurs, then every colour mapped to its nearest choice.
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "image/Colour.h"
+
+namespace korvane {
+
+struct ColourCount {
+    Colour colour;         // red, green and blue; the reserved byte is ignored
+    std::uint64_t count;   // pixels of that colour
+};
+
+// At most `entries` colours standing for `histogram`: the colour space is cut, box by box,
+// across the longest side of the box that holds the most spread-out pixels, at the median
+// pixel; each box gives the mean colour of its pixels. With no more colours than entries the
+// colours themselves come back.
+std::vector<Colour> MedianCutPalette(std::vector<ColourCount> histogram, std::size_t entries);
+
+// The palette entry nearest to a colour (squared distance in red, green and blue; the lowest
+// index on a tie), remembered, since sprites repeat their few colours many times.
+class CNearestColour {
+public:
+    explicit CNearestColour(std::vector<Colour> palette) : palette_(std::move(palette)) {}
+    std::uint8_t IndexOf(Colour colour);
+
+private:
+    std::vector<Colour> palette_;  // at most 256 entries
+    std::unordered_map<Colour, std::uint8_t> known_;
+};
+
+}  // namespace korvane
