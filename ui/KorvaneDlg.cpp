@@ -75,12 +75,12 @@ KorvaneDlg::KorvaneDlg(DialogServices& services, QWidget* parent) : QDialog(pare
         const QVariant id = child->property(kControlIdProperty);
         if (id.isValid() && id.toInt() != kNoId) controls_.insert(id.toInt(), child);
     }
-    orientationSlider_ = Control<CRoundSliderCtrl>(*this, kOrientationSlider);
-    frameSlider_ = Control<CRoundSliderCtrl>(*this, kFrameSlider);
-    previewLabel_ = Control<QLabel>(*this, kPreviewPicture);
-    progress_ = Control<QProgressBar>(*this, kGenerateProgress);
-    generate_ = Control<QPushButton>(*this, kGenerateButton);
-    for (int k = 0; k < kMaxFigures; ++k) fileTexts_[k] = Control<QLabel>(*this, kFigureFileText[k]);
+    orientationSlider_ = Get<CRoundSliderCtrl>(kOrientationSlider);
+    frameSlider_ = Get<CRoundSliderCtrl>(kFrameSlider);
+    previewLabel_ = Get<QLabel>(kPreviewPicture);
+    progress_ = Get<QProgressBar>(kGenerateProgress);
+    generate_ = Get<QPushButton>(kGenerateButton);
+    for (int k = 0; k < kMaxFigures; ++k) fileTexts_[k] = Get<QLabel>(kFigureFileText[k]);
     for (int code = 0; code < kFormationCount; ++code) {
         auto* picture = Control<QLabel>(*this, QString("formationPicture%1").arg(code));
         picture->setPixmap(
@@ -97,8 +97,8 @@ KorvaneDlg::~KorvaneDlg() = default;
 
 const CDibImage* KorvaneDlg::LastPreviewFrame() const { return lastFrame_; }
 
-CEditNumeric* KorvaneDlg::Field(int id) const { return qobject_cast<CEditNumeric*>(controls_.value(id)); }
-QComboBox* KorvaneDlg::List(int id) const { return qobject_cast<QComboBox*>(controls_.value(id)); }
+CEditNumeric* KorvaneDlg::Field(int id) const { return Get<CEditNumeric>(id); }
+QComboBox* KorvaneDlg::List(int id) const { return Get<QComboBox>(id); }
 
 void KorvaneDlg::Initialise() {
     generate_->setEnabled(false);
@@ -123,26 +123,26 @@ void KorvaneDlg::Initialise() {
     Field(kFrameCountEdit)->SetParameters(kMinFrameCount, kMaxFrameCount, 15, 0, true);
     FrameCountChanged();
 
-    Control<QRadioButton>(*this, kWidthRadio[1])->setChecked(true);
-    Control<QRadioButton>(*this, kDepthRadio[1])->setChecked(true);
+    Get<QRadioButton>(kWidthRadio[1])->setChecked(true);
+    Get<QRadioButton>(kDepthRadio[1])->setChecked(true);
     width_ = depth_ = Spreading::Normal;
     FillFromStored();
 }
 
 void KorvaneDlg::ConnectControls() {
     for (int code = 0; code < kFormationCount; ++code) {
-        connect(Control<QRadioButton>(*this, kFormationRadio[code]), &QRadioButton::clicked, this,
+        connect(Get<QRadioButton>(kFormationRadio[code]), &QRadioButton::clicked, this,
                 [this, code] { ChooseFormation(code); });
     }
     for (int i = 0; i < 4; ++i) {
         const Spreading value = kSpreadings[i];
-        connect(Control<QRadioButton>(*this, kWidthRadio[i]), &QRadioButton::clicked, this,
+        connect(Get<QRadioButton>(kWidthRadio[i]), &QRadioButton::clicked, this,
                 [this, value] { ChooseSpreading(true, value); });
-        connect(Control<QRadioButton>(*this, kDepthRadio[i]), &QRadioButton::clicked, this,
+        connect(Get<QRadioButton>(kDepthRadio[i]), &QRadioButton::clicked, this,
                 [this, value] { ChooseSpreading(false, value); });
     }
     for (int k = 0; k < kMaxFigures; ++k) {
-        connect(Control<QPushButton>(*this, kFigureBrowse[k]), &QPushButton::clicked, this,
+        connect(Get<QPushButton>(kFigureBrowse[k]), &QPushButton::clicked, this,
                 [this, k] { ChooseInput(k); });
         for (const FigureIds* column : kPreviewFields)
             connect(Field((*column)[k]), &CEditNumeric::changed, this, &KorvaneDlg::RefreshPreview);
@@ -151,20 +151,20 @@ void KorvaneDlg::ConnectControls() {
             connect(List(id), &QComboBox::activated, this, &KorvaneDlg::RefreshPreview);
         for (const ArrowColumn& column : kArrowColumns) {
             CEditNumeric* field = Field((*column.fields)[k]);
-            connect(Control<CUpDown>(*this, (*column.arrows)[k]), &CUpDown::stepped, this,
+            connect(Get<CUpDown>((*column.arrows)[k]), &CUpDown::stepped, this,
                     [this, field](int steps) { StepField(field, steps); });
         }
     }
     connect(Field(kFrameCountEdit), &CEditNumeric::changed, this, &KorvaneDlg::FrameCountChanged);
     connect(Field(kSizePercentEdit), &CEditNumeric::changed, this, &KorvaneDlg::RefreshPreview);
-    connect(Control<CUpDown>(*this, kSizePercentArrows), &CUpDown::stepped, this,
+    connect(Get<CUpDown>(kSizePercentArrows), &CUpDown::stepped, this,
             [this](int steps) { StepField(Field(kSizePercentEdit), steps); });
     connect(List(kBackgroundList), &QComboBox::activated, this, &KorvaneDlg::RefreshPreview);
     for (const int id : {kGridCheck, kShadowCheck, kFrameCheck})
-        connect(Control<QCheckBox>(*this, id), &QCheckBox::clicked, this, &KorvaneDlg::RefreshPreview);
-    connect(Control<QPushButton>(*this, kPreviewButton), &QPushButton::clicked, this, &KorvaneDlg::RefreshPreview);
-    connect(Control<QPushButton>(*this, kColourButton), &QPushButton::clicked, this, &KorvaneDlg::ChooseColour);
-    connect(Control<QPushButton>(*this, kOutputBrowse), &QPushButton::clicked, this, [this] { ChooseOutput(); });
+        connect(Get<QCheckBox>(id), &QCheckBox::clicked, this, &KorvaneDlg::RefreshPreview);
+    connect(Get<QPushButton>(kPreviewButton), &QPushButton::clicked, this, &KorvaneDlg::RefreshPreview);
+    connect(Get<QPushButton>(kColourButton), &QPushButton::clicked, this, &KorvaneDlg::ChooseColour);
+    connect(Get<QPushButton>(kOutputBrowse), &QPushButton::clicked, this, [this] { ChooseOutput(); });
     connect(generate_, &QPushButton::clicked, this, &KorvaneDlg::Generate);
     // The sliders deliver their reports once they have finished with the mouse or the key,
     // so the preview is composed with the knob already in its place.
@@ -198,7 +198,7 @@ void KorvaneDlg::ChooseFormation(int code) {
     const int n = stored_.figureCount;
     for (int k = 0; k < kMaxFigures; ++k) {
         for (const FigureIds* column : kPreviewFields) Field((*column)[k])->setEnabled(k < n);
-        Control<QPushButton>(*this, kFigureBrowse[k])->setEnabled(k < n);
+        Get<QPushButton>(kFigureBrowse[k])->setEnabled(k < n);
         List(kOrientationList[k])->setCurrentIndex(0);
     }
     progress_->setRange(0, 16 * n);
@@ -258,7 +258,7 @@ CompositionSettings KorvaneDlg::ReadSettings() const {
     s.outputPath = outputPath_;
     s.previewView = viewOfDialPosition(orientationSlider_->value());
     s.previewFrame = frameSlider_->value();
-    s.previewShadows = Control<QCheckBox>(*this, kShadowCheck)->isChecked();
+    s.previewShadows = Get<QCheckBox>(kShadowCheck)->isChecked();
     return s;
 }
 
@@ -286,7 +286,7 @@ void KorvaneDlg::RefreshPreview() {
     const CellSizes cell = CFormationComposer::cellSizes(settings);
     BuildBackground();
     placePreviewFrame(preview_, *frame, cell.outputWidth, cell.outputHeight,
-                      Control<QCheckBox>(*this, kFrameCheck)->isChecked());
+                      Get<QCheckBox>(kFrameCheck)->isChecked());
     previewLabel_->setPixmap(ToBitmapHandle(preview_));
 }
 
@@ -308,7 +308,7 @@ void KorvaneDlg::BuildBackground() {
                                                static_cast<std::uint8_t>(c.blue())),
                           terrain);
     // The same tile outline as the Cossacks preview, on the centre of the background.
-    if (Control<QCheckBox>(*this, kGridCheck)->isChecked()) drawTileOutline(preview_);
+    if (Get<QCheckBox>(kGridCheck)->isChecked()) drawTileOutline(preview_);
 }
 
 void KorvaneDlg::ChooseInput(int k) {
@@ -337,7 +337,7 @@ bool KorvaneDlg::ChooseOutput() {
     generate_->setEnabled(true);
     if (!path) return false;
     outputPath_ = path->toStdString();
-    Control<QLabel>(*this, kOutputText)->setText(*path);
+    Get<QLabel>(kOutputText)->setText(*path);
     return true;
 }
 
@@ -383,7 +383,7 @@ void KorvaneDlg::StepField(CEditNumeric* field, int steps) {
 }
 
 void KorvaneDlg::ShowDisplayOrder() {
-    auto* list = Control<QListWidget>(*this, kDisplayOrderList);
+    auto* list = Get<QListWidget>(kDisplayOrderList);
     list->clear();
     const CompositionSettings settings = ReadSettings();
     for (const std::int32_t number : CFormationComposer::drawingOrder(settings, settings.previewView))
@@ -396,7 +396,7 @@ void KorvaneDlg::UpdateCellWidthNotice() {
     std::string notice;
     if (first != nullptr && !first->IsEmpty() && !frames->IsOutOfRange())
         notice = cellWidthNotice(first->Width(), Whole(frames));
-    Control<QLabel>(*this, kCellWidthNotice)->setText(QString::fromStdString(notice));
+    Get<QLabel>(kCellWidthNotice)->setText(QString::fromStdString(notice));
 }
 
 }  // namespace korvane

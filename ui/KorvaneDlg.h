@@ -60,6 +60,11 @@ private:
     // Everything the controls hold, as a composition reads it.
     CompositionSettings ReadSettings() const;
 
+    // A numbered control, from those found once at construction.
+    template <class Widget>
+    Widget* Get(int id) const {
+        return qobject_cast<Widget*>(controls_.value(id));
+    }
     CEditNumeric* Field(int id) const;
     QComboBox* List(int id) const;
 
