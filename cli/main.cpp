@@ -1,8 +1,10 @@
 // korvane-cli: every Korvane tool without a window, on the same logic as the dialogs.
 #include <iostream>
+#include <string>
 
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
+#include "generated/Version.h"
 
 int main(int argc, char** argv) {
     using namespace korvane::cli;
@@ -12,7 +14,7 @@ int main(int argc, char** argv) {
     app.fallthrough();  // -q may follow the sub-command too
     CommandContext context;
     app.add_flag("-q,--quiet", context.quiet, "Draw no progress bar");
-    app.set_version_flag("--version", "korvane-cli " KORVANE_VERSION);
+    app.set_version_flag("--version", std::string("korvane-cli ") + korvane::kVersion);
 
     // In the order a user meets the tools: the two builders, the converters, pictures, then
     // storyboards taken apart and

@@ -12,11 +12,11 @@
 #include <deque>
 #include <filesystem>
 
-#include "ui/DialogBuilder.h"
-#include "ui/DialogServices.h"
-#include "ui/EditNumeric.h"
-#include "ui/KorvaneDlg.h"
-#include "ui/KorvaneTemplate.h"
+#include "ui/dialogkit/DialogBuilder.h"
+#include "ui/services/DialogServices.h"
+#include "ui/widgets/EditNumeric.h"
+#include "ui/multifigure/KorvaneDlg.h"
+#include "ui/multifigure/KorvaneTemplate.h"
 #include "tools/samples/Samples.h"
 
 namespace korvane {

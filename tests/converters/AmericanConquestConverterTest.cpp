@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "converters/AmericanConquestConverter.h"
-#include "tests/converters/ConverterTestSupport.h"
+#include "tests/support/ConverterTestSupport.h"
 #include "tests/support/FileSizeLimit.h"
 #include "storyboard/StoryboardGrid.h"
 

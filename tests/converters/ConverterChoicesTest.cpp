@@ -4,7 +4,7 @@
 
 #include "converters/ConquestChoices.h"
 #include "converters/ConverterChoices.h"
-#include "tests/converters/ConverterTestSupport.h"
+#include "tests/support/ConverterTestSupport.h"
 #include "converters/CossacksChoices.h"
 #include "storyboard/FileNames.h"
 

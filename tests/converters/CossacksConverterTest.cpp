@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/converters/ConverterTestSupport.h"
+#include "tests/support/ConverterTestSupport.h"
 #include "converters/CossacksConverter.h"
 #include "tests/support/FileSizeLimit.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/converters/ConverterTestSupport.h"
+#include "tests/support/ConverterTestSupport.h"
 #include "tests/support/FileSizeLimit.h"
 #include "converters/LegionGoldConverter.h"
 

@@ -8,7 +8,7 @@
 #include "formation/FormationComposer.h"
 #include "tests/support/ScratchFolder.h"
 #include "storyboard/StoryboardGrid.h"
-#include "tests/formation/TestSheets.h"
+#include "tests/support/TestSheets.h"
 
 namespace korvane {
 namespace {

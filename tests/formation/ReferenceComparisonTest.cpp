@@ -6,7 +6,7 @@
 #include <random>
 
 #include "formation/FormationComposer.h"
-#include "tests/formation/TestSheets.h"
+#include "tests/support/TestSheets.h"
 
 namespace korvane {
 namespace {

@@ -8,7 +8,7 @@
 #include "storyboard/FileNames.h"
 #include "storyboard/FolderScan.h"
 #include "storyboard/FrameSource.h"
-#include "tests/storyboard/UnitFolder.h"
+#include "tests/support/UnitFolder.h"
 
 using namespace korvane;
 using korvane::test::UnitFolder;

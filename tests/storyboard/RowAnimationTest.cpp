@@ -5,7 +5,7 @@
 
 #include "image/DibImage.h"
 #include "storyboard/RowAnimation.h"
-#include "tests/storyboard/AnimationSheet.h"
+#include "tests/support/AnimationSheet.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ScratchFolder.h"

@@ -12,7 +12,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "storyboard/FolderScan.h"
 #include "storyboard/SingleUnitBuilder.h"
-#include "tests/storyboard/UnitFolder.h"
+#include "tests/support/UnitFolder.h"
 
 using namespace korvane;
 using korvane::test::GradientFrame;

@@ -4,7 +4,7 @@
 #include "image/DibImage.h"
 #include "storyboard/SingleUnitBuilder.h"
 #include "storyboard/StoryboardGrid.h"
-#include "tests/storyboard/UnitFolder.h"
+#include "tests/support/UnitFolder.h"
 
 using namespace korvane;
 using korvane::test::GradientFrame;

@@ -1,0 +1,122 @@
+// Runs the built korvane-cli, as a user would, and checks what it writes and how it exits.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "image/DibImage.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/UnitFolder.h"
+
+using namespace korvane;
+using korvane::testing::CommandRun;
+using korvane::testing::RunCommand;
+using korvane::test::GradientFrame;
+using korvane::test::SaveFrame;
+using korvane::test::SolidFrame;
+using korvane::test::UnitFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+CommandRun RunCli(const UnitFolder& unit, const std::string& arguments) {
+    return RunCommand(KORVANE_CLI_PATH, arguments, unit.root());
+}
+
+// A unit of 3 frames of 5 x 4 in SW and 3 of 3 x 2 in E; N has 4 entries (a mismatch).
+class SingleCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(SaveFrame(unit.root() / "Foot" / "SW" / ("Foot000" + std::to_string(i) + ".bmp"),
+                                  GradientFrame(5, 4, static_cast<std::uint8_t>(i))));
+            ASSERT_TRUE(SaveFrame(unit.root() / "Foot" / "e" / ("foot000" + std::to_string(i) + ".BMP"),
+                                  SolidFrame(3, 2, MakeColour(10, 20, 30))));
+        }
+        ASSERT_TRUE(SaveFrame(unit.root() / "Flag" / "SW" / "Flag0000.bmp", SolidFrame(1, 1, MakeColour(9, 9, 9))));
+        frame = korvane::testing::ShellQuote((unit.root() / "Foot" / "SW" / "Foot0001.bmp").string());
+    }
+    UnitFolder unit{"cli"};
+    std::string frame;
+};
+
+}  // namespace
+
+TEST_F(SingleCommand, WritesTheStoryboardBesideTheOrientationFolders) {
+    const CommandRun run = RunCli(unit, "single " + frame + " --foreground " +
+                                     korvane::testing::ShellQuote((unit.root() / "Flag" / "SW" / "Flag0000.bmp").string()));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    CDibImage storyboard((unit.root() / "Foot" / "Foot.bmp").string().c_str(), FORMAT_BMP);
+    // Cells of the largest frame size, 5 x 4; rows SW then E.
+    ASSERT_EQ(storyboard.Width(), 3 * 6 + 1);
+    ASSERT_EQ(storyboard.Height(), 2 * 5 + 1);
+    EXPECT_EQ(storyboard.PixelColour(6 + 1 + 1, 5 + 1 + 1) & 0xFFFFFF, MakeColour(1, 1, 1));  // SW frame 1
+    EXPECT_EQ(storyboard.PixelColour(2 + 1, 6 + 1) & 0xFFFFFF, MakeColour(9, 9, 9));  // the flag, centred
+    EXPECT_EQ(storyboard.PixelColour(1, 1) & 0xFFFFFF, kMagenta);                     // E padding
+}
+
+// A frame path with "." and ".." steps stands for the same unit as its plain full path.
+TEST_F(SingleCommand, AFramePathWithDotStepsFindsTheSameUnit) {
+    const std::string dotted = (unit.root() / "Foot" / "e" / ".." / "SW" / "." / "Foot0001.bmp").string();
+    const CommandRun run = RunCli(unit, "-q single " + korvane::testing::ShellQuote(dotted));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    CDibImage storyboard((unit.root() / "Foot" / "Foot.bmp").string().c_str(), FORMAT_BMP);
+    EXPECT_EQ(storyboard.Width(), 3 * 6 + 1);
+    EXPECT_EQ(storyboard.Height(), 2 * 5 + 1);
+}
+
+TEST_F(SingleCommand, OptionsChooseSizeRowsNumberingAndColours) {
+    unit.touch("Foot/N/Foot0000.bmp");  // one stray entry: N has a count of 1
+    const std::string out = korvane::testing::ShellQuote((unit.root() / "out.bmp").string());
+    CommandRun run = RunCli(unit, "-q single " + frame + " -o " + out +
+                               " --size 2x3 --orientations e --replace 255,0,255:1,2,3 --first-one");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find("All the folders do not have the same number of bitmap"), std::string::npos);
+    CDibImage storyboard((unit.root() / "out.bmp").string().c_str(), FORMAT_BMP);
+    ASSERT_EQ(storyboard.Width(), 3 * 3 + 1);
+    ASSERT_EQ(storyboard.Height(), 1 * 4 + 1);
+    // Numbered from 1, the third frame of E is missing: key colour, then substituted.
+    EXPECT_EQ(storyboard.PixelColour(2 * 3 + 1, 1) & 0xFFFFFF, MakeColour(1, 2, 3));
+}
+
+TEST_F(SingleCommand, UsageErrorsExitWithTwo) {
+    const char* arguments[] = {
+        "--size 241x10", "--size 10", "--size -1x5",       "--replace 256,0,0:0,0,0", "--replace 1,2,3",
+        "--orientations SW,Q", "--orientations N",  // N has no frames
+        "--bogus",
+    };
+    for (const char* extra : arguments) {
+        const CommandRun run = RunCli(unit, "single " + frame + " " + extra);
+        EXPECT_EQ(run.exitCode, 2) << extra << ": " << run.errors;
+        EXPECT_NE(run.errors.find("korvane-cli: "), std::string::npos) << extra;
+    }
+    EXPECT_FALSE(fs::exists(unit.root() / "Foot" / "Foot.bmp"));
+    EXPECT_EQ(RunCli(unit, "single").exitCode, 2);
+}
+
+TEST_F(SingleCommand, AStoryboardThatCannotBeWrittenExitsWithOneNamingTheFile) {
+    fs::create_directories(unit.root() / "taken.bmp" / "inside");
+    const std::string target = (unit.root() / "taken.bmp").string();
+    CommandRun run = RunCli(unit, "single " + frame + " -o " + korvane::testing::ShellQuote(target));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "korvane-cli: cannot write " + target + ": Is a directory\n");
+
+    // A disk too full for the storyboard: the system's reason ends the line, the old file stays.
+    const std::string old = (unit.root() / "Old.bmp").string();
+    { std::ofstream(old) << "earlier storyboard"; }
+    const std::string outcome = korvane::testing::WithFileSizeLimit(512, [&] {
+        const CommandRun limited = RunCli(unit, "single " + frame + " -o " + korvane::testing::ShellQuote(old));
+        return std::to_string(limited.exitCode) + " " + limited.errors;
+    });
+    EXPECT_EQ(outcome, "1 korvane-cli: cannot write " + old + ": cannot write BMP data: File too large\n");
+    std::ifstream kept(old);
+    std::string content;
+    std::getline(kept, content);
+    EXPECT_EQ(content, "earlier storyboard");
+
+    run = RunCli(unit, "single " + korvane::testing::ShellQuote((unit.root() / "Foot" / "SW" / "Nope0000.bmp").string()));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("Nope0000.bmp"), std::string::npos);
+}

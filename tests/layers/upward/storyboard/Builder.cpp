@@ -1,0 +1,2 @@
+#include "image/Picture.h"
+#include "formation/Composer.h"

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <cmath>
+
+#include "ui/dialogkit/DialogBuilder.h"
+#include "ui/widgets/EditNumeric.h"
+#include "tests/ui/support/ScriptedDialogServices.h"
+#include "tests/ui/support/UiTestSupport.h"
+#include "ui/widgets/UpDown.h"
+
+using namespace korvane;
+
+namespace {
+
+const DialogTemplate& SampleTemplate() {
+    using K = ControlKind;
+    static const DialogTemplate sample{
+        500,
+        "Sample",
+        200,
+        120,
+        kCloseBox,
+        {
+            {1, K::PushButton, "Go", 10, 100, 50, 14, kDefault},
+            {2, K::PushButton, "Close", 60, 100, 50, 14},  // touches "Go"
+            {kNoId, K::GroupBox, "Final size", 5, 5, 90, 60},
+            {kNoId, K::StaticText, "Width", 10, 20, 30, 8},
+            {10, K::NumericEdit, "", 40, 18, 30, 14},
+            {11, K::UpDown, "", 70, 18, 10, 14},
+            {12, K::Edit, "", 40, 36, 30, 14, kReadOnly | kDisabled},
+            {20, K::RadioButton, "A", 100, 10, 30, 10, kGroupStart},
+            {21, K::RadioButton, "B", 100, 20, 30, 10},
+            {22, K::RadioButton, "C", 100, 30, 30, 10, kGroupStart},
+            {23, K::CheckBox, "First = 1", 100, 40, 50, 10},
+            {24, K::DropDownList, "", 100, 52, 60, 60},
+            {25, K::ListBox, "", 160, 10, 30, 40, kHidden},
+            {26, K::Trackbar, "", 100, 70, 60, 12},
+            {27, K::ProgressBar, "", 10, 70, 80, 10},
+            {28, K::Picture, "", 10, 84, 20, 12, kSunken, "", "Preview"},
+            {29, K::StaticText, "Size %", 160, 60, 30, 8, kCentred, "sizeLabel"},
+        },
+    };
+    return sample;
+}
+
+class DialogBuilderTest : public test::WidgetTest {
+protected:
+    void SetUp() override {
+        QFont font("DejaVu Sans");
+        font.setPixelSize(13);
+        dialog.setFont(font);
+        BuildDialog(SampleTemplate(), dialog, services);
+    }
+
+    ScriptedDialogServices services;
+    QDialog dialog;
+};
+
+}  // namespace
+
+TEST_F(DialogBuilderTest, DialogUnitsFollowTheFontMetrics) {
+    const QFontMetricsF metrics(dialog.font());
+    const double average = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52;
+    const double unitX = average / 4, unitY = std::ceil(metrics.height()) / 8;
+
+    EXPECT_EQ(dialog.size(), QSize(std::lround(200 * unitX), std::lround(120 * unitY)));
+    const QRect go = Control<QPushButton>(dialog, 1)->geometry();
+    EXPECT_EQ(go, QRect(QPoint(std::lround(10 * unitX), std::lround(100 * unitY)),
+                        QPoint(std::lround(60 * unitX) - 1, std::lround(114 * unitY) - 1)));
+    // Controls that touch in dialog units touch in pixels.
+    EXPECT_EQ(Control<QPushButton>(dialog, 2)->geometry().left(), go.right() + 1);
+    // A closed drop-down list is one line high whatever its template height.
+    EXPECT_LT(Control<QComboBox>(dialog, 24)->height(), std::lround(60 * unitY));
+}
+
+TEST_F(DialogBuilderTest, LargerFontGivesProportionallyLargerDialog) {
+    QDialog large;
+    QFont font("DejaVu Sans");
+    font.setPixelSize(26);
+    large.setFont(font);
+    BuildDialog(SampleTemplate(), large, services);
+    EXPECT_NEAR(large.width(), 2.0 * dialog.width(), 0.05 * large.width());
+    EXPECT_NEAR(large.height(), 2.0 * dialog.height(), 0.1 * large.height());
+}
+
+TEST_F(DialogBuilderTest, EachKindBecomesItsWidget) {
+    EXPECT_EQ(dialog.windowTitle(), "Sample");
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(Control<QPushButton>(dialog, 1)->isDefault());
+    EXPECT_FALSE(Control<QPushButton>(dialog, 2)->isDefault());
+    EXPECT_NE(Control<CEditNumeric>(dialog, 10), nullptr);
+    EXPECT_NE(Control<CUpDown>(dialog, 11), nullptr);
+    auto* edit = Control<QLineEdit>(dialog, 12);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isReadOnly());
+    EXPECT_FALSE(edit->isEnabled());
+    EXPECT_EQ(Control<QCheckBox>(dialog, 23)->text(), "First = 1");
+    EXPECT_NE(Control<QComboBox>(dialog, 24), nullptr);
+    EXPECT_TRUE(Control<QListWidget>(dialog, 25)->isHidden());
+    EXPECT_NE(Control<QSlider>(dialog, 26), nullptr);
+    EXPECT_NE(Control<QProgressBar>(dialog, 27), nullptr);
+    auto* picture = Control<QLabel>(dialog, 28);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(Control<QLabel>(dialog, 29)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+TEST_F(DialogBuilderTest, RadioButtonsAreExclusiveWithinTheirGroup) {
+    auto* a = Control<QRadioButton>(dialog, 20);
+    auto* b = Control<QRadioButton>(dialog, 21);
+    auto* c = Control<QRadioButton>(dialog, 22);
+    a->setChecked(true);
+    b->setChecked(true);
+    c->setChecked(true);
+    EXPECT_FALSE(a->isChecked());
+    EXPECT_TRUE(b->isChecked());
+    EXPECT_TRUE(c->isChecked());
+}
+
+TEST_F(DialogBuilderTest, ControlsCarryIdNameAndAccessibleName) {
+    struct Case {
+        int id;
+        const char* objectName;
+        const char* accessibleName;
+    } cases[] = {
+        {1, "goButton", "Go"},
+        {10, "edit10", "Final size Width"},  // named by the label before it, inside its group
+        {11, "upDown11", "Final size"},      // no label before it: only the group
+        {23, "first1Check", "First = 1"},
+        {28, "picture28", "Preview"},        // given by the table
+        {29, "sizeLabel", "Size %"},
+    };
+    for (const Case& c : cases) {
+        QWidget* byId = FindControl(dialog, c.id);
+        ASSERT_NE(byId, nullptr) << c.id;
+        EXPECT_EQ(byId->property(kControlIdProperty).toInt(), c.id);
+        EXPECT_EQ(byId->objectName(), c.objectName) << c.id;
+        EXPECT_EQ(byId->accessibleName(), c.accessibleName) << c.id;
+        EXPECT_EQ(FindControl(dialog, QString(c.objectName)), byId);
+    }
+    EXPECT_EQ(FindControl(dialog, 999), nullptr);
+    EXPECT_EQ(FindControl(dialog, "noSuchControl"), nullptr);
+    EXPECT_EQ(Control<QPushButton>(dialog, 10), nullptr);  // the wrong class gives nothing
+    EXPECT_EQ(Control<QGroupBox>(dialog, "finalSizeGroup")->title(), "Final size");
+}
+
+TEST_F(DialogBuilderTest, CustomFactoryMakesTheControlsItKnows) {
+    QDialog custom;
+    BuildDialog(SampleTemplate(), custom, services, [](const ControlTemplate& control, QWidget* parent) -> QWidget* {
+        return control.id == 26 ? new QProgressBar(parent) : nullptr;
+    });
+    EXPECT_NE(Control<QProgressBar>(custom, 26), nullptr);
+    EXPECT_EQ(Control<QSlider>(custom, 26), nullptr);
+    EXPECT_EQ(FindControl(custom, 26)->objectName(), "slider26");
+    EXPECT_NE(Control<QPushButton>(custom, 1), nullptr);
+}

@@ -1,0 +1,506 @@
+// The multi-figure dialog, driven as a user drives it: clicks, keys and typed numbers, with
+// every file, colour and message answered by the scripted services. Waits for what the
+// sliders report afterwards go through QTest::qWaitFor, the loop behind QTRY_VERIFY, whose
+// failures GoogleTest would not see.
+#include <gtest/gtest.h>
+
+#include <QAbstractSlider>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+#include <fstream>
+
+#include "ui/dialogkit/DialogBuilder.h"
+#include "ui/widgets/EditNumeric.h"
+#include "formation/FormationComposer.h"
+#include "ui/multifigure/KorvaneDlg.h"
+#include "ui/multifigure/KorvaneTemplate.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/ui/support/ScriptedDialogServices.h"
+#include "tests/support/TestSheets.h"
+#include "tests/ui/support/UiTestSupport.h"
+#include "ui/widgets/UpDown.h"
+
+using namespace korvane;
+using korvane::testing::ScratchFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Bytes(const fs::path& path) { return korvane::testing::ReadText(path); }
+
+std::string BmpBytes(const CDibImage& picture, const fs::path& path) {
+    CDibImage copy(picture, true, false, false);
+    EXPECT_TRUE(copy.Save(path.string().c_str(), FORMAT_BMP));
+    return Bytes(path);
+}
+
+// A figure of ordinary pixels on a one-pixel shadow, placed by view row and frame column so
+// that every view and every frame shows a different picture.
+std::uint8_t FigurePixel(int row, int column, int x, int y, int w, int h) {
+    const int left = (row * 3 + column) % std::max(1, w / 2), bottom = h / 4;
+    if (x >= left && x < left + w / 3 && y >= bottom && y < bottom + h / 2)
+        return static_cast<std::uint8_t>(1 + (x + 2 * y + row * 5 + column) % 230);
+    if (x >= left && x < left + w / 2 && y == bottom - 1) return 241;
+    return 255;
+}
+
+class KorvaneDlgTest : public test::WidgetTest {
+protected:
+    KorvaneDlgTest() : dialog(services) { dialog.show(); }
+
+    // A figure sheet of `frames` columns of w x h cells, written as PCX.
+    std::string Sheet(const std::string& name, int w, int h, int frames, std::uint8_t tint = 0) {
+        CDibImage sheet;
+        test::makeSheet(
+            sheet, w, h, frames, [w, h](int r, int c, int x, int y) { return FigurePixel(r, c, x, y, w, h); }, tint);
+        const std::string path = (folder / name).string();
+        EXPECT_TRUE(sheet.Save(path.c_str(), FORMAT_PCX));
+        return path;
+    }
+
+    template <class Widget = QWidget>
+    Widget* C(int id) const {
+        auto* widget = Control<Widget>(dialog, id);
+        EXPECT_NE(widget, nullptr) << id;
+        return widget;
+    }
+    CEditNumeric* Field(int id) const { return C<CEditNumeric>(id); }
+
+    // Near the left edge, where a radio button or check box has its mark.
+    void Click(int id) {
+        auto* button = C<QAbstractButton>(id);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(std::min(8, button->width() / 2), button->height() / 2));
+    }
+    void ChooseFormation(Formation f) { Click(kFormationRadio[static_cast<int>(f)]); }
+    void ChooseInput(int k, const std::string& path) {
+        services.QueueFile(QString::fromStdString(path));
+        Click(kFigureBrowse[k]);
+    }
+    void ChooseOutput(const std::string& path) {
+        services.QueueFile(QString::fromStdString(path));
+        Click(kOutputBrowse);
+    }
+    // Types over the whole field, as a user who selects its text first.
+    void Type(int id, const QString& text) {
+        CEditNumeric* field = Field(id);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+    // Moves a list's selection by keys (which the user's choice does), `steps` down.
+    void Pick(int id, int index) {
+        auto* list = C<QComboBox>(id);
+        list->setFocus();
+        const int steps = index - list->currentIndex();
+        for (int i = 0; i < std::abs(steps); ++i) QTest::keyClick(list, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(list->currentIndex(), index);
+    }
+    void Keys(int sliderId, Qt::Key key, int times) {
+        auto* slider = C<QAbstractSlider>(sliderId);
+        slider->setFocus();
+        for (int i = 0; i < times; ++i) QTest::keyClick(slider, key);
+    }
+    QImage Shown() const { return C<QLabel>(kPreviewPicture)->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
+    // A preview pixel, y counted from the bottom as the pictures count it.
+    QRgb ShownAt(int x, int y) const { return Shown().pixel(x, kPreviewSize - 1 - y) & 0xFFFFFF; }
+    static constexpr int kPreviewSize = 240;
+
+    ScriptedDialogServices services;
+    ScratchFolder folder{"multi-dialog"};
+    KorvaneDlg dialog;
+};
+
+}  // namespace
+
+TEST_F(KorvaneDlgTest, AFreshDialogWaitsForAFormationWithEveryRowOpen) {
+    EXPECT_EQ(dialog.windowTitle(), "Multi figures unit storyboard builder");
+    for (const int id : kFormationRadio) EXPECT_FALSE(C<QRadioButton>(id)->isChecked()) << id;
+    EXPECT_TRUE(C<QRadioButton>(kWidthRadio[1])->isChecked());
+    EXPECT_TRUE(C<QRadioButton>(kDepthRadio[1])->isChecked());
+    for (int k = 0; k < kMaxFigures; ++k) {
+        EXPECT_TRUE(C(kFigureBrowse[k])->isEnabled());
+        EXPECT_TRUE(C(kPositionXEdit[k])->isEnabled());
+        EXPECT_EQ(Field(kEndEdit[k])->text(), "15");
+        EXPECT_EQ(Field(kEndEdit[k])->Maximum(), 15);
+        EXPECT_EQ(C<QComboBox>(kTimingList[k])->currentText(), "Loop");
+        EXPECT_EQ(C<QComboBox>(kOrientationList[k])->currentText(), "S");
+        EXPECT_EQ(C<QComboBox>(kTurnList[k])->currentText(), "-");
+    }
+    EXPECT_FALSE(C(kGenerateButton)->isEnabled());
+    EXPECT_TRUE(C<QLabel>(kPreviewPicture)->pixmap().isNull());
+    EXPECT_EQ(C<QAbstractSlider>(kOrientationSlider)->value(), 6);  // "S"
+    EXPECT_EQ(C<QAbstractSlider>(kFrameSlider)->value(), 1);
+    EXPECT_EQ(C<QAbstractSlider>(kFrameSlider)->maximum(), 15);
+    EXPECT_EQ(Field(kFrameCountEdit)->text(), "15");
+    EXPECT_EQ(Field(kSizePercentEdit)->text(), "100");
+    EXPECT_EQ(C<QComboBox>(kBackgroundList)->currentText(), "<Color>");
+    EXPECT_EQ(C<QComboBox>(kBackgroundList)->count(), 7);
+
+    EXPECT_EQ(test::AmbiguousAccessibleNames(dialog), QStringList{});
+    const std::pair<int, const char*> names[] = {
+        {kPositionXEdit[2], "Figure 3 Position X"}, {kTurnList[2], "Figure 3 Turn"},
+        {kFigureBrowse[2], "Figure 3 ..."},         {kBackgroundList, "Preview Background"},
+        {kWidthRadio[0], "Formation spreading Width Tight"}, {kFormationRadio[0], "2 lines of 3"},
+    };
+    for (const auto& [id, name] : names) EXPECT_EQ(C(id)->accessibleName(), name);
+}
+
+TEST_F(KorvaneDlgTest, AloneOpensOnlyTheFirstRowAndNeedsOnlyItsInput) {
+    ChooseFormation(Formation::Alone);
+    for (int k = 0; k < kMaxFigures; ++k) {
+        SCOPED_TRACE(k + 1);
+        for (const FigureIds* column : {&kFigureBrowse, &kPositionXEdit, &kPositionYEdit, &kCenteringXEdit,
+                                        &kCenteringYEdit, &kDelayEdit, &kEndEdit, &kMoveEdit})
+            EXPECT_EQ(C((*column)[k])->isEnabled(), k == 0);
+        // The file name, the lists and the arrows stay as they are.
+        for (const FigureIds* column : {&kFigureFileText, &kTimingList, &kOrientationList, &kTurnList,
+                                        &kPositionXArrows})
+            EXPECT_TRUE(C((*column)[k])->isEnabled());
+    }
+    EXPECT_EQ(C<QProgressBar>(kGenerateProgress)->maximum(), 16);
+
+    ChooseInput(0, Sheet("one.pcx", 12, 10, 15));
+    EXPECT_EQ(C<QLabel>(kFigureFileText[0])->text(), "one.pcx");
+    EXPECT_FALSE(C<QLabel>(kPreviewPicture)->pixmap().isNull());
+    ChooseOutput((folder / "unit.bmp").string());
+    Click(kGenerateButton);
+    EXPECT_TRUE(services.Messages().empty());
+    EXPECT_TRUE(fs::exists(folder / "unit.bmp"));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(KorvaneDlgTest, AFormationPlacesItsFiguresAndSetsOnlyTheOrientationsBackToS) {
+    Click(kWidthRadio[3]);  // before a formation: only the unit is kept
+    EXPECT_EQ(Field(kPositionXEdit[0])->text(), "0");
+    Pick(kOrientationList[1], 2);
+    Pick(kTurnList[1], 1);
+    Pick(kTimingList[1], 1);
+    ChooseFormation(Formation::TwoLinesOfThree);
+    EXPECT_EQ(Field(kPositionXEdit[0])->text(), "-45");  // -9 x Far
+    EXPECT_EQ(Field(kPositionYEdit[0])->text(), "-21");
+    EXPECT_EQ(C<QComboBox>(kOrientationList[1])->currentText(), "S");
+    EXPECT_EQ(C<QComboBox>(kTurnList[1])->currentText(), "R");
+    EXPECT_EQ(C<QComboBox>(kTimingList[1])->currentText(), "Wait");
+
+    Click(kDepthRadio[0]);  // a spreading places the formation again, over typed positions
+    Type(kPositionYEdit[5], "99");
+    Click(kDepthRadio[3]);
+    EXPECT_EQ(Field(kPositionYEdit[5])->text(), "35");
+    ChooseFormation(Formation::Alone);
+    EXPECT_EQ(Field(kPositionXEdit[0])->text(), "0");
+    EXPECT_EQ(Field(kPositionXEdit[5])->text(), "45");  // kept, though no longer used
+    EXPECT_EQ(Field(kPositionYEdit[5])->text(), "35");
+
+    // One formation at a time.
+    ChooseFormation(Formation::Cross);
+    int checked = 0;
+    for (const int id : kFormationRadio) checked += C<QRadioButton>(id)->isChecked();
+    EXPECT_EQ(checked, 1);
+    EXPECT_TRUE(C<QRadioButton>(kFormationRadio[static_cast<int>(Formation::Cross)])->isChecked());
+}
+
+TEST_F(KorvaneDlgTest, EightFramesLimitEveryEndAndTheFrameSlider) {
+    Keys(kFrameSlider, Qt::Key_Right, 3);
+    Type(kFrameCountEdit, "8");
+    for (const int id : kEndEdit) {
+        EXPECT_EQ(Field(id)->text(), "8");
+        EXPECT_EQ(Field(id)->Maximum(), 8);
+    }
+    auto* slider = C<QAbstractSlider>(kFrameSlider);
+    EXPECT_EQ(slider->minimum(), 1);
+    EXPECT_EQ(slider->maximum(), 8);
+    EXPECT_EQ(slider->value(), 1);
+    // A count still being typed changes nothing yet.
+    Type(kFrameCountEdit, "0");
+    EXPECT_EQ(Field(kEndEdit[0])->Maximum(), 8);
+}
+
+TEST_F(KorvaneDlgTest, TheOrientationDialChoosesTheViewAndItsDrawingOrder) {
+    ChooseFormation(Formation::TwoLinesOfThree);
+    const std::string sheet = Sheet("f.pcx", 20, 16, 15);
+    for (int k = 0; k < kMaxFigures; ++k) ChooseInput(k, sheet);
+    CDibImage picture(sheet.c_str(), FORMAT_PCX);
+    CompositionSettings settings;
+    settings.figureCount = 6;
+    const FormationPlacement p = placeFormation(Formation::TwoLinesOfThree, Spreading::Normal, Spreading::Normal);
+    for (int k = 0; k < 6; ++k) {
+        settings.figures[k].picture = &picture;
+        settings.figures[k].positionX = p.positionX[k];
+        settings.figures[k].positionY = p.positionY[k];
+    }
+    // From "S" at the bottom: two steps back is "E" at the right, four is "N" at the top, six "W".
+    const struct {
+        int steps, view;
+    } stops[] = {{2, 2}, {2, 4}, {2, 6}};
+    CFormationComposer composer;
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(stop.view);
+        Keys(kOrientationSlider, Qt::Key_Left, stop.steps);
+        settings.previewView = stop.view;
+        const std::string expected = BmpBytes(*composer.composePreviewFrame(settings, {}), folder / "expected.bmp");
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return dialog.LastPreviewFrame() != nullptr &&
+                   BmpBytes(*dialog.LastPreviewFrame(), folder / "shown.bmp") == expected;
+        }));
+        QString order;
+        for (const std::int32_t k : CFormationComposer::drawingOrder(settings, stop.view)) order += QString::number(k);
+        auto* list = C<QListWidget>(kDisplayOrderList);
+        const auto numbers = [list] {
+            QString text;
+            for (int i = 0; i < list->count(); ++i) text += list->item(i)->text();
+            return text;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return numbers() == order; })) << numbers().toStdString();
+    }
+}
+
+TEST_F(KorvaneDlgTest, AFrameOf96By80IsOutlinedAroundItsPlaceAndSizeZeroLeavesTheBackground) {
+    ChooseFormation(Formation::Alone);
+    ChooseInput(0, Sheet("big.pcx", 96, 80, 15));  // 1456 x 649
+    Click(kFrameCheck);
+    const QRgb grey = qRgb(180, 180, 180) & 0xFFFFFF, green = qRgb(0, 255, 0) & 0xFFFFFF;
+    for (const auto& [x, y] : {std::pair{71, 79}, {168, 79}, {71, 160}, {168, 160}, {100, 79}, {71, 120}})
+        EXPECT_EQ(ShownAt(x, y), green) << x << ", " << y;
+    for (const auto& [x, y] : {std::pair{70, 120}, {169, 120}, {120, 78}, {120, 161}})
+        EXPECT_EQ(ShownAt(x, y), grey) << x << ", " << y;
+    // The figure itself lies inside: the frame's first column and row land on 72 and 80.
+    const CDibImage& frame = *dialog.LastPreviewFrame();
+    int checkedPixels = 0;
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 96; ++x) {
+            const Colour c = frame.PixelColour(x, y) & 0xFFFFFF;
+            if (c == kMagenta) continue;
+            ASSERT_EQ(ShownAt(72 + x, 80 + y), qRgb(RedOf(c), GreenOf(c), BlueOf(c)) & 0xFFFFFF) << x << ", " << y;
+            ++checkedPixels;
+        }
+    }
+    EXPECT_GT(checkedPixels, 100);
+
+    Type(kSizePercentEdit, "0");
+    const QImage shown = Shown();
+    int greens = 0, others = 0;
+    for (int y = 0; y < kPreviewSize; ++y) {
+        for (int x = 0; x < kPreviewSize; ++x) {
+            const QRgb c = shown.pixel(x, y) & 0xFFFFFF;
+            greens += c == green;
+            others += c != green && c != grey;
+        }
+    }
+    EXPECT_EQ(greens, 4);
+    EXPECT_EQ(others, 0);
+}
+
+TEST_F(KorvaneDlgTest, ColourAndGridRedrawTheBackground) {
+    ChooseFormation(Formation::Alone);
+    ChooseInput(0, Sheet("one.pcx", 12, 10, 15));
+    services.QueueColour(QColor(10, 20, 30));
+    Click(kColourButton);
+    EXPECT_EQ(ShownAt(0, 0), qRgb(10, 20, 30) & 0xFFFFFF);
+    services.QueueColour(std::nullopt);
+    Click(kColourButton);
+    EXPECT_EQ(ShownAt(0, 0), qRgb(10, 20, 30) & 0xFFFFFF);
+    Click(kGridCheck);
+    EXPECT_EQ(ShownAt(56, 120), qRgb(255, 0, 0) & 0xFFFFFF);
+    EXPECT_EQ(ShownAt(184, 120), qRgb(255, 0, 0) & 0xFFFFFF);
+}
+
+TEST_F(KorvaneDlgTest, ArrowsStepTheFieldWithinItsRange) {
+    const struct {
+        int field, arrows;
+        const char* typed;
+        bool up;
+        const char* after;
+    } cases[] = {
+        {kPositionXEdit[0], kPositionXArrows[0], "119", true, "120"},
+        {kPositionXEdit[0], kPositionXArrows[0], "120", true, "120"},
+        {kCenteringYEdit[4], kCenteringYArrows[4], "-120", false, "-120"},
+        {kPositionYEdit[5], kPositionYArrows[5], "-7", false, "-8"},
+        {kSizePercentEdit, kSizePercentArrows, "200", true, "200"},
+        {kSizePercentEdit, kSizePercentArrows, "0", false, "0"},
+        {kSizePercentEdit, kSizePercentArrows, "0", true, "1"},
+    };
+    for (const auto& c : cases) {
+        Type(c.field, c.typed);
+        auto* arrows = C<CUpDown>(c.arrows);
+        QTest::mouseClick(c.up ? arrows->UpArrow() : arrows->DownArrow(), Qt::LeftButton);
+        EXPECT_EQ(Field(c.field)->text(), c.after) << c.typed;
+    }
+    EXPECT_TRUE(services.Messages().empty());
+}
+
+TEST_F(KorvaneDlgTest, GenerateNamesWhatIsMissingAndWritesNothing) {
+    ChooseFormation(Formation::Binome);
+    ChooseInput(0, Sheet("one.pcx", 12, 10, 15));
+    ChooseOutput((folder / "unit.bmp").string());
+    Click(kGenerateButton);
+    ASSERT_EQ(services.Messages().size(), 1u);
+    EXPECT_EQ(services.Messages()[0].request.text, "You still have some fource files not select");
+    EXPECT_EQ(services.Messages()[0].request.caption, "Error");
+    EXPECT_FALSE(fs::exists(folder / "unit.bmp"));
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(KorvaneDlgTest, InputsThatGiveNoCellAreNamedAndKeepThePreview) {
+    ChooseFormation(Formation::Binome);
+    const std::string good = Sheet("good.pcx", 12, 10, 15);
+    ChooseInput(0, good);
+    ChooseInput(1, good);
+    const qint64 shown = C<QLabel>(kPreviewPicture)->pixmap().cacheKey();
+    std::ofstream(folder / "junk.pcx") << "no picture";
+    const struct {
+        int figure;
+        std::string file, says;
+    } cases[] = {
+        {0, Sheet("tiny.pcx", 0, 0, 10), "Figure 1 (" + (folder / "tiny.pcx").string() + "): a picture of 11 x 9"},
+        {1, (folder / "junk.pcx").string(), "Figure 2: cannot read " + (folder / "junk.pcx").string() + ": "},
+        {1, (folder / "gone.pcx").string(), "No such file or directory"},
+    };
+    ChooseOutput((folder / "unit.bmp").string());
+    for (const auto& c : cases) {
+        ChooseInput(0, good);
+        ChooseInput(1, good);
+        ChooseInput(c.figure, c.file);
+        services.Clear();
+        Click(kGenerateButton);
+        ASSERT_EQ(services.Messages().size(), 1u) << c.file;
+        EXPECT_NE(services.Messages()[0].request.text.indexOf(QString::fromStdString(c.says)), -1)
+            << services.Messages()[0].request.text.toStdString();
+        EXPECT_FALSE(fs::exists(folder / "unit.bmp"));
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    EXPECT_NE(shown, 0);
+    EXPECT_FALSE(C<QLabel>(kPreviewPicture)->pixmap().isNull());
+}
+
+TEST_F(KorvaneDlgTest, AStoryboardThatCannotBeWrittenIsReportedAndTheDialogStays) {
+    ChooseFormation(Formation::Alone);
+    ChooseInput(0, Sheet("one.pcx", 12, 10, 15));
+    Type(kDelayEdit[0], "3");
+    fs::create_directory(folder / "taken.bmp");
+    for (const fs::path& target : {folder / "no-such-folder" / "unit.bmp", folder / "taken.bmp"}) {
+        services.Clear();
+        ChooseOutput(target.string());
+        Click(kGenerateButton);
+        ASSERT_EQ(services.Messages().size(), 1u);
+        const MessageRequest message = services.Messages()[0].request;
+        EXPECT_TRUE(message.text.startsWith("Cannot write " + QString::fromStdString(target.string()) + ": "))
+            << message.text.toStdString();
+        EXPECT_GT(message.text.size(), 15 + static_cast<int>(target.string().size()));
+        EXPECT_EQ(message.icon, MessageIcon::Warning);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(Field(kDelayEdit[0])->text(), "3");
+        EXPECT_EQ(C<QLabel>(kOutputText)->text(), QString::fromStdString(target.string()));
+    }
+}
+
+TEST_F(KorvaneDlgTest, TheOutputIsAskedForBeforeAnythingIsReplaced) {
+    ChooseFormation(Formation::Alone);
+    ChooseInput(0, Sheet("one.pcx", 12, 10, 15));
+    // Generate is enabled once the output "..." has been used, even when it was cancelled.
+    services.QueueFile(std::nullopt);
+    Click(kOutputBrowse);
+    ASSERT_TRUE(C(kGenerateButton)->isEnabled());
+    const auto& save = std::get<FileRecord>(services.Records().back());
+    EXPECT_EQ(save.mode, FileRecord::Save);
+    EXPECT_TRUE(save.request.overwritePrompt);
+    EXPECT_EQ(save.request.initialPath, "New unit");
+    EXPECT_EQ(save.request.defaultExtension, "bmp");
+
+    // With no output yet, Generate asks where to write; a cancel writes nothing.
+    services.Clear();
+    services.QueueFile(std::nullopt);
+    Click(kGenerateButton);
+    ASSERT_EQ(services.Records().size(), 1u);
+    EXPECT_EQ(std::get<FileRecord>(services.Records()[0]).mode, FileRecord::Save);
+    EXPECT_TRUE(dialog.isVisible());
+    services.QueueFile(QString::fromStdString((folder / "unit.bmp").string()));
+    Click(kGenerateButton);
+    EXPECT_TRUE(fs::exists(folder / "unit.bmp"));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(KorvaneDlgTest, TheProgressBarAdvancesOncePerFigurePassAndView) {
+    ChooseFormation(Formation::WedgeOfThree);
+    for (int k = 0; k < 3; ++k) ChooseInput(k, Sheet("f" + std::to_string(k) + ".pcx", 12, 10, 15));
+    ChooseOutput((folder / "unit.bmp").string());
+    QSignalSpy spy(C<QProgressBar>(kGenerateProgress), &QProgressBar::valueChanged);
+    Click(kGenerateButton);
+    ASSERT_EQ(spy.size(), 48);
+    for (int i = 0; i < 48; ++i) EXPECT_EQ(spy[i][0].toInt(), i + 1);
+}
+
+TEST_F(KorvaneDlgTest, AFirstFigureThatDoesNotSplitIntoTheFramesIsPointedOut) {
+    auto* notice = C<QLabel>(kCellWidthNotice);
+    ChooseInput(0, Sheet("even.pcx", 12, 10, 15));
+    EXPECT_EQ(notice->text(), "");
+    Type(kFrameCountEdit, "14");
+    EXPECT_EQ(notice->text(), "Figure 1 is 196 pixels wide: 14 frames of 12 leave 13 columns over");
+    Type(kFrameCountEdit, "15");
+    EXPECT_EQ(notice->text(), "");
+}
+
+// The dialog and korvane-cli multi, given the same choices, write the same bytes.
+TEST_F(KorvaneDlgTest, StoryboardAndPreviewMatchTheCommandLine) {
+    const std::string a = Sheet("a.pcx", 22, 18, 8, 0), b = Sheet("b.pcx", 22, 18, 8, 60),
+                      c = Sheet("c.pcx", 22, 18, 8, 120);
+    ChooseFormation(Formation::WedgeOfThree);
+    Click(kWidthRadio[3]);
+    Click(kDepthRadio[0]);
+    Type(kFrameCountEdit, "8");
+    Type(kSizePercentEdit, "150");
+    ChooseInput(0, a);
+    ChooseInput(1, b);
+    ChooseInput(2, c);
+    Type(kPositionXEdit[1], "-7");
+    Type(kCenteringXEdit[0], "3");
+    Type(kCenteringYEdit[0], "-2");
+    Type(kDelayEdit[0], "1");
+    Type(kEndEdit[0], "5");
+    Pick(kTimingList[0], 1);
+    Pick(kOrientationList[0], 2);
+    Pick(kTurnList[0], 1);
+    Type(kMoveEdit[0], "2");
+    Pick(kOrientationList[2], 6);
+    Pick(kTurnList[2], 2);
+    Type(kMoveEdit[2], "1");
+    Type(kDelayEdit[2], "4");
+    Click(kShadowCheck);
+    Keys(kOrientationSlider, Qt::Key_Left, 2);  // "E"
+    Keys(kFrameSlider, Qt::Key_Right, 2);       // frame 3
+
+    const std::string common =
+        "multi -q --formation wedge-of-3 --spread-width far --spread-depth tight --frames 8 --size-percent 150"
+        " --figure " + korvane::testing::ShellQuote("1:" + a + ",cx=3,cy=-2,delay=1,end=5,timing=wait,orient=E,turn=right,move=2") +
+        " --figure " + korvane::testing::ShellQuote("2:" + b + ",x=-7") +
+        " --figure " + korvane::testing::ShellQuote("3:" + c + ",orient=W,turn=left,move=1,delay=4");
+    const auto run = korvane::testing::RunCommand(
+        KORVANE_CLI_PATH, common + " --preview E:3 --shadows -o " + korvane::testing::ShellQuote((folder / "cli-preview.bmp").string()),
+        folder.path());
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::string cliPreview = Bytes(folder / "cli-preview.bmp");
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return dialog.LastPreviewFrame() != nullptr &&
+               BmpBytes(*dialog.LastPreviewFrame(), folder / "dialog-preview.bmp") == cliPreview;
+    }));
+
+    const auto whole = korvane::testing::RunCommand(
+        KORVANE_CLI_PATH, common + " -o " + korvane::testing::ShellQuote((folder / "cli.bmp").string()), folder.path());
+    ASSERT_EQ(whole.exitCode, 0) << whole.errors;
+    ChooseOutput((folder / "dialog.bmp").string());
+    Click(kGenerateButton);
+    ASSERT_TRUE(services.Messages().empty());
+    const std::string written = Bytes(folder / "dialog.bmp");
+    EXPECT_GT(written.size(), 1000u);
+    EXPECT_TRUE(written == Bytes(folder / "cli.bmp"));
+}

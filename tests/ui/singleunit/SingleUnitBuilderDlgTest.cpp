@@ -1,0 +1,592 @@
+// The single-unit dialog driven as a user drives it: clicks and keys on the real widgets,
+// every file, colour and message request answered by the scripted services.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <memory>
+
+#include "ui/dialogkit/DialogBuilder.h"
+#include "image/DibImage.h"
+#include "ui/widgets/EditNumeric.h"
+#include "ui/widgets/IntegerField.h"
+#include "ui/app/LauncherDlg.h"
+#include "ui/app/LauncherTemplate.h"
+#include "tests/support/RunCommand.h"
+#include "tests/ui/support/ScriptedDialogServices.h"
+#include "ui/singleunit/SingleUnitBuilderDlg.h"
+#include "ui/singleunit/SingleUnitTemplate.h"
+#include "tests/ui/support/UiTestSupport.h"
+#include "tests/support/UnitFolder.h"
+
+using namespace korvane;
+using Id = SingleUnitIds;
+using korvane::test::GradientFrame;
+using korvane::test::SaveFrame;
+using korvane::test::SolidFrame;
+using korvane::test::TestFrame;
+using korvane::test::UnitFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kAll[] = {"SW", "S", "SE", "E", "NE", "N", "NW", "W"};
+const QString kMismatch = "All the folders do not have the same number of bitmap";
+const QString kRangeMessage = "Please enter an integer between 0 and 240.";
+const QString kIntegerMessage = "Please enter an integer.";
+const QColor kSwColour(10, 20, 30), kOtherColour(200, 100, 50);
+
+std::string ReadBytes(const fs::path& path) { return korvane::testing::ReadText(path); }
+
+class SingleUnitDialogTest : public test::WidgetTest {
+protected:
+    // `count` frames named prefix + number in each orientation folder, numbered from `first`.
+    void WriteUnit(const std::string& name, const std::string& prefix, int count,
+                   const std::function<TestFrame(const std::string& orientation, int index)>& frame,
+                   std::initializer_list<const char*> orientations = {}, int first = 0) {
+        const auto folders = orientations.size() ? std::vector<const char*>(orientations)
+                                                 : std::vector<const char*>(std::begin(kAll), std::end(kAll));
+        for (const char* o : folders)
+            for (int i = 0; i < count; ++i) {
+                char number[8];
+                std::snprintf(number, sizeof number, "%04d", i + first);
+                ASSERT_TRUE(SaveFrame(unit.root() / name / o / (prefix + number + ".bmp"), frame(o, i)));
+            }
+    }
+    // The Archer of the examples: ten frames of 96 x 72 in all eight folders, SW in its own colour.
+    void WriteArcher() {
+        WriteUnit("Archer", "Archer", 10, [](const std::string& o, int) {
+            const QColor c = o == "SW" ? kSwColour : kOtherColour;
+            return SolidFrame(96, 72, MakeColour(c.red(), c.green(), c.blue()));
+        });
+    }
+    std::string Frame(const std::string& unitName, const std::string& orientation, const std::string& file) const {
+        return (unit.root() / unitName / orientation / file).string();
+    }
+
+    QString Text(int id) const { return Control<QLabel>(*dialog, id)->text(); }
+    QLineEdit* Edit(int id) const { return Control<QLineEdit>(*dialog, id); }
+    CEditNumeric* Numeric(int id) const { return Control<CEditNumeric>(*dialog, id); }
+    QCheckBox* Box(int id) const { return Control<QCheckBox>(*dialog, id); }
+    QPushButton* Button(int id) const { return Control<QPushButton>(*dialog, id); }
+    QImage Picture() const { return Control<QLabel>(*dialog, Id::kProgressPicture)->pixmap().toImage(); }
+
+    void Click(int id) { QTest::mouseClick(Button(id), Qt::LeftButton); }
+    void Toggle(int id) {
+        QCheckBox* box = Box(id);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    }
+    void Choose(int browseId, const std::string& path) {
+        services.QueueFile(QString::fromStdString(path));
+        Click(browseId);
+    }
+    // Replaces the field's text keystroke by keystroke, as a user who selected it all would.
+    void Type(int id, const QString& text) {
+        QLineEdit* edit = Edit(id);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    // One edit of the whole text, as a paste over a selection makes it.
+    void Paste(int id, const QString& text) {
+        QLineEdit* edit = Edit(id);
+        edit->selectAll();
+        edit->insert(text);
+    }
+    QStringList MessageTexts() const {
+        QStringList texts;
+        for (const MessageRecord& m : services.Messages()) texts.append(m.request.text);
+        return texts;
+    }
+
+    ScriptedDialogServices services;
+    UnitFolder unit{"single-dialog"};
+    std::unique_ptr<CSingleUnitBuilderDlg> dialog = std::make_unique<CSingleUnitBuilderDlg>(services);
+};
+
+}  // namespace
+
+TEST_F(SingleUnitDialogTest, OpensWithItsControlsAndDefaults) {
+    EXPECT_EQ(dialog->windowTitle(), "Single unit Story Board Builder");
+    EXPECT_TRUE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(dialog->windowIcon().isNull());
+    EXPECT_EQ(test::AmbiguousAccessibleNames(*dialog), QStringList{});
+
+    const std::pair<const char*, const char*> groups[] = {
+        {"backgroundGroup", "Main source folder (or background)"},
+        {"foregroundGroup", "Second source  folder (foreground)"},
+        {"outputGroup", "Generate story board file"},
+        {"pictureGroup", "Picture information"},
+        {"progressGroup", "Progress"},
+        {"orientationsGroup", "Orientations"},
+        {"finalSizeGroup", "Final size"},
+        {"colorsGroup", "Colors"},
+    };
+    for (const auto& [name, title] : groups) EXPECT_EQ(Control<QGroupBox>(*dialog, name)->title(), title);
+
+    // Names a person or a screen reader finds the controls by.
+    const std::pair<int, const char*> names[] = {
+        {Id::kGenerate, "Generate story board"},
+        {Id::kBackgroundBrowse, "Main source folder (or background) Browse..."},
+        {Id::kForegroundBrowse, "Second source  folder (foreground) Browse..."},
+        {Id::kOutputBrowse, "Generate story board file Browse..."},
+        {Id::kBackgroundFolder, "Main source folder (or background) Folder name"},
+        {Id::kOutputPath, "Generate story board file File name"},
+        {Id::kPrefix, "Picture information Name"},
+        {Id::kLargestHeight, "Picture information Heigth"},
+        {Id::kFrameCount, "Picture information Frame"},
+        {Id::kFinalWidth, "Final size Width"},
+        {Id::kFinalHeight, "Final size Heigth"},
+        {Id::kCheckN, "Orientations N"},
+        {Id::kFromRed, "Colors from R"},
+        {Id::kToBlue, "Colors to B"},
+        {Id::kSetToColour, "Colors to Set"},
+        {Id::kFirstIsOne, "First = 1"},
+        {Id::kProgressPicture, "Progress"},
+    };
+    for (const auto& [id, name] : names) EXPECT_EQ(FindControl(*dialog, id)->accessibleName(), name) << id;
+
+    EXPECT_FALSE(Button(Id::kGenerate)->isEnabled());
+    EXPECT_TRUE(Button(Id::kGenerate)->isDefault());
+    EXPECT_EQ(Edit(Id::kFinalWidth)->text(), "0");
+    EXPECT_EQ(Edit(Id::kFinalHeight)->text(), "0");
+    const std::pair<int, const char*> colours[] = {{Id::kFromRed, "255"}, {Id::kFromGreen, "0"}, {Id::kFromBlue, "255"},
+                                                   {Id::kToRed, "255"},   {Id::kToGreen, "0"},   {Id::kToBlue, "255"}};
+    for (const auto& [id, text] : colours) EXPECT_EQ(Numeric(id)->text(), text) << id;
+    for (int id = Id::kCheckN; id <= Id::kCheckSW; ++id) {
+        EXPECT_TRUE(Box(id)->isEnabled()) << id;
+        EXPECT_FALSE(Box(id)->isChecked()) << id;
+    }
+    EXPECT_EQ(Text(Id::kPrefix), "");
+    EXPECT_EQ(Text(Id::kOutputPath), "");
+}
+
+TEST_F(SingleUnitDialogTest, NothingIsClippedAtTheDefaultFont) {
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        const QString text = button->text();
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(text) + 6, button->width()) << text.toStdString();
+    }
+    for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+        EXPECT_LE(box->sizeHint().width(), box->width()) << box->text().toStdString();
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) continue;
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+            << label->text().toStdString();
+        EXPECT_LE(label->fontMetrics().height(), label->contentsRect().height()) << label->text().toStdString();
+    }
+    for (QGroupBox* group : dialog->findChildren<QGroupBox*>())
+        EXPECT_LE(group->fontMetrics().horizontalAdvance(group->title()), group->width());
+    for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(dialog->rect().contains(child->geometry())) << child->objectName().toStdString();
+}
+
+TEST_F(SingleUnitDialogTest, ChoosingAFrameFillsEverythingFromItsUnit) {
+    WriteArcher();
+    Choose(Id::kBackgroundBrowse, Frame("Archer", "S", "Archer0003.bmp"));
+
+    const std::string base = (unit.root() / "Archer").string() + "/";
+    EXPECT_EQ(Text(Id::kPrefix), "Archer");
+    EXPECT_EQ(FindControl(*dialog, Id::kPrefix)->accessibleDescription(), "Archer");  // read out after the name
+    EXPECT_EQ(Text(Id::kBackgroundFolder).toStdString(), base);
+    EXPECT_EQ(Text(Id::kOutputPath).toStdString(), base + "Archer.bmp");
+    EXPECT_EQ(Text(Id::kLargestWidth), "96");
+    EXPECT_EQ(Text(Id::kLargestHeight), "72");
+    EXPECT_EQ(Text(Id::kFrameCount), "10");
+    for (int id = Id::kCheckN; id <= Id::kCheckSW; ++id) EXPECT_TRUE(Box(id)->isChecked()) << id;
+    EXPECT_EQ(Edit(Id::kFinalWidth)->text(), "96");
+    EXPECT_EQ(Edit(Id::kFinalHeight)->text(), "72");
+    EXPECT_TRUE(Button(Id::kGenerate)->isEnabled());
+    // Frame 0 of SW, the first orientation of a storyboard, prepared at the final size.
+    const QImage picture = Picture();
+    EXPECT_EQ(picture.size(), QSize(96, 72));
+    EXPECT_EQ(picture.pixelColor(40, 30), kSwColour);
+
+    ASSERT_EQ(services.Records().size(), 1u);  // the file dialog, and no warning
+    const auto& open = std::get<FileRecord>(services.Records()[0]);
+    EXPECT_EQ(open.mode, FileRecord::Open);
+    EXPECT_EQ(open.owner, dialog.get());
+    EXPECT_TRUE(open.request.filter.isEmpty());
+    EXPECT_TRUE(open.request.defaultExtension.isEmpty());
+    EXPECT_TRUE(open.request.initialPath.isEmpty());
+
+    // A cancelled Browse changes nothing.
+    Click(Id::kBackgroundBrowse);
+    EXPECT_EQ(Text(Id::kPrefix), "Archer");
+}
+
+TEST_F(SingleUnitDialogTest, EveryRefreshTicksTheAvailableOrientationsAgain) {
+    WriteUnit("Foot", "Foot", 2, [](const std::string&, int i) { return GradientFrame(6, 4, static_cast<std::uint8_t>(i)); },
+              {"SW", "N", "E"});
+    Choose(Id::kBackgroundBrowse, Frame("Foot", "N", "Foot0000.bmp"));
+    EXPECT_FALSE(Box(Id::kCheckS)->isEnabled());
+    EXPECT_FALSE(Box(Id::kCheckS)->isChecked());
+
+    Toggle(Id::kCheckN);
+    ASSERT_FALSE(Box(Id::kCheckN)->isChecked());
+    Type(Id::kFinalWidth, "5");
+    EXPECT_TRUE(Box(Id::kCheckN)->isChecked());
+    EXPECT_EQ(Edit(Id::kFinalHeight)->text(), "4");  // a refresh from typing keeps the size
+    EXPECT_EQ(Picture().size(), QSize(5, 4));
+
+    // "First = 1" waits for the next refresh or build.
+    Toggle(Id::kFirstIsOne);
+    EXPECT_EQ(Picture().size(), QSize(5, 4));
+    EXPECT_EQ(Text(Id::kLargestWidth), "6");
+    Type(Id::kFinalHeight, "3");
+    EXPECT_EQ(Text(Id::kLargestWidth), "6");  // frame 1 of each folder is still there
+    EXPECT_TRUE(services.Messages().empty());
+}
+
+TEST_F(SingleUnitDialogTest, SizeFieldsReadALeadingIntegerWidthFirst) {
+    WriteUnit("Foot", "Foot", 1, [](const std::string&, int) { return SolidFrame(8, 8, 0x123456); }, {"SW"});
+    struct Case {
+        QString width, height;  // the width pasted over, the height already there
+        QString message;
+        int focused;            // the field that failed, 0 for none
+        QSize preview;          // the size the preview is prepared at
+    } cases[] = {
+        {"  12px", "7", "", 0, {12, 7}},
+        {"+3", "x", kIntegerMessage, Id::kFinalHeight, {3, 8}},  // the height keeps its 8
+        {"300", "x", kRangeMessage, Id::kFinalWidth, {300, 8}},  // taken all the same; the height is never read
+        {"-1", "5", kRangeMessage, Id::kFinalWidth, {8, 8}},     // zero or less: no resize
+        {"99999999999", "2", kRangeMessage, Id::kFinalWidth, {8, 8}},
+    };
+    for (const Case& c : cases) {
+        dialog = std::make_unique<CSingleUnitBuilderDlg>(services);
+        Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
+        Edit(Id::kFinalHeight)->setText(c.height);
+        services.Clear();
+        Paste(Id::kFinalWidth, c.width);
+        EXPECT_EQ(MessageTexts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.width.toStdString();
+        EXPECT_EQ(Picture().size(), c.preview) << c.width.toStdString();
+        if (c.focused == 0) continue;
+        const MessageRequest shown = services.Messages().back().request;
+        EXPECT_EQ(shown.icon, MessageIcon::Warning);
+        EXPECT_TRUE(shown.caption.isEmpty());  // the application's title stands in
+        EXPECT_EQ(Edit(c.focused)->selectedText(), Edit(c.focused)->text()) << c.width.toStdString();
+    }
+}
+
+TEST(LeadingInteger, ReadsAsDialogsAlwaysHave) {
+    const std::pair<const char*, std::optional<std::int32_t>> cases[] = {
+        {"42", 42}, {"  7 px", 7}, {"-12", -12}, {"+5x", 5}, {"", std::nullopt}, {"x1", std::nullopt},
+        {"- 1", std::nullopt}, {"4294967297", 2147483647}, {"-99999999999", -2147483647 - 1},
+    };
+    for (const auto& [text, value] : cases) EXPECT_EQ(ReadLeadingInteger(text), value) << text;
+}
+
+TEST_F(SingleUnitDialogTest, AForegroundChosenFirstStays) {
+    WriteUnit("Foot", "Foot", 1, [](const std::string&, int) { return SolidFrame(4, 4, MakeColour(1, 2, 3)); }, {"SW"});
+    WriteUnit("Flag", "Flag", 1, [](const std::string&, int) { return SolidFrame(2, 2, MakeColour(9, 9, 9)); }, {"SW"});
+    Choose(Id::kForegroundBrowse, Frame("Flag", "SW", "Flag0000.bmp"));
+    EXPECT_EQ(Text(Id::kForegroundFolder).toStdString(), (unit.root() / "Flag").string() + "/");
+    EXPECT_FALSE(Button(Id::kGenerate)->isEnabled());  // no count, no refresh
+    EXPECT_EQ(Text(Id::kFrameCount), "");
+
+    Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
+    EXPECT_EQ(Text(Id::kForegroundFolder).toStdString(), (unit.root() / "Flag").string() + "/");
+    dialog->show();
+    Click(Id::kGenerate);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    CDibImage storyboard((unit.root() / "Foot" / "Foot.bmp").c_str(), FORMAT_BMP);
+    ASSERT_EQ(storyboard.Width(), 6);
+    EXPECT_EQ(storyboard.PixelColour(2, 2) & 0xFFFFFF, MakeColour(9, 9, 9));  // the flag, centred
+    EXPECT_EQ(storyboard.PixelColour(1, 1) & 0xFFFFFF, MakeColour(1, 2, 3));
+}
+
+TEST_F(SingleUnitDialogTest, AFinalSizeOver240IsRefusedAtGenerate) {
+    WriteArcher();
+    Choose(Id::kBackgroundBrowse, Frame("Archer", "SW", "Archer0000.bmp"));
+    Type(Id::kFinalWidth, "300");
+    dialog->show();
+    services.Clear();
+    Click(Id::kGenerate);
+    EXPECT_EQ(MessageTexts(), QStringList{kRangeMessage});
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(fs::exists(unit.root() / "Archer" / "Archer.bmp"));
+
+    Type(Id::kFinalWidth, "240");
+    Click(Id::kGenerate);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    CDibImage storyboard((unit.root() / "Archer" / "Archer.bmp").c_str(), FORMAT_BMP);
+    EXPECT_EQ(storyboard.Width(), 10 * 241 + 1);
+    EXPECT_EQ(storyboard.Height(), 8 * 73 + 1);
+}
+
+TEST_F(SingleUnitDialogTest, SetPicksAColourAndRefreshesEvenWhenCancelled) {
+    WriteUnit("Foot", "Foot", 1, [](const std::string&, int) { return SolidFrame(4, 4, MakeColour(1, 2, 3)); }, {"SW", "N"});
+    ASSERT_TRUE(SaveFrame(unit.root() / "Foot" / "N" / "Foot0001.bmp", SolidFrame(4, 4, 0)));  // N has 2: uneven
+    Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
+    EXPECT_EQ(MessageTexts(), QStringList{kMismatch});
+    EXPECT_EQ(services.Messages()[0].request.caption, "Warning");
+    EXPECT_EQ(services.Messages()[0].request.icon, MessageIcon::None);
+
+    Toggle(Id::kCheckN);
+    services.Clear();
+    services.QueueColour(std::nullopt);
+    Click(Id::kSetFromColour);
+    ASSERT_EQ(services.Records().size(), 2u);
+    EXPECT_EQ(std::get<ColourRecord>(services.Records()[0]).initial, QColor(255, 0, 255));
+    EXPECT_EQ(MessageTexts(), QStringList{kMismatch});  // a refresh, with its warning
+    EXPECT_TRUE(Box(Id::kCheckN)->isChecked());
+
+    // The frame's colour becomes the from colour; the to colour turns it white.
+    services.QueueColour(QColor(1, 2, 3));
+    Click(Id::kSetFromColour);
+    services.QueueColour(QColor(255, 255, 255));
+    Click(Id::kSetToColour);
+    EXPECT_EQ(std::get<ColourRecord>(services.Records()[4]).initial, QColor(255, 0, 255));
+    EXPECT_EQ(Numeric(Id::kFromRed)->text(), "1");
+    EXPECT_EQ(Numeric(Id::kFromBlue)->text(), "3");
+    EXPECT_EQ(Numeric(Id::kToGreen)->text(), "255");
+    EXPECT_EQ(Picture().pixelColor(1, 1), QColor(255, 255, 255));
+}
+
+TEST_F(SingleUnitDialogTest, TheMismatchWarningIsNotRepeatedForEveryKeystroke) {
+    WriteUnit("Foot", "Foot", 2, [](const std::string&, int) { return SolidFrame(4, 4, 1); }, {"SW", "S"});
+    ASSERT_TRUE(SaveFrame(unit.root() / "Foot" / "S" / "Foot0002.bmp", SolidFrame(4, 4, 1)));
+    Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
+    EXPECT_EQ(MessageTexts().count(kMismatch), 1);
+
+    Type(Id::kFinalWidth, "32");
+    Type(Id::kFinalHeight, "16");
+    EXPECT_EQ(MessageTexts().count(kMismatch), 1);
+
+    // The folders changed meanwhile: the new counts are worth a word.
+    unit.touch("Foot/SW/Foot.txt");
+    unit.touch("Foot/S/Foot.txt");
+    Type(Id::kFinalWidth, "8");
+    EXPECT_EQ(MessageTexts().count(kMismatch), 2);
+    Type(Id::kFinalWidth, "9");
+    EXPECT_EQ(MessageTexts().count(kMismatch), 2);
+    // Browse warns again, as a fresh choice.
+    Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
+    EXPECT_EQ(MessageTexts().count(kMismatch), 3);
+}
+
+TEST_F(SingleUnitDialogTest, EnterGeneratesOnceAFolderIsChosen) {
+    WriteUnit("Foot", "Foot", 1, [](const std::string&, int) { return SolidFrame(4, 4, 1); }, {"SW"});
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    Edit(Id::kFinalWidth)->setFocus();
+    QTRY_VERIFY(Edit(Id::kFinalWidth)->hasFocus());
+    QTest::keyClick(Edit(Id::kFinalWidth), Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+
+    Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
+    Numeric(Id::kToRed)->setFocus();
+    QTRY_VERIFY(Numeric(Id::kToRed)->hasFocus());
+    QTest::keyClick(Numeric(Id::kToRed), Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(fs::exists(unit.root() / "Foot" / "Foot.bmp"));
+}
+
+TEST_F(SingleUnitDialogTest, EscapeAndTheCloseBoxBuildNothing) {
+    WriteUnit("Foot", "Foot", 1, [](const std::string&, int) { return SolidFrame(4, 4, 1); }, {"SW"});
+    for (const bool escape : {true, false}) {
+        dialog = std::make_unique<CSingleUnitBuilderDlg>(services);
+        Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
+        dialog->show();
+        if (escape)
+            QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        else
+            dialog->close();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+        EXPECT_FALSE(fs::exists(unit.root() / "Foot" / "Foot.bmp"));
+    }
+}
+
+TEST_F(SingleUnitDialogTest, FileDialogsOpenWhereTheUserLastWas) {
+    WriteArcher();
+    Choose(Id::kBackgroundBrowse, Frame("Archer", "SW", "Archer0000.bmp"));
+    Click(Id::kForegroundBrowse);  // cancelled
+    fs::create_directories(unit.root() / "Out");
+    const QString saved = QString::fromStdString((unit.root() / "Out" / "Archer-96.bmp").string());
+    services.QueueFile(saved);
+    Click(Id::kOutputBrowse);
+    Click(Id::kBackgroundBrowse);  // cancelled
+
+    const auto& records = services.Records();
+    ASSERT_EQ(records.size(), 4u);
+    const QString unitFolder = QString::fromStdString((unit.root() / "Archer" / "SW").string()) + "/";
+    EXPECT_EQ(std::get<FileRecord>(records[1]).request.initialPath, unitFolder);
+    const FileRecord& save = std::get<FileRecord>(records[2]);
+    EXPECT_EQ(save.mode, FileRecord::Save);
+    EXPECT_EQ(save.request.initialPath.toStdString(), (unit.root() / "Archer" / "Archer.bmp").string());
+    EXPECT_EQ(save.request.defaultExtension, "bmp");
+    EXPECT_TRUE(save.request.overwritePrompt);
+    EXPECT_TRUE(save.request.filter.isEmpty());
+    EXPECT_EQ(Text(Id::kOutputPath), saved);
+    EXPECT_EQ(std::get<FileRecord>(records[3]).request.initialPath,
+              QString::fromStdString((unit.root() / "Out").string()) + "/");
+}
+
+TEST_F(SingleUnitDialogTest, TabGoesTopToBottomLeftToRight) {
+    WriteArcher();
+    Choose(Id::kBackgroundBrowse, Frame("Archer", "SW", "Archer0000.bmp"));
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    FindControl(*dialog, Id::kBackgroundBrowse)->setFocus();
+    const int order[] = {Id::kForegroundBrowse, Id::kOutputBrowse, Id::kFirstIsOne, Id::kCheckNW, Id::kCheckN,
+                         Id::kCheckNE, Id::kCheckW, Id::kCheckE, Id::kCheckSW, Id::kCheckS, Id::kCheckSE,
+                         Id::kFinalWidth, Id::kFinalHeight, Id::kFromRed, Id::kToRed, Id::kFromGreen, Id::kToGreen,
+                         Id::kFromBlue, Id::kToBlue, Id::kSetFromColour, Id::kSetToColour, Id::kGenerate,
+                         Id::kBackgroundBrowse};
+    for (const int id : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), FindControl(*dialog, id));
+    }
+}
+
+TEST_F(SingleUnitDialogTest, AStoryboardThatCannotBeWrittenKeepsTheDialogOpen) {
+    WriteUnit("Foot", "Foot", 2, [](const std::string&, int) { return SolidFrame(4, 4, 1); }, {"SW", "E"});
+    fs::create_directories(unit.root() / "Taken.bmp" / "inside");
+    struct Case {
+        const char* why;
+        fs::path target;
+    } cases[] = {
+        {"missing folder", unit.root() / "Missing" / "Foot.bmp"},
+        {"folder in the way", unit.root() / "Taken.bmp"},
+    };
+    for (const Case& c : cases) {
+        dialog = std::make_unique<CSingleUnitBuilderDlg>(services);
+        Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
+        Type(Id::kFinalWidth, "3");
+        Toggle(Id::kCheckE);
+        services.QueueFile(QString::fromStdString(c.target.string()));
+        Click(Id::kOutputBrowse);
+        dialog->show();
+        services.Clear();
+        Click(Id::kGenerate);
+
+        ASSERT_EQ(services.Messages().size(), 1u) << c.why;
+        const MessageRequest warning = services.Messages()[0].request;
+        EXPECT_EQ(warning.icon, MessageIcon::Warning) << c.why;
+        EXPECT_TRUE(warning.text.contains(QString::fromStdString(c.target.string()))) << c.why;
+        EXPECT_FALSE(warning.text.section("\n\n", 1).trimmed().isEmpty()) << c.why;  // the reason
+        EXPECT_TRUE(dialog->isVisible()) << c.why;
+        EXPECT_FALSE(Box(Id::kCheckE)->isChecked()) << c.why;  // what the user set stays
+        EXPECT_EQ(Edit(Id::kFinalWidth)->text(), "3") << c.why;
+        EXPECT_EQ(Text(Id::kOutputPath).toStdString(), c.target.string()) << c.why;
+    }
+    EXPECT_TRUE(fs::is_directory(unit.root() / "Taken.bmp" / "inside"));
+}
+
+// A disk that fills up halfway: the size limit of a child process stands in for it, and the
+// file that was there before must come through whole.
+TEST_F(SingleUnitDialogTest, AWriteCutShortLeavesTheOldStoryboardIntact) {
+    WriteArcher();
+    const fs::path target = unit.root() / "Archer" / "Archer.bmp";
+    { std::ofstream(target, std::ios::binary) << "the storyboard of yesterday"; }
+    Choose(Id::kBackgroundBrowse, Frame("Archer", "SW", "Archer0000.bmp"));
+
+    // The child paints nothing (its dialog stays hidden): Qt paints with helper threads, and
+    // a forked process has none.
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        Button(Id::kGenerate)->click();
+        const auto messages = services.Messages();
+        const bool reported = messages.size() == 1 &&
+                              messages[0].request.text.contains(QString::fromStdString(target.string()));
+        ::_exit(reported && dialog->result() != QDialog::Accepted ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child saw no warning, or its dialog was accepted";
+    EXPECT_EQ(ReadBytes(target), "the storyboard of yesterday");
+}
+
+// The dialog and the command line are two faces of one builder: the same choices give the
+// same file, byte for byte.
+TEST_F(SingleUnitDialogTest, WritesTheSameFileAsTheCommandLine) {
+    // Uneven sizes and counts, numbered from 1, a foreground, a subset of rows.
+    WriteUnit("Foot", "Foot", 3, [](const std::string& o, int i) {
+        return GradientFrame(o == "E" ? 5 : 7, o == "N" ? 3 : 6, static_cast<std::uint8_t>(i * 40 + o.size()));
+    }, {"SW", "E", "N", "W"}, 1);
+    ASSERT_TRUE(SaveFrame(unit.root() / "Foot" / "E" / "Foot0004.bmp", SolidFrame(2, 2, MakeColour(4, 5, 6))));
+    WriteUnit("Flag", "Flag", 3, [](const std::string&, int i) {
+        TestFrame frame = SolidFrame(3, 3, kMagenta);
+        frame.pixels[4] = MakeColour(0, static_cast<std::uint8_t>(100 + i), 0);
+        return frame;
+    }, {"SW", "E", "N", "W"}, 1);
+
+    Choose(Id::kForegroundBrowse, Frame("Flag", "W", "Flag0002.bmp"));
+    Toggle(Id::kFirstIsOne);
+    Choose(Id::kBackgroundBrowse, Frame("Foot", "E", "Foot0001.bmp"));
+    Toggle(Id::kCheckN);
+    Type(Id::kFinalWidth, "11");
+    Type(Id::kFinalHeight, "4");
+    services.QueueColour(QColor(255, 0, 255));
+    Click(Id::kSetFromColour);
+    services.QueueColour(QColor(0, 0, 80));
+    Click(Id::kSetToColour);
+    const fs::path fromDialog = unit.root() / "dialog.bmp";
+    services.QueueFile(QString::fromStdString(fromDialog.string()));
+    Click(Id::kOutputBrowse);
+    Type(Id::kFinalWidth, "12");  // the last refresh re-ticked N
+    Toggle(Id::kCheckN);
+    dialog->show();
+    Click(Id::kGenerate);
+    ASSERT_EQ(dialog->result(), QDialog::Accepted) << MessageTexts().join(" | ").toStdString();
+
+    const fs::path fromCommand = unit.root() / "command.bmp";
+    using korvane::testing::ShellQuote;
+    const auto run = korvane::testing::RunCommand(
+        KORVANE_CLI_PATH,
+        "-q single " + ShellQuote(Frame("Foot", "E", "Foot0001.bmp")) + " --foreground " +
+            ShellQuote(Frame("Flag", "W", "Flag0002.bmp")) + " --first-one --orientations SW,E,W --size 12x4" +
+            " --replace 255,0,255:0,0,80 -o " + ShellQuote(fromCommand.string()),
+        unit.root());
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::string expected = ReadBytes(fromCommand);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(ReadBytes(fromDialog) == expected);
+}
+
+TEST_F(SingleUnitDialogTest, TheLauncherOpensAFreshDialogEachTime) {
+    WriteArcher();
+    CLauncherDlg launcher(services, DefaultLauncherTools(services));
+    auto* button = Control<QPushButton>(launcher, kSingleUnitButton);
+    ASSERT_TRUE(button->isEnabled());
+
+    std::vector<QStringList> seen;  // prefix, final width, from red, of each run at its start
+    for (int run = 0; run < 2; ++run) {
+        QTimer::singleShot(0, &launcher, [&] {
+            auto* opened = qobject_cast<CSingleUnitBuilderDlg*>(QApplication::activeModalWidget());
+            if (!opened) return;
+            seen.push_back({Control<QLabel>(*opened, Id::kPrefix)->text(),
+                            Control<QLineEdit>(*opened, Id::kFinalWidth)->text(),
+                            Control<CEditNumeric>(*opened, Id::kFromRed)->text()});
+            EXPECT_EQ(opened->parentWidget(), &launcher);
+            services.QueueFile(QString::fromStdString(Frame("Archer", "SW", "Archer0000.bmp")));
+            QTest::mouseClick(Control<QPushButton>(*opened, Id::kBackgroundBrowse), Qt::LeftButton);
+            Control<CEditNumeric>(*opened, Id::kFromRed)->SetValue(7);
+            QTest::keyClick(opened, Qt::Key_Escape);
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    const QStringList fresh{"", "0", "255"};
+    EXPECT_EQ(seen, std::vector<QStringList>({fresh, fresh}));
+    EXPECT_FALSE(fs::exists(unit.root() / "Archer" / "Archer.bmp"));
+}

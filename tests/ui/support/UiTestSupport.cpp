@@ -1,0 +1,69 @@
+#include "tests/ui/support/UiTestSupport.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMap>
+#include <QWidget>
+
+#include "ui/services/ComboBoxAccessible.h"
+#include "ui/dialogkit/DialogBuilder.h"
+
+namespace korvane::test {
+
+QApplication& HeadlessApplication() {
+    // Never a real screen: a test that opened a real window could wait on it forever.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "korvane-ui-tests";
+    static char* argv[] = {name, nullptr};
+    // Left alive to the end of the process: widgets of a failed test may outlive main.
+    static QApplication* application = [] {
+        auto* made = new QApplication(argc, argv);
+        InstallComboBoxAccessibility();
+        return made;
+    }();
+    return *application;
+}
+
+QStringList AmbiguousAccessibleNames(const QWidget& dialog) {
+    QMap<QString, QStringList> holders;
+    for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        // Labels and group boxes carry no number: they name controls, they are not ones.
+        const QVariant id = child->property(kControlIdProperty);
+        if (!id.isValid() || id.toInt() == kNoId) continue;
+        // The name assistive technology reads, not the property: a widget's own description
+        // may ignore the property.
+        QAccessibleInterface* described = QAccessible::queryAccessibleInterface(child);
+        holders[described != nullptr ? described->text(QAccessible::Name) : QString()].append(child->objectName());
+    }
+    QStringList problems;
+    for (auto it = holders.cbegin(); it != holders.cend(); ++it) {
+        if (it.key().isEmpty())
+            problems.append("no name: " + it.value().join(", "));
+        else if (it.value().size() > 1)
+            problems.append('"' + it.key() + "\": " + it.value().join(", "));
+    }
+    return problems;
+}
+
+QStringList ClippedControls(const QWidget& dialog) {
+    QStringList clipped;
+    for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QString name = child->objectName();
+        if (!dialog.rect().contains(child->geometry())) clipped.append(name + " lies outside the dialog");
+        if (auto* button = qobject_cast<QAbstractButton*>(child)) {
+            if (button->sizeHint().width() > button->width() || button->fontMetrics().height() > button->height())
+                clipped.append(name + " cuts its caption");
+        } else if (auto* label = qobject_cast<QLabel*>(child)) {
+            if (label->heightForWidth(label->width()) > label->height()) clipped.append(name + " cuts its text");
+        } else if (auto* group = qobject_cast<QGroupBox*>(child)) {
+            if (group->fontMetrics().horizontalAdvance(group->title()) > group->width())
+                clipped.append(name + " cuts its title");
+        }
+    }
+    return clipped;
+}
+
+}  // namespace korvane::test

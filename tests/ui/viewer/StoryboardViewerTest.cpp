@@ -1,0 +1,319 @@
+// The storyboard viewer, driven as a user drives it, its animation turned by a fake clock.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include "ui/dialogkit/DialogBuilder.h"
+#include "image/DibImage.h"
+#include "ui/app/LauncherDlg.h"
+#include "ui/app/LauncherTemplate.h"
+#include "tests/ui/support/ScriptedDialogServices.h"
+#include "ui/viewer/StoryboardViewer.h"
+#include "ui/viewer/StoryboardViews.h"
+#include "tests/ui/support/UiTestSupport.h"
+
+using namespace korvane;
+
+namespace {
+
+class FakeClock : public ViewerClock {
+public:
+    void Start(int intervalMs) override {
+        running = true;
+        interval = intervalMs;
+    }
+    void Stop() override { running = false; }
+    bool IsRunning() const override { return running; }
+    void Tick(int times = 1) {
+        for (int i = 0; i < times && running; ++i) onTick();
+    }
+    bool running = false;
+    int interval = 0;
+};
+
+constexpr int kCellW = 4, kCellH = 3, kFrames = 3;
+
+// The colour of every cell but its top-left pixel, which is magenta.
+QColor CellColour(int rowFromTop, int frame) { return QColor(20 + rowFromTop * 20, 40 + frame * 50, 7); }
+
+class StoryboardViewerTest : public test::WidgetTest {
+protected:
+    StoryboardViewerTest() {
+        auto fake = std::make_unique<FakeClock>();
+        clock = fake.get();
+        viewer = std::make_unique<StoryboardViewer>(services, std::move(fake));
+        storyboard = dir.filePath("Walk.bmp");
+        WriteStoryboard(storyboard, 8);
+    }
+
+    // Eight (or `rows`) rows of kFrames cells of kCellW x kCellH (or as given), black separators.
+    static void WriteStoryboard(const QString& path, int rows, int kCellW = ::kCellW, int kCellH = ::kCellH) {
+        CDibImage picture;
+        const int width = kFrames * (kCellW + 1) + 1, height = rows * (kCellH + 1) + 1;
+        picture.Allocate(width, height, 24, FORMAT_BMP);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int fromTop = height - 1 - y;
+                const int row = fromTop / (kCellH + 1), frame = x / (kCellW + 1);
+                const bool line = x % (kCellW + 1) == 0 || fromTop % (kCellH + 1) == 0;
+                const bool corner = x % (kCellW + 1) == 1 && fromTop % (kCellH + 1) == 1;
+                const QColor c = line ? QColor(0, 0, 0) : corner ? QColor(255, 0, 255) : CellColour(row, frame);
+                picture.SetPixelColour(x, y, MakeColour(c.red(), c.green(), c.blue()));
+            }
+        }
+        ASSERT_TRUE(picture.Save(path.toLocal8Bit().constData(), FORMAT_BMP));
+    }
+
+    template <class T>
+    T* Find(const char* name) {
+        T* widget = viewer->findChild<T*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QString Text(const char* label) { return Find<QLabel>(label)->text(); }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(viewer.get(), Qt::Key(key), modifiers); }
+
+    ScriptedDialogServices services;
+    QTemporaryDir dir;
+    QString storyboard;
+    FakeClock* clock = nullptr;
+    std::unique_ptr<StoryboardViewer> viewer;
+};
+
+}  // namespace
+
+TEST_F(StoryboardViewerTest, OpensThroughItsFileDialogAndReadsTheGrid) {
+    EXPECT_FALSE(Find<QPushButton>("playButton")->isEnabled());
+    services.QueueFile(storyboard);
+    QTest::mouseClick(Find<QPushButton>("openButton"), Qt::LeftButton);
+    ASSERT_TRUE(viewer->HasGrid());
+    EXPECT_EQ(viewer->Grid().cellWidth, 4u);
+    EXPECT_EQ(viewer->Grid().cellHeight, 3u);
+    EXPECT_EQ(viewer->Grid().columns, 3u);
+    EXPECT_EQ(viewer->Grid().rows, 8u);
+    EXPECT_EQ(Text("cellLabel"), "Cell 4 x 3, 3 frames, 8 rows");
+    EXPECT_EQ(Text("frameLabel"), "Frame 1 of 3");
+    EXPECT_EQ(Find<QComboBox>("orientationCombo")->currentText(), "SW");
+    EXPECT_TRUE(viewer->windowTitle().startsWith("Walk.bmp"));
+    // The current cell, magenta see-through.
+    const QImage& cell = viewer->CurrentCellImage();
+    ASSERT_EQ(cell.size(), QSize(kCellW, kCellH));
+    EXPECT_EQ(cell.pixelColor(2, 1), CellColour(0, 0));
+    EXPECT_EQ(cell.pixelColor(0, 0).alpha(), 0);
+}
+
+TEST_F(StoryboardViewerTest, AFileItCannotReadIsReportedAndTheOpenOneStays) {
+    ASSERT_TRUE(viewer->OpenFile(storyboard));
+    QFile broken(dir.filePath("broken.bmp"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("BM not a picture");
+    broken.close();
+    EXPECT_FALSE(viewer->OpenFile(broken.fileName()));
+    const auto messages = services.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].request.text.contains("broken.bmp")) << messages[0].request.text.toStdString();
+    EXPECT_EQ(messages[0].request.icon, MessageIcon::Error);
+    EXPECT_EQ(messages[0].request.caption, "Storyboard viewer");
+    EXPECT_TRUE(viewer->HasGrid());
+}
+
+TEST_F(StoryboardViewerTest, AGridThatCannotBeReadIsGivenByHand) {
+    CDibImage plain;
+    plain.Allocate(kFrames * (kCellW + 1) + 1, 2 * (kCellH + 1) + 1, 24, FORMAT_BMP);
+    for (int y = 0; y < plain.Height(); ++y) {
+        for (int x = 0; x < plain.Width(); ++x) plain.SetPixelColour(x, y, MakeColour(90, 90, 90));
+    }
+    const QString path = dir.filePath("plain.bmp");
+    ASSERT_TRUE(plain.Save(path.toLocal8Bit().constData(), FORMAT_BMP));
+    ASSERT_TRUE(viewer->OpenFile(path));
+    EXPECT_FALSE(viewer->HasGrid());
+    EXPECT_TRUE(Text("statusLabel").contains("no grid")) << Text("statusLabel").toStdString();
+    EXPECT_FALSE(Find<QPushButton>("playButton")->isEnabled());
+
+    Find<QSpinBox>("cellWidthSpin")->setValue(5);
+    QTest::mouseClick(Find<QPushButton>("applyGridButton"), Qt::LeftButton);
+    EXPECT_FALSE(viewer->HasGrid());
+    EXPECT_TRUE(Text("statusLabel").contains("does not fit")) << Text("statusLabel").toStdString();
+
+    Find<QSpinBox>("cellWidthSpin")->setValue(kCellW);
+    Find<QSpinBox>("cellHeightSpin")->setValue(kCellH);
+    QTest::mouseClick(Find<QPushButton>("applyGridButton"), Qt::LeftButton);
+    ASSERT_TRUE(viewer->HasGrid());
+    EXPECT_EQ(viewer->Grid().rows, 2u);
+    EXPECT_EQ(Find<QComboBox>("orientationCombo")->itemText(1), "Row 2");
+    EXPECT_TRUE(Find<QPushButton>("playButton")->isEnabled());
+}
+
+TEST_F(StoryboardViewerTest, PlaysStepsAndTurnsWithTheKeyboard) {
+    ASSERT_TRUE(viewer->OpenFile(storyboard));
+    QTest::mouseClick(Find<QPushButton>("playButton"), Qt::LeftButton);
+    EXPECT_TRUE(viewer->IsPlaying());
+    EXPECT_EQ(clock->interval, 100);
+    EXPECT_EQ(Find<QPushButton>("playButton")->text(), "Pause");
+    clock->Tick(4);
+    EXPECT_EQ(viewer->CurrentFrame(), 1);  // round the three frames and one on
+    EXPECT_EQ(Text("frameLabel"), "Frame 2 of 3");
+    Find<QSpinBox>("fpsSpin")->setValue(20);
+    EXPECT_EQ(clock->interval, 50);
+
+    Key(Qt::Key_Space);
+    EXPECT_FALSE(viewer->IsPlaying());
+    clock->Tick();
+    EXPECT_EQ(viewer->CurrentFrame(), 1);
+    struct Step {
+        int key;
+        int frame;
+    };
+    for (const Step step : {Step{Qt::Key_Right, 2}, Step{Qt::Key_Right, 0}, Step{Qt::Key_Left, 2}, Step{Qt::Key_Left, 1}}) {
+        Key(step.key);
+        EXPECT_EQ(viewer->CurrentFrame(), step.frame);
+    }
+    QTest::mouseClick(Find<QPushButton>("previousButton"), Qt::LeftButton);
+    EXPECT_EQ(viewer->CurrentFrame(), 0);
+
+    // The number pad is a compass.
+    struct Turn {
+        int key;
+        const char* orientation;
+        int row;
+    };
+    const Turn turns[] = {{Qt::Key_1, "SW", 0}, {Qt::Key_2, "S", 1}, {Qt::Key_3, "SE", 2}, {Qt::Key_6, "E", 3},
+                          {Qt::Key_9, "NE", 4}, {Qt::Key_8, "N", 5},  {Qt::Key_7, "NW", 6}, {Qt::Key_4, "W", 7}};
+    for (const Turn& turn : turns) {
+        Key(turn.key, Qt::KeypadModifier);
+        EXPECT_EQ(viewer->CurrentRow(), turn.row) << turn.orientation;
+        EXPECT_EQ(Find<QComboBox>("orientationCombo")->currentText(), turn.orientation);
+        EXPECT_EQ(viewer->CurrentCellImage().pixelColor(1, 1), CellColour(turn.row, 0)) << turn.orientation;
+    }
+}
+
+TEST_F(StoryboardViewerTest, ZoomsWithoutSmoothingOverAColourOrATerrain) {
+    viewer->show();
+    ASSERT_TRUE(viewer->OpenFile(storyboard));
+    auto* view = Find<FrameView>("frameView");
+    Find<QSpinBox>("zoomSpin")->setValue(8);
+    EXPECT_EQ(Find<QSpinBox>("zoomSpin")->maximum(), 8);
+    view->resize(kCellW * 8 + 40, kCellH * 8 + 40);
+    const QImage shown = view->grab().toImage();
+    const QPoint origin((view->width() - kCellW * 8) / 2, (view->height() - kCellH * 8) / 2);
+    // Each cell pixel is an 8 x 8 block of one colour; the magenta corner shows the background.
+    for (int dy = 0; dy < 8; ++dy) {
+        for (int dx = 0; dx < 8; ++dx) {
+            ASSERT_EQ(shown.pixelColor(origin + QPoint(8 + dx, 8 + dy)), CellColour(0, 0)) << dx << "," << dy;
+            ASSERT_EQ(shown.pixelColor(origin + QPoint(dx, dy)), QColor(0, 128, 128)) << dx << "," << dy;
+        }
+    }
+    services.QueueColour(QColor(200, 10, 10));
+    QTest::mouseClick(Find<QPushButton>("colourButton"), Qt::LeftButton);
+    EXPECT_EQ(view->grab().toImage().pixelColor(origin), QColor(200, 10, 10));
+    Find<QComboBox>("backgroundCombo")->setCurrentText("Desert");
+    EXPECT_FALSE(Find<QPushButton>("colourButton")->isEnabled());
+    const QColor terrain = view->grab().toImage().pixelColor(origin);
+    EXPECT_NE(terrain, QColor(200, 10, 10));
+    EXPECT_NE(terrain, QColor(255, 0, 255));
+}
+
+TEST_F(StoryboardViewerTest, AZoomedFrameLargerThanItsPlaceScrolls) {
+    const QString big = dir.filePath("Big.bmp");
+    WriteStoryboard(big, 8, 60, 45);
+    viewer->resize(700, 500);
+    viewer->show();
+    ASSERT_TRUE(viewer->OpenFile(big));
+    auto* area = Find<QScrollArea>("frameArea");
+    auto* view = Find<FrameView>("frameView");
+    Find<QSpinBox>("zoomSpin")->setValue(1);
+    QTRY_COMPARE(view->size(), area->viewport()->size());  // fills its place, nothing to scroll
+    Find<QSpinBox>("zoomSpin")->setValue(8);
+    QTRY_COMPARE(view->size(), QSize(480, 360).expandedTo(area->viewport()->size()));
+    EXPECT_LT(area->viewport()->width(), 480);
+    EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 480 - area->viewport()->width());
+    EXPECT_EQ(area->horizontalScrollBar()->value(), area->horizontalScrollBar()->maximum() / 2);  // the middle first
+}
+
+TEST_F(StoryboardViewerTest, TheKeysWorkWhereverTheFocusIs) {
+    viewer->show();
+    ASSERT_TRUE(viewer->OpenFile(storyboard));
+    // Scroll areas take arrow keys for themselves; here they step the animation.
+    int expected = 0;
+    for (const char* name : {"sheetArea", "frameArea", "frameView", "sheetView"}) {
+        QTest::keyClick(Find<QWidget>(name), Qt::Key_Right);
+        EXPECT_EQ(viewer->CurrentFrame(), ++expected % kFrames) << name;
+    }
+    QTest::keyClick(Find<QWidget>("sheetArea"), Qt::Key_Space);
+    EXPECT_TRUE(viewer->IsPlaying());
+}
+
+TEST_F(StoryboardViewerTest, StartedOnAFileItOpensAloneWithIt) {
+    StoryboardViewer* alone = OpenStoryboardViewer(services, nullptr, storyboard);
+    EXPECT_TRUE(alone->isVisible());
+    EXPECT_TRUE(alone->isWindow());
+    ASSERT_TRUE(alone->HasGrid());
+    EXPECT_EQ(alone->Grid().columns, 3u);
+    EXPECT_TRUE(alone->windowTitle().startsWith("Walk.bmp"));
+    EXPECT_TRUE(services.Records().empty());
+    alone->close();
+
+    struct Case {
+        QString path;
+        QString reason;
+    };
+    const Case cases[] = {{dir.filePath("gone.bmp"), "No such file or directory"}, {dir.path(), "Is a directory"}};
+    for (const Case& c : cases) {
+        StoryboardViewer* empty = OpenStoryboardViewer(services, nullptr, c.path);
+        EXPECT_TRUE(empty->isVisible());
+        EXPECT_FALSE(empty->HasGrid());
+        const auto messages = services.Messages();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back().request.text, "Cannot open " + c.path + ":\n" + c.reason);
+        EXPECT_EQ(messages.back().request.icon, MessageIcon::Error);
+        empty->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(StoryboardViewerTest, TheSheetFitsTheWindowOrShowsAtOneToOne) {
+    viewer->show();
+    ASSERT_TRUE(viewer->OpenFile(storyboard));
+    auto* sheet = Find<SheetView>("sheetView");
+    EXPECT_TRUE(sheet->IsFitted());
+    Find<QCheckBox>("fitCheck")->setChecked(false);
+    EXPECT_FALSE(sheet->IsFitted());
+    EXPECT_EQ(sheet->size(), QSize(kFrames * (kCellW + 1) + 1, 8 * (kCellH + 1) + 1));
+}
+
+TEST_F(StoryboardViewerTest, AFileDroppedOnTheWindowIsOpened) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(storyboard)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewer.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewer.get(), &drop);
+    ASSERT_TRUE(viewer->HasGrid());
+    EXPECT_EQ(viewer->Grid().columns, 3u);
+}
+
+TEST_F(StoryboardViewerTest, TheLauncherOpensAViewerThatDoesNotBlockIt) {
+    CLauncherDlg launcher(services, DefaultLauncherTools(services));
+    QTest::mouseClick(Control<QPushButton>(launcher, kStoryboardViewerButton), Qt::LeftButton);
+    const auto viewers = launcher.findChildren<StoryboardViewer*>();
+    ASSERT_EQ(viewers.size(), 1);
+    EXPECT_TRUE(viewers[0]->isVisible());
+    EXPECT_TRUE(viewers[0]->isWindow());
+    EXPECT_EQ(viewers[0]->windowModality(), Qt::NonModal);
+    EXPECT_TRUE(services.Records().empty());
+    viewers[0]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(launcher.findChildren<StoryboardViewer*>().isEmpty());
+}

@@ -1,0 +1,33 @@
+#include "ui/app/LauncherApp.h"
+
+#include "ui/services/ApplicationIcon.h"
+#include "ui/services/ComboBoxAccessible.h"
+#include "ui/app/LauncherDlg.h"
+#include "ui/services/QtDialogServices.h"
+#include "ui/viewer/StoryboardViewer.h"
+
+namespace korvane {
+
+CLauncherApp::CLauncherApp(int& argc, char** argv) : application_(argc, argv) {
+    // Only the name: a display name would be appended to every window title.
+    QApplication::setApplicationName("Korvane");
+    QApplication::setDesktopFileName("korvane");
+    QApplication::setWindowIcon(ApplicationIcon());
+    InstallComboBoxAccessibility();
+}
+
+int CLauncherApp::Run(const QString& fileToOpen) {
+    QtDialogServices services;
+    if (!fileToOpen.isEmpty()) {
+        // "Open with" on a storyboard: the viewer is the program's only window and ends it.
+        OpenStoryboardViewer(services, nullptr, fileToOpen);
+        return QApplication::exec();
+    }
+    CLauncherDlg launcher(services, DefaultLauncherTools(services));
+    // The launcher's own modal loop is the program's only one: when it closes, nothing is
+    // left running.
+    launcher.exec();
+    return 0;
+}
+
+}  // namespace korvane

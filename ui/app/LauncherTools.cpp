@@ -1,0 +1,25 @@
+#include "ui/app/LauncherTools.h"
+
+#include "ui/converters/AmericanConquestConverterDlg.h"
+#include "ui/converters/CossacksConverterDlg.h"
+#include "ui/multifigure/KorvaneDlg.h"
+#include "ui/app/LegionGoldLauncherAction.h"
+#include "ui/singleunit/SingleUnitBuilderDlg.h"
+#include "ui/viewer/StoryboardViewer.h"
+#include "platform/Trash.h"
+
+namespace korvane {
+
+LauncherTools DefaultLauncherTools(DialogServices& services) {
+    LauncherTools tools;
+    tools.singleUnit = ModalTool<CSingleUnitBuilderDlg>(services);
+    tools.cossacks = ModalTool<CCossacksConverterDlg>(services);
+    tools.americanConquest = ModalTool<CAmericanConquestDonverter_Dlg>(services);
+    tools.multiFigure = ModalTool<KorvaneDlg>(services);
+    tools.legionGold = [&services](QWidget* launcher) { convertLegionGoldFolder(services, launcher); };
+    tools.storyboardViewer = [&services](QWidget* launcher) { OpenStoryboardViewer(services, launcher); };
+    tools.emptyTrash = [] { return EmptyUserTrash(TrashEnvironment::OfProcess()); };
+    return tools;
+}
+
+}  // namespace korvane

@@ -1,0 +1,29 @@
+#include "ui/app/LegionGoldLauncherAction.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include "ui/services/DialogServices.h"
+#include "converters/LegionGoldConverter.h"
+
+namespace korvane {
+
+QString FolderOfChosenFile(const QString& path) {
+    return path.left(path.lastIndexOf('/') + 1);
+}
+
+void convertLegionGoldFolder(DialogServices& services, QWidget* launcher) {
+    const std::optional<QString> chosen = services.OpenFile(launcher, FileRequest{});
+    if (!chosen) return;
+
+    LegionGoldParameters parameters;
+    parameters.folder = QFile::encodeName(FolderOfChosenFile(*chosen)).toStdString();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ConversionReport report = convertLegionGoldBatch(parameters);
+    QApplication::restoreOverrideCursor();
+
+    if (report.AnySkipped()) services.Inform(launcher, SkippedFilesText(report), "Finished", MessageIcon::Warning);
+    services.Inform(launcher, "Done!", "Finished");
+}
+
+}  // namespace korvane

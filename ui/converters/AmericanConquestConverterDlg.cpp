@@ -1,0 +1,137 @@
+#include "ui/converters/AmericanConquestConverterDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "converters/ConquestChoices.h"
+#include "ui/converters/ConquestTemplate.h"
+#include "ui/converters/ConversionMessages.h"
+#include "ui/dialogkit/DialogBuilder.h"
+#include "ui/services/DialogServices.h"
+#include "ui/widgets/EditNumeric.h"
+#include "ui/widgets/PathLabel.h"
+
+namespace korvane {
+
+const QString CAmericanConquestDonverter_Dlg::kChooseFirst =
+    "Choose the folder of the frame set first: press Browse... and pick any of its files.";
+
+namespace {
+
+constexpr int kMaxCellField = 240;
+
+}  // namespace
+
+CAmericanConquestDonverter_Dlg::CAmericanConquestDonverter_Dlg(DialogServices& services, QWidget* parent)
+    : QDialog(parent), services_(services) {
+    BuildDialog(ConquestTemplate(), *this, services_);
+    reduction_ = Control<CEditNumeric>(*this, kConquestReductionEdit);
+    start_ = Control<CEditNumeric>(*this, kConquestStartEdit);
+    end_ = Control<CEditNumeric>(*this, kConquestEndEdit);
+    width_ = Control<CEditNumeric>(*this, kConquestWidthEdit);
+    height_ = Control<CEditNumeric>(*this, kConquestHeightEdit);
+
+    reduction_->SetParameters(kConquestMinReduction, kConquestMaxReduction, kConquestDefaultReduction, 0, true);
+    width_->SetParameters(0, kMaxCellField, 0, 0, true);
+    height_->SetParameters(0, kMaxCellField, 0, 0, true);
+    start_->SetParameters(0, kConquestMaxFrames, 0, 0, true);
+    end_->SetParameters(0, kConquestMaxFrames, 0, 0, true);
+
+    const std::pair<int, ConquestUnitKind> kinds[] = {{kConquestInfantryRadio, ConquestUnitKind::Infantry},
+                                                      {kConquestCavalryRadio, ConquestUnitKind::Cavalry},
+                                                      {kConquestCavalryDeathRadio, ConquestUnitKind::CavalryDeath},
+                                                      {kConquestCavalryFlagRadio, ConquestUnitKind::CavalryFlag}};
+    for (const auto& [id, kind] : kinds) {
+        connect(Control<QRadioButton>(*this, id), &QRadioButton::toggled, this, [this, kind](bool checked) {
+            if (checked) OnKind(kind);
+        });
+    }
+    connect(Control<QPushButton>(*this, kConquestBrowseButton), &QPushButton::clicked, this,
+            &CAmericanConquestDonverter_Dlg::OnBrowse);
+    connect(Control<QPushButton>(*this, kConquestConvertButton), &QPushButton::clicked, this,
+            &CAmericanConquestDonverter_Dlg::OnConvert);
+}
+
+void CAmericanConquestDonverter_Dlg::OnBrowse() {
+    const std::optional<QString> chosen = services_.OpenFile(this, BmpFileRequest());
+    if (!chosen) return;
+
+    AmericanConquestParameters source;
+    std::string error;
+    if (!conquestParametersFor(QFile::encodeName(*chosen).toStdString(), source, error)) {
+        services_.Inform(this, DisplayPath(error), windowTitle(), MessageIcon::Warning);
+        return;
+    }
+    source_ = source;
+    ShowPath(*Control<QLabel>(*this, kConquestPathText), *chosen);
+    Control<QLabel>(*this, kConquestFrameCountText)->setText(QString::number(source_.frameCount));
+    const ConquestFrameRange range = conquestFrameRange(source_.frameCount);
+    start_->SetParameters(range.minimum, range.maximum, source_.start, 0, true);
+    end_->SetParameters(range.minimum, range.maximum, source_.end, 0, true);
+    start_->setEnabled(true);
+    end_->setEnabled(true);
+}
+
+void CAmericanConquestDonverter_Dlg::OnKind(ConquestUnitKind kind) {
+    kind_ = kind;
+    Control<QPushButton>(*this, kConquestConvertButton)->setEnabled(true);
+}
+
+AmericanConquestParameters CAmericanConquestDonverter_Dlg::ChosenParameters() const {
+    AmericanConquestParameters parameters = source_;
+    parameters.kind = kind_.value_or(ConquestUnitKind::Infantry);
+    parameters.reduction = static_cast<std::int32_t>(reduction_->Value());
+    parameters.start = static_cast<std::int32_t>(start_->Value());
+    parameters.end = static_cast<std::int32_t>(end_->Value());
+    parameters.half = Control<QCheckBox>(*this, kConquestHalfCheck)->isChecked();
+    parameters.reverse = Control<QCheckBox>(*this, kConquestReverseCheck)->isChecked();
+    return parameters;
+}
+
+void CAmericanConquestDonverter_Dlg::OnConvert() {
+    if (!kind_) return;
+    // Without a folder there is nothing to convert, and nowhere to write.
+    if (source_.sourceFolder.empty()) {
+        services_.Inform(this, kChooseFirst, windowTitle(), MessageIcon::Warning);
+        return;
+    }
+    const AmericanConquestParameters parameters = ChosenParameters();
+    // Cells beyond what the fields hold are reported by the fields and built all the same.
+    const ConquestCellSize cell = conquestFinalCellSize(parameters.kind, parameters.reduction);
+    width_->SetValue(static_cast<double>(cell.width));
+    height_->SetValue(static_cast<double>(cell.height));
+    if (conquestFieldOutOfRange(parameters) != ConquestRangeField::None) {
+        services_.Inform(this,
+                         QString("Start and End take 0 to %1, the frame count of the chosen folder.")
+                             .arg(parameters.frameCount),
+                         windowTitle(), MessageIcon::Warning);
+        return;
+    }
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ConquestOutcome outcome = buildAmericanConquestStoryboard(parameters);
+    QApplication::restoreOverrideCursor();
+
+    if (!outcome.Written()) {
+        QString text = "The storyboard was not written: " + DisplayPath(outcome.error) + '.';
+        if (outcome.report.AnySkipped()) text += "\n\n" + SkippedFilesText(outcome.report, "left out");
+        services_.Inform(this, text, windowTitle(), MessageIcon::Warning);
+        return;
+    }
+    services_.Inform(this, WrittenText(outcome), windowTitle(),
+                     outcome.report.AnySkipped() ? MessageIcon::Warning : MessageIcon::Information);
+}
+
+QString CAmericanConquestDonverter_Dlg::WrittenText(const ConquestOutcome& outcome) const {
+    QString text = QString("The storyboard was written to %1.\n").arg(DisplayPath(outcome.report.written.front()));
+    text += outcome.columns == 1 ? QString("It has 1 column") : QString("It has %1 columns").arg(outcome.columns);
+    text += QString(" of %1 x %2 pixels.").arg(outcome.cellWidth).arg(outcome.cellHeight);
+    if (outcome.report.AnySkipped()) text += "\n\n" + SkippedFilesText(outcome.report, "left out");
+    return text;
+}
+
+}  // namespace korvane

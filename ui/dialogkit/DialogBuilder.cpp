@@ -1,0 +1,251 @@
+#include "ui/dialogkit/DialogBuilder.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <cmath>
+
+#include "ui/widgets/EditNumeric.h"
+#include "ui/widgets/UpDown.h"
+
+namespace korvane {
+namespace {
+
+QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+const char* KindSuffix(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::PushButton: return "Button";
+        case ControlKind::RadioButton: return "Radio";
+        case ControlKind::CheckBox: return "Check";
+        case ControlKind::StaticText: return "Label";
+        case ControlKind::Picture: return "Picture";
+        case ControlKind::Edit: return "Edit";
+        case ControlKind::NumericEdit: return "Edit";
+        case ControlKind::DropDownList: return "List";
+        case ControlKind::ListBox: return "ListBox";
+        case ControlKind::UpDown: return "UpDown";
+        case ControlKind::Trackbar: return "Slider";
+        case ControlKind::ProgressBar: return "Progress";
+        case ControlKind::GroupBox: return "Group";
+    }
+    return "Control";
+}
+
+// "Single Unit Storyboard Builder" -> "singleUnitStoryboardBuilderButton"; a control without
+// a caption is named after its kind and number, "edit1049".
+QString ObjectNameFor(const ControlTemplate& control) {
+    if (!control.name.empty()) return ToQString(control.name);
+    QString name;
+    bool wordStart = false;
+    for (const QChar c : ToQString(control.caption)) {
+        if (!c.isLetterOrNumber()) {
+            wordStart = true;
+            continue;
+        }
+        if (name.isEmpty())
+            name += c.isDigit() ? QString("n").append(c) : QString(c.toLower());
+        else
+            name += wordStart ? c.toUpper() : c;
+        wordStart = false;
+    }
+    if (!name.isEmpty()) return name + KindSuffix(control.kind);
+    QString kind = KindSuffix(control.kind);
+    kind[0] = kind[0].toLower();
+    return control.id == kNoId ? kind : kind + QString::number(control.id);
+}
+
+QString PlainCaption(std::string_view caption) {
+    QString text = ToQString(caption);
+    text.remove('&');
+    return text;
+}
+
+bool Contains(const ControlTemplate& outer, const ControlTemplate& inner) {
+    const int cx = inner.x + inner.width / 2, cy = inner.y + inner.height / 2;
+    return cx >= outer.x && cx < outer.x + outer.width && cy >= outer.y && cy < outer.y + outer.height;
+}
+
+// The caption, or for a control without one the label just before it, prefixed by the
+// caption of the smallest group box around it: "Final size Width".
+QString AccessibleNameFor(const DialogTemplate& dialog, std::size_t index) {
+    const ControlTemplate& control = dialog.controls[index];
+    if (!control.accessibleName.empty()) return ToQString(control.accessibleName);
+    if (!control.caption.empty()) return PlainCaption(control.caption);
+    QString label;
+    if (index > 0) {
+        const ControlTemplate& previous = dialog.controls[index - 1];
+        if (previous.kind == ControlKind::StaticText && !previous.caption.empty())
+            label = PlainCaption(previous.caption);
+    }
+    const ControlTemplate* group = nullptr;
+    for (const ControlTemplate& candidate : dialog.controls) {
+        if (candidate.kind != ControlKind::GroupBox || candidate.caption.empty() || !Contains(candidate, control))
+            continue;
+        if (!group || candidate.width * candidate.height < group->width * group->height) group = &candidate;
+    }
+    if (!group) return label;
+    return label.isEmpty() ? PlainCaption(group->caption) : PlainCaption(group->caption) + ' ' + label;
+}
+
+QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent, DialogServices& services,
+                    QButtonGroup*& radioGroup) {
+    const QString caption = ToQString(control.caption);
+    switch (control.kind) {
+        case ControlKind::PushButton: {
+            auto* button = new QPushButton(caption, parent);
+            button->setDefault(control.flags & kDefault);
+            return button;
+        }
+        case ControlKind::RadioButton: {
+            auto* button = new QRadioButton(caption, parent);
+            // Radio buttons are exclusive within a run that starts at a flagged button.
+            if (!radioGroup || (control.flags & kGroupStart)) {
+                radioGroup = new QButtonGroup(parent);
+                radioGroup->setExclusive(true);
+            }
+            radioGroup->addButton(button);
+            return button;
+        }
+        case ControlKind::CheckBox:
+            return new QCheckBox(caption, parent);
+        case ControlKind::StaticText: {
+            auto* label = new QLabel(caption, parent);
+            label->setWordWrap(true);
+            Qt::Alignment horizontal = control.flags & kCentred ? Qt::AlignHCenter
+                                       : control.flags & kRight ? Qt::AlignRight
+                                                                : Qt::AlignLeft;
+            label->setAlignment(horizontal | Qt::AlignTop);
+            if (control.flags & kSunken) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            return label;
+        }
+        case ControlKind::Picture: {
+            auto* picture = new QLabel(parent);
+            picture->setAlignment(Qt::AlignCenter);
+            if (control.flags & kSunken) picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            return picture;
+        }
+        case ControlKind::Edit: {
+            auto* edit = new QLineEdit(caption, parent);
+            edit->setReadOnly(control.flags & kReadOnly);
+            return edit;
+        }
+        case ControlKind::NumericEdit: {
+            auto* edit = new CEditNumeric(services, parent);
+            edit->setReadOnly(control.flags & kReadOnly);
+            return edit;
+        }
+        case ControlKind::DropDownList:
+            return new QComboBox(parent);
+        case ControlKind::ListBox: {
+            auto* list = new QListWidget(parent);
+            list->setSortingEnabled(control.flags & kSorted);
+            return list;
+        }
+        case ControlKind::UpDown:
+            return new CUpDown(parent);
+        case ControlKind::Trackbar:
+            return new QSlider(control.flags & kVertical ? Qt::Vertical : Qt::Horizontal, parent);
+        case ControlKind::ProgressBar: {
+            auto* bar = new QProgressBar(parent);
+            bar->setOrientation(control.flags & kVertical ? Qt::Vertical : Qt::Horizontal);
+            bar->setTextVisible(false);
+            bar->setRange(0, 100);
+            bar->setValue(0);
+            return bar;
+        }
+        case ControlKind::GroupBox:
+            return new QGroupBox(caption, parent);
+    }
+    return nullptr;
+}
+
+// Dialog units follow the font's average width, so a caption may come out a pixel or two
+// wider than its box in another font; a one-line label then grows to the right, into the
+// gap a template leaves before the next control, rather than lose its last letter.
+void WidenOneLineCaption(QLabel& label) {
+    if (label.text().isEmpty() || label.frameShape() != QFrame::NoFrame) return;
+    const QFontMetrics metrics(label.font());
+    if (label.height() >= 2 * metrics.lineSpacing()) return;
+    const int needed = metrics.horizontalAdvance(label.text());
+    if (needed > label.width()) label.resize(needed, label.height());
+}
+
+}  // namespace
+
+DialogUnits DialogUnits::Of(const QFont& font) {
+    // The average width of the letters of the alphabet, the measure dialog units were made for.
+    const QFontMetricsF metrics(font);
+    const double average =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0;
+    return DialogUnits{average / 4.0, std::ceil(metrics.height()) / 8.0};
+}
+
+QRect DialogUnits::ToPixels(int x, int y, int width, int height) const {
+    const int left = static_cast<int>(std::lround(x * horizontal));
+    const int top = static_cast<int>(std::lround(y * vertical));
+    const int right = static_cast<int>(std::lround((x + width) * horizontal));
+    const int bottom = static_cast<int>(std::lround((y + height) * vertical));
+    return QRect(left, top, right - left, bottom - top);
+}
+
+void BuildDialog(const DialogTemplate& dialogTemplate, QDialog& dialog, DialogServices& services,
+                 const ControlFactory& custom) {
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (dialogTemplate.flags & kCloseBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    dialog.setWindowFlags(flags);
+    dialog.setWindowTitle(ToQString(dialogTemplate.caption));
+    dialog.setObjectName(QString("dialog%1").arg(dialogTemplate.id));
+
+    const DialogUnits units = DialogUnits::Of(dialog.font());
+    dialog.setFixedSize(units.ToPixels(dialogTemplate.width, dialogTemplate.height));
+
+    QButtonGroup* radioGroup = nullptr;
+    for (std::size_t i = 0; i < dialogTemplate.controls.size(); ++i) {
+        const ControlTemplate& control = dialogTemplate.controls[i];
+        QWidget* widget = custom ? custom(control, &dialog) : nullptr;
+        if (!widget) widget = MakeWidget(control, &dialog, services, radioGroup);
+        if (control.kind != ControlKind::RadioButton) radioGroup = nullptr;
+
+        widget->setProperty(kControlIdProperty, control.id);
+        widget->setObjectName(ObjectNameFor(control));
+        widget->setAccessibleName(AccessibleNameFor(dialogTemplate, i));
+        QRect area = units.ToPixels(control.x, control.y, control.width, control.height);
+        // A drop-down list's template height includes its open list; closed, it is one line.
+        if (control.kind == ControlKind::DropDownList) area.setHeight(widget->sizeHint().height());
+        widget->setGeometry(area);
+        if (control.kind == ControlKind::StaticText) WidenOneLineCaption(*static_cast<QLabel*>(widget));
+        widget->setEnabled(!(control.flags & kDisabled));
+        widget->setVisible(!(control.flags & kHidden));
+        // A group box only frames the controls over it; it must never hide or catch them.
+        if (control.kind == ControlKind::GroupBox) widget->lower();
+    }
+}
+
+QWidget* FindControl(const QWidget& dialog, int id) {
+    for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QVariant value = child->property(kControlIdProperty);
+        if (value.isValid() && value.toInt() == id) return child;
+    }
+    return nullptr;
+}
+
+QWidget* FindControl(const QWidget& dialog, const QString& name) {
+    for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->objectName() == name && child->property(kControlIdProperty).isValid()) return child;
+    return nullptr;
+}
+
+}  // namespace korvane

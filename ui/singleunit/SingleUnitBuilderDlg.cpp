@@ -1,0 +1,259 @@
+#include "ui/singleunit/SingleUnitBuilderDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <array>
+
+#include "ui/services/ApplicationIcon.h"
+#include "ui/services/BitmapBridge.h"
+#include "ui/dialogkit/DialogBuilder.h"
+#include "ui/services/DialogServices.h"
+#include "ui/widgets/EditNumeric.h"
+#include "ui/widgets/IntegerField.h"
+#include "ui/services/RepaintNow.h"
+#include "storyboard/SingleUnitBuilder.h"
+#include "ui/singleunit/SingleUnitTemplate.h"
+
+namespace korvane {
+namespace {
+
+using Id = SingleUnitIds;
+using Trigger = MismatchWarnings::Trigger;
+
+struct OrientationControl {
+    Orientation orientation;
+    int id;
+};
+constexpr std::array<OrientationControl, kOrientationCount> kOrientationBoxes = {{
+    {Orientation::SW, Id::kCheckSW}, {Orientation::S, Id::kCheckS}, {Orientation::SE, Id::kCheckSE},
+    {Orientation::E, Id::kCheckE},   {Orientation::NE, Id::kCheckNE}, {Orientation::N, Id::kCheckN},
+    {Orientation::NW, Id::kCheckNW}, {Orientation::W, Id::kCheckW},
+}};
+
+// Tab goes through the controls as a reader would: top to bottom, left to right, each group
+// box's controls together.
+constexpr int kTabOrder[] = {
+    Id::kBackgroundBrowse, Id::kForegroundBrowse, Id::kOutputBrowse, Id::kFirstIsOne,
+    Id::kCheckNW,          Id::kCheckN,           Id::kCheckNE,      Id::kCheckW,
+    Id::kCheckE,           Id::kCheckSW,          Id::kCheckS,       Id::kCheckSE,
+    Id::kFinalWidth,       Id::kFinalHeight,      Id::kFromRed,      Id::kToRed,
+    Id::kFromGreen,        Id::kToGreen,          Id::kFromBlue,     Id::kToBlue,
+    Id::kSetFromColour,    Id::kSetToColour,      Id::kGenerate,
+};
+
+QString FromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+std::string ToPath(const QString& path) { return QFile::encodeName(QDir::toNativeSeparators(path)).toStdString(); }
+
+std::uint8_t ColourByte(const CEditNumeric& field) {
+    return static_cast<std::uint8_t>(std::clamp(field.Value(), 0.0, 255.0));
+}
+
+}  // namespace
+
+CSingleUnitBuilderDlg::CSingleUnitBuilderDlg(DialogServices& services, QWidget* parent)
+    : QDialog(parent), services_(services) {
+    BuildDialog(SingleUnitTemplate(), *this, services_);
+    setWindowIcon(ApplicationIcon());
+
+    finalWidthEdit_ = Control<QLineEdit>(*this, Id::kFinalWidth);
+    finalHeightEdit_ = Control<QLineEdit>(*this, Id::kFinalHeight);
+    picture_ = Control<QLabel>(*this, Id::kProgressPicture);
+    firstIsOne_ = Control<QCheckBox>(*this, Id::kFirstIsOne);
+    from_ = {Control<CEditNumeric>(*this, Id::kFromRed), Control<CEditNumeric>(*this, Id::kFromGreen),
+             Control<CEditNumeric>(*this, Id::kFromBlue)};
+    to_ = {Control<CEditNumeric>(*this, Id::kToRed), Control<CEditNumeric>(*this, Id::kToGreen),
+           Control<CEditNumeric>(*this, Id::kToBlue)};
+    // Magenta to magenta: nothing is replaced until the user says so.
+    for (const ColourColumn& column : {from_, to_}) {
+        column.red->SetParameters(0, 255, 255, 0, true);
+        column.green->SetParameters(0, 255, 0, 0, true);
+        column.blue->SetParameters(0, 255, 255, 0, true);
+    }
+    ShowFinalSize();
+
+    for (std::size_t i = 1; i < std::size(kTabOrder); ++i)
+        setTabOrder(FindControl(*this, kTabOrder[i - 1]), FindControl(*this, kTabOrder[i]));
+    FindControl(*this, kTabOrder[0])->setFocus();
+
+    const auto onClick = [this](int id, auto handler) {
+        connect(Control<QPushButton>(*this, id), &QPushButton::clicked, this, handler);
+    };
+    onClick(Id::kBackgroundBrowse, [this] { OnBrowseBackground(); });
+    onClick(Id::kForegroundBrowse, [this] { OnBrowseForeground(); });
+    onClick(Id::kOutputBrowse, [this] { OnBrowseOutput(); });
+    onClick(Id::kSetFromColour, [this] { OnSetColour(from_); });
+    onClick(Id::kSetToColour, [this] { OnSetColour(to_); });
+    onClick(Id::kGenerate, [this] { OnGenerate(); });
+    // Only what the user changes: the refresh writes these fields itself.
+    for (QLineEdit* field : {finalWidthEdit_, finalHeightEdit_})
+        connect(field, &QLineEdit::textEdited, this, [this] { OnFinalSizeEdited(); });
+}
+
+QCheckBox* CSingleUnitBuilderDlg::OrientationBox(Orientation o) const {
+    for (const OrientationControl& box : kOrientationBoxes)
+        if (box.orientation == o) return Control<QCheckBox>(*this, box.id);
+    return nullptr;
+}
+
+void CSingleUnitBuilderDlg::ShowFinalSize() {
+    finalWidthEdit_->setText(QString::number(finalWidth_));
+    finalHeightEdit_->setText(QString::number(finalHeight_));
+}
+
+void CSingleUnitBuilderDlg::ShowText(int id, const QString& text) {
+    QLabel* field = Control<QLabel>(*this, id);
+    field->setText(text);
+    // A screen reader says the field's name, then what it shows.
+    field->setAccessibleDescription(text);
+}
+
+std::optional<std::string> CSingleUnitBuilderDlg::ChooseFrameFile() {
+    FileRequest request;
+    if (!lastFolder_.isEmpty()) request.initialPath = lastFolder_ + '/';
+    const std::optional<QString> chosen = services_.OpenFile(this, request);
+    if (!chosen) return std::nullopt;
+    lastFolder_ = QFileInfo(*chosen).absolutePath();
+    return ToPath(*chosen);
+}
+
+void CSingleUnitBuilderDlg::OnBrowseBackground() {
+    const std::optional<std::string> chosen = ChooseFrameFile();
+    if (!chosen) return;
+    background_ = frameSourceFromChosenFile(*chosen);
+    backgroundChosen_ = true;
+    ShowText(Id::kPrefix, FromPath(background_.prefix));
+    ShowText(Id::kBackgroundFolder, FromPath(background_.baseFolder));
+    outputPath_ = defaultStoryboardPath(background_);
+    ShowText(Id::kOutputPath, FromPath(outputPath_));
+    refreshFromFolders(true, Trigger::Choice);
+    FindControl(*this, Id::kGenerate)->setEnabled(true);
+}
+
+void CSingleUnitBuilderDlg::OnBrowseForeground() {
+    // The foreground is only read by the build: nothing to count or measure here.
+    const std::optional<std::string> chosen = ChooseFrameFile();
+    if (!chosen) return;
+    foreground_ = frameSourceFromChosenFile(*chosen);
+    ShowText(Id::kForegroundFolder, FromPath(foreground_.baseFolder));
+}
+
+void CSingleUnitBuilderDlg::OnBrowseOutput() {
+    FileRequest request;
+    request.defaultExtension = "bmp";
+    request.overwritePrompt = true;
+    request.initialPath = !outputPath_.empty() ? FromPath(outputPath_)
+                          : lastFolder_.isEmpty() ? QString()
+                                                  : lastFolder_ + '/';
+    const std::optional<QString> chosen = services_.SaveFile(this, request);
+    if (!chosen) return;
+    lastFolder_ = QFileInfo(*chosen).absolutePath();
+    outputPath_ = ToPath(*chosen);
+    ShowText(Id::kOutputPath, FromPath(outputPath_));
+}
+
+bool CSingleUnitBuilderDlg::ReadFinalSize() {
+    return ReadIntegerField(*finalWidthEdit_, kSmallestCellSide, kLargestCellSide, finalWidth_, services_, this) &&
+           ReadIntegerField(*finalHeightEdit_, kSmallestCellSide, kLargestCellSide, finalHeight_, services_, this);
+}
+
+void CSingleUnitBuilderDlg::OnFinalSizeEdited() {
+    // Whatever the reading gave, the preview follows the size as it now stands.
+    ReadFinalSize();
+    refreshFromFolders(false, Trigger::Typing);
+}
+
+void CSingleUnitBuilderDlg::OnSetColour(const ColourColumn& column) {
+    const QColor current(ColourByte(*column.red), ColourByte(*column.green), ColourByte(*column.blue));
+    if (const std::optional<QColor> chosen = services_.ChooseColour(this, current)) {
+        column.red->SetValue(chosen->red());
+        column.green->SetValue(chosen->green());
+        column.blue->SetValue(chosen->blue());
+    }
+    refreshFromFolders(false, Trigger::Choice);
+}
+
+ColourReplacement CSingleUnitBuilderDlg::Replacement() const {
+    return ColourReplacement{ColourByte(*from_.red), ColourByte(*from_.green), ColourByte(*from_.blue),
+                             ColourByte(*to_.red),   ColourByte(*to_.green),   ColourByte(*to_.blue)};
+}
+
+OrientationSet CSingleUnitBuilderDlg::TickedOrientations() const {
+    OrientationSet ticked;
+    for (const OrientationControl& box : kOrientationBoxes)
+        if (OrientationBox(box.orientation)->isChecked()) ticked.insert(box.orientation);
+    return ticked;
+}
+
+void CSingleUnitBuilderDlg::ShowPrepared(const CDibImage& prepared) { picture_->setPixmap(ToBitmapHandle(prepared)); }
+
+void CSingleUnitBuilderDlg::refreshFromFolders(bool adoptLargestSize, Trigger trigger) {
+    largest_ = FrameSize{};
+    // Before a unit is chosen there is nothing to count (not the program's working folder).
+    background_.firstNumber = firstFrameNumber(firstIsOne_->isChecked());
+    lastScan_ = backgroundChosen_ ? scanFrameFolders(background_) : FolderScan{};
+    for (const OrientationControl& box : kOrientationBoxes) {
+        QCheckBox* check = OrientationBox(box.orientation);
+        const bool available = lastScan_.isAvailable(box.orientation);
+        check->setEnabled(available);
+        check->setChecked(available);
+    }
+    if (mismatchWarnings_.due(lastScan_, trigger))
+        services_.Inform(this, kFolderMismatchWarning, kFolderMismatchCaption);
+    ShowText(Id::kFrameCount, QString::number(lastScan_.frameCount));
+
+    largest_ = largestFrameSize(background_, lastScan_.frameCount, lastScan_.available());
+    if (adoptLargestSize) {
+        const CellSize cell = defaultCellSize(largest_);
+        finalWidth_ = cell.width;
+        finalHeight_ = cell.height;
+        ShowFinalSize();
+    }
+    previewFirstFrame(background_, lastScan_, largest_, CellSize{finalWidth_, finalHeight_}, Replacement(),
+                      [this](const CDibImage& prepared) { ShowPrepared(prepared); });
+    ShowText(Id::kLargestWidth, QString::number(largest_.width));
+    ShowText(Id::kLargestHeight, QString::number(largest_.height));
+}
+
+void CSingleUnitBuilderDlg::OnGenerate() {
+    if (!ReadFinalSize()) return;
+
+    const std::uint32_t firstNumber = firstFrameNumber(firstIsOne_->isChecked());
+    SingleUnitBuildRequest request;
+    request.background = background_;
+    request.background.firstNumber = firstNumber;
+    request.foreground = foreground_;
+    request.foreground.firstNumber = firstNumber;
+    request.orientations = TickedOrientations();
+    request.frameCount = lastScan_.frameCount;
+    request.canvas = largest_;
+    request.finalSize = CellSize{finalWidth_, finalHeight_};
+    request.replacement = Replacement();
+    request.outputPath = outputPath_;
+    // The build runs here, on the window's thread; each frame is painted as it is made.
+    request.onFramePrepared = [this](const CDibImage& prepared) {
+        ShowPrepared(prepared);
+        RepaintNow(*picture_);
+    };
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const StoryboardWriteResult result = buildSingleUnitStoryboard(request);
+    QApplication::restoreOverrideCursor();
+    if (!result.written) {
+        // Everything the user set stays, so the storyboard can be saved elsewhere.
+        services_.Inform(this,
+                         QStringLiteral("The storyboard could not be written to\n%1\n\n%2")
+                             .arg(FromPath(outputPath_), FromPath(result.error)),
+                         QString(), MessageIcon::Warning);
+        return;
+    }
+    accept();
+}
+
+}  // namespace korvane

@@ -1,0 +1,109 @@
+#pragma once
+// A window of its own that shows a storyboard and plays one of its rows as an animation.
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "image/DibImage.h"
+#include "storyboard/Orientation.h"
+#include "storyboard/StoryboardGeometry.h"
+#include "ui/viewer/ViewerClock.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QSpinBox;
+
+namespace korvane {
+
+class DialogServices;
+class FrameView;
+class SheetView;
+
+class StoryboardViewer : public QWidget {
+    Q_OBJECT
+
+public:
+    static const QString kTitle;  // "Storyboard viewer"
+
+    StoryboardViewer(DialogServices& services, std::unique_ptr<ViewerClock> clock, QWidget* parent = nullptr);
+    ~StoryboardViewer() override;
+
+    // Opens a storyboard; a file that cannot be read is reported and the open one stays.
+    bool OpenFile(const QString& path);
+    // Asks for a file with the file dialog and opens it.
+    void Browse();
+
+    bool HasGrid() const { return grid_.has_value(); }
+    const StoryboardGeometry& Grid() const { return *grid_; }
+    int CurrentFrame() const { return frame_; }
+    int CurrentRow() const;
+    bool IsPlaying() const { return clock_->IsRunning(); }
+    // The picture the animation shows now: the current cell, magenta see-through.
+    const QImage& CurrentCellImage() const { return cellImage_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildControls();
+    bool HandleKey(const QKeyEvent& event);
+    void UseGrid(const StoryboardGeometry& grid);
+    void ApplyHandGrid();
+    void FillRows();
+    void ShowFrame(int frame);
+    void Step(int by);
+    void TogglePlay();
+    void Pause();
+    void ChooseOrientation(Orientation o);
+    void ChooseBackground();
+    const QPixmap& TerrainTile(int index);
+
+    DialogServices& services_;
+    std::unique_ptr<ViewerClock> clock_;
+    CDibImage picture_;
+    QImage sheet_;
+    QString path_;
+    std::optional<StoryboardGeometry> grid_;
+    int frame_ = 0;
+    QImage cellImage_;
+    QColor backgroundColour_{0, 128, 128};
+    std::array<QPixmap, 6> terrains_;  // each drawn when first chosen, then kept
+
+    QPushButton* openButton_ = nullptr;
+    QPushButton* playButton_ = nullptr;
+    QPushButton* previousButton_ = nullptr;
+    QPushButton* nextButton_ = nullptr;
+    QComboBox* rowCombo_ = nullptr;
+    QSpinBox* fpsSpin_ = nullptr;
+    QSpinBox* zoomSpin_ = nullptr;
+    QComboBox* backgroundCombo_ = nullptr;
+    QPushButton* colourButton_ = nullptr;
+    QCheckBox* fitCheck_ = nullptr;
+    QSpinBox* cellWidthSpin_ = nullptr;
+    QSpinBox* cellHeightSpin_ = nullptr;
+    QPushButton* applyGridButton_ = nullptr;
+    QLabel* frameLabel_ = nullptr;
+    QLabel* cellLabel_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+    QScrollArea* sheetArea_ = nullptr;
+    QScrollArea* frameArea_ = nullptr;
+    SheetView* sheetView_ = nullptr;
+    FrameView* frameView_ = nullptr;
+};
+
+// Opens a viewer of its own that lives until the user closes it. With an owner (the
+// launcher) it is a window of the owner's, so the owner's modal loop does not block it. With
+// a path it opens that file at once (a file it cannot open is reported over the viewer).
+StoryboardViewer* OpenStoryboardViewer(DialogServices& services, QWidget* owner = nullptr,
+                                       const QString& path = QString());
+
+}  // namespace korvane

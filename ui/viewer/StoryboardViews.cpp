@@ -1,0 +1,107 @@
+#include "ui/viewer/StoryboardViews.h"
+
+#include <QPainter>
+
+namespace korvane {
+
+SheetView::SheetView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent, false); }
+
+void SheetView::SetSheet(const QImage& sheet) {
+    sheet_ = QPixmap::fromImage(sheet);
+    cell_ = QRect();
+    SetFitted(fitted_);
+}
+
+void SheetView::SetFitted(bool fitted) {
+    fitted_ = fitted;
+    if (!fitted_) resize(sheet_.size());
+    updateGeometry();
+    update();
+}
+
+void SheetView::SetCurrentCell(const QRect& cell) {
+    cell_ = cell;
+    update();
+}
+
+QSize SheetView::sizeHint() const { return fitted_ ? QSize(320, 240) : sheet_.size(); }
+
+QRect SheetView::TargetRect() const {
+    if (sheet_.isNull()) return {};
+    if (!fitted_) return QRect(QPoint(0, 0), sheet_.size());
+    const QSize scaled = sheet_.size().scaled(size(), Qt::KeepAspectRatio);
+    return QRect(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
+}
+
+void SheetView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    if (sheet_.isNull()) return;
+    const QRect target = TargetRect();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawPixmap(target, sheet_);
+    if (cell_.isEmpty()) return;
+    const double sx = double(target.width()) / sheet_.width(), sy = double(target.height()) / sheet_.height();
+    const QRectF outline(target.left() + (cell_.left() - 1) * sx, target.top() + (cell_.top() - 1) * sy,
+                         (cell_.width() + 2) * sx, (cell_.height() + 2) * sy);
+    painter.setPen(QPen(QColor(255, 220, 0), 2));
+    painter.drawRect(outline);
+}
+
+FrameView::FrameView(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+void FrameView::SetFrame(const QImage& frame) {
+    frame_ = frame;
+    updateGeometry();
+    update();
+}
+
+void FrameView::SetZoom(int zoom) {
+    zoom_ = zoom;
+    updateGeometry();
+    update();
+}
+
+void FrameView::SetBackground(const QColor& colour) {
+    colour_ = colour;
+    tile_ = QPixmap();
+    update();
+}
+
+void FrameView::SetBackground(const QPixmap& tile) {
+    tile_ = tile;
+    update();
+}
+
+QSize FrameView::sizeHint() const {
+    return (frame_.size() * zoom_).expandedTo(QSize(120, 120)) + QSize(16, 16);
+}
+
+QSize FrameView::minimumSizeHint() const { return frame_.size() * zoom_; }
+
+void FrameView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (tile_.isNull()) {
+        painter.fillRect(rect(), colour_);
+    } else {
+        painter.fillRect(rect(), QBrush(tile_));
+    }
+    if (frame_.isNull()) return;
+    const QSize size = frame_.size() * zoom_;
+    const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(target, frame_);
+}
+
+QImage SeeThroughCell(const QImage& sheet, const QRect& cell) {
+    QImage frame = sheet.copy(cell).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < frame.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(frame.scanLine(y));
+        for (int x = 0; x < frame.width(); ++x) {
+            if ((line[x] & 0xFFFFFFu) == 0xFF00FFu) line[x] = 0;
+        }
+    }
+    return frame;
+}
+
+}  // namespace korvane
