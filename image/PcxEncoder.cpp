@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "image/ByteStream.h"
+#include "image/LittleEndian.h"
 #include "image/PcxCodec.h"
 #include "image/WriteFailure.h"
 
@@ -15,11 +16,6 @@ namespace korvane {
 namespace {
 
 constexpr std::size_t kMaxRun = 63;
-
-void PutWord(std::uint8_t* p, std::uint32_t value) {
-    p[0] = static_cast<std::uint8_t>(value);
-    p[1] = static_cast<std::uint8_t>(value >> 8);
-}
 
 std::uint16_t ClampedDpi(std::int32_t dpi) {
     return static_cast<std::uint16_t>(std::clamp<std::int32_t>(dpi, 0, 0xFFFF));
@@ -64,10 +60,10 @@ bool CPcxCodec::WriteTo(CByteStream* stream) {
     header[1] = 5;   // version
     header[2] = 1;   // run-length encoding
     header[3] = static_cast<std::uint8_t>(bitsPerPixel);
-    PutWord(header + 8, static_cast<std::uint32_t>(width - 1));
-    PutWord(header + 10, static_cast<std::uint32_t>(height - 1));
-    PutWord(header + 12, ClampedDpi(info.dpiX));
-    PutWord(header + 14, ClampedDpi(info.dpiY));
+    WriteLE<std::uint16_t>(header + 8, static_cast<std::uint32_t>(width - 1));
+    WriteLE<std::uint16_t>(header + 10, static_cast<std::uint32_t>(height - 1));
+    WriteLE<std::uint16_t>(header + 12, ClampedDpi(info.dpiX));
+    WriteLE<std::uint16_t>(header + 14, ClampedDpi(info.dpiY));
     const std::uint32_t headerColours = std::min<std::uint32_t>(head.biClrUsed, 16);
     for (std::uint32_t i = 0; i < headerColours; ++i) {
         const Colour c = PaletteColour(i);
@@ -76,8 +72,8 @@ bool CPcxCodec::WriteTo(CByteStream* stream) {
         header[18 + 3 * i] = BlueOf(c);
     }
     header[65] = static_cast<std::uint8_t>(planes);
-    PutWord(header + 66, static_cast<std::uint32_t>(bytesPerLine));
-    PutWord(header + 68, 1);  // palette interpretation: colour
+    WriteLE<std::uint16_t>(header + 66, static_cast<std::uint32_t>(bytesPerLine));
+    WriteLE<std::uint16_t>(header + 68, 1);  // palette interpretation: colour
 
     CMemoryStream memory;
     if (memory.Write(header, sizeof header, 1) != 1) return Fail("cannot write PCX header");

@@ -71,7 +71,7 @@ bool CWbmpCodec::ReadFrom(CByteStream* stream) {
 
     const std::uint64_t lineBytes = (std::uint64_t{h.width} + 7) / 8;
     const std::uint64_t dataBytes = lineBytes * h.height;
-    if (PictureBlockBytes(h.width, h.height, 1) > kMaxImageBytes) return Fail("WBMP Create failed");
+    if (BlockBytesFor(h.width, h.height, 1) == 0) return Fail("WBMP Create failed");
     // Every row is in the file; one that is not is damage, found before the picture is made.
     if (SurelyShorterThan(*stream, dataBytes)) return Fail("Corrupted WBMP");
     if (Allocate(static_cast<std::int32_t>(h.width), static_cast<std::int32_t>(h.height), 1, FORMAT_BMP) == nullptr) {
