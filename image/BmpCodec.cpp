@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -16,7 +15,7 @@
 #include "image/ByteStream.h"
 #include "image/LittleEndian.h"
 #include "image/Resolution.h"
-#include "image/WriteFailure.h"
+#include "image/StreamWriter.h"
 
 namespace korvane {
 
@@ -565,15 +564,10 @@ bool CBmpCodec::WriteTo(CByteStream* stream) {
     WriteLE<std::uint16_t>(fileHeader, kSignature);
     WriteLE<std::uint32_t>(fileHeader + 2, static_cast<std::uint32_t>(kFileHeaderBytes + blockBytes));
     WriteLE<std::uint32_t>(fileHeader + 10, static_cast<std::uint32_t>(offBits));
-    // Cleared so that a failed write reports the system's reason for it and nothing older.
-    errno = 0;
-    if (stream->Write(fileHeader, 1, sizeof fileHeader) != sizeof fileHeader) {
-        SetLastError(WithSystemReason("cannot write BMP header", errno));
-        return false;
-    }
-    if (stream->Write(Block(), 1, static_cast<std::size_t>(blockBytes)) != blockBytes || !stream->Flush()) {
-        SetLastError(WithSystemReason("cannot write BMP data", errno));
-        return false;
+    CStreamWriter output(*stream);
+    if (!output.Write(fileHeader, sizeof fileHeader)) return Fail(output.Failure("cannot write BMP header"));
+    if (!output.Write(Block(), static_cast<std::size_t>(blockBytes)) || !output.Flush()) {
+        return Fail(output.Failure("cannot write BMP data"));
     }
     return true;
 }

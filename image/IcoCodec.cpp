@@ -11,6 +11,7 @@
 #include "image/ByteStream.h"
 #include "image/CodecSupport.h"
 #include "image/LittleEndian.h"
+#include "image/StreamWriter.h"
 
 namespace korvane {
 
@@ -209,7 +210,8 @@ bool CIcoCodec::WriteTo(CByteStream* stream) {
             if (AlphaAt(x, y) < 128) out[at + static_cast<std::size_t>(x >> 3)] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
         }
     }
-    if (stream->Write(out.data(), 1, out.size()) != out.size() || !stream->Flush()) return Fail("cannot write icon");
+    CStreamWriter output(*stream);
+    if (!output.Write(out.data(), out.size()) || !output.Flush()) return Fail(output.Failure("cannot write icon"));
     return true;
 }
 

@@ -2,14 +2,13 @@
 // the end, 24-bit as three 8-bit planes (a fourth for the alpha plane), 1-bit as one 1-bit
 // plane and 4-bit as four 1-bit planes. The file is built in memory and copied out whole.
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "image/ByteStream.h"
 #include "image/LittleEndian.h"
 #include "image/PcxCodec.h"
-#include "image/WriteFailure.h"
+#include "image/StreamWriter.h"
 
 namespace korvane {
 
@@ -129,13 +128,11 @@ bool CPcxCodec::WriteTo(CByteStream* stream) {
         if (memory.Write(palette, sizeof palette, 1) != 1) return Fail("cannot write PCX palette");
     }
 
-    // Flushed here, as the BMP encoder does, so that a full disk is reported with the data it
-    // refused; errno is cleared first so the reason given is this write's.
-    const std::size_t total = static_cast<std::size_t>(memory.Size());
-    errno = 0;
-    const std::size_t written = stream->Write(memory.Data(), 1, total);
-    if (written < kPcxHeaderBytes) return Fail(WithSystemReason("cannot write PCX header", errno));
-    if (written != total || !stream->Flush()) return Fail(WithSystemReason("cannot write PCX data", errno));
+    CStreamWriter output(*stream);
+    if (!output.Write(memory.Data(), static_cast<std::size_t>(memory.Size())) || !output.Flush()) {
+        const bool headerWritten = output.Written() >= kPcxHeaderBytes;
+        return Fail(output.Failure(headerWritten ? "cannot write PCX data" : "cannot write PCX header"));
+    }
     return true;
 }
 

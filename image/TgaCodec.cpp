@@ -12,6 +12,7 @@
 #include "image/ByteStream.h"
 #include "image/CodecSupport.h"
 #include "image/LittleEndian.h"
+#include "image/StreamWriter.h"
 
 namespace korvane {
 
@@ -210,7 +211,8 @@ bool CTgaCodec::WriteTo(CByteStream* stream) {
     WriteLE<std::uint16_t>(header + 14, static_cast<std::uint32_t>(Height()));
     header[16] = static_cast<std::uint8_t>(pixelBytes * 8);
     header[17] = alpha ? 8 : 0;  // rows from the bottom, left to right, as the picture holds them
-    if (stream->Write(header, sizeof header, 1) != 1) return Fail("cannot write TGA header");
+    CStreamWriter output(*stream);
+    if (!output.Write(header, sizeof header)) return Fail(output.Failure("cannot write TGA header"));
 
     std::vector<std::uint8_t> out;
     if (mapped) {
@@ -230,14 +232,16 @@ bool CTgaCodec::WriteTo(CByteStream* stream) {
             }
         }
         if (out.size() >= (std::size_t{1} << 20) || y == Height() - 1) {
-            if (stream->Write(out.data(), 1, out.size()) != out.size()) return Fail("cannot write TGA data");
+            if (!output.Write(out.data(), out.size())) return Fail(output.Failure("cannot write TGA data"));
             out.clear();
         }
     }
     // The file ends in the footer that marks the newer version of the format: no extension
     // area, no developer directory.
     static const char kFooter[26] = "\0\0\0\0\0\0\0\0TRUEVISION-XFILE.";
-    if (stream->Write(kFooter, sizeof kFooter, 1) != 1 || !stream->Flush()) return Fail("cannot write TGA data");
+    if (!output.Write(kFooter, sizeof kFooter) || !output.Flush()) {
+        return Fail(output.Failure("cannot write TGA data"));
+    }
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "image/ByteStream.h"
 #include "image/CodecSupport.h"
+#include "image/StreamWriter.h"
 
 namespace korvane {
 
@@ -115,7 +116,8 @@ bool CWbmpCodec::WriteTo(CByteStream* stream) {
         for (std::size_t i = 0; i < line; ++i) out.push_back(invert ? static_cast<std::uint8_t>(~row[i]) : row[i]);
         if (Width() % 8 != 0) out.back() &= static_cast<std::uint8_t>(0xFF00 >> (Width() % 8));
     }
-    if (stream->Write(out.data(), 1, out.size()) != out.size()) return Fail("cannot write WBMP data");
+    CStreamWriter output(*stream);
+    if (!output.Write(out.data(), out.size()) || !output.Flush()) return Fail(output.Failure("cannot write WBMP data"));
     return true;
 }
 
