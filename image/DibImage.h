@@ -98,6 +98,10 @@ public:
 
     CDibImage(const CDibImage&) = delete;
     CDibImage& operator=(const CDibImage&) = delete;
+    // Moving hands the storage over as TakeOver does and leaves the source empty, so a picture
+    // can be returned by value.
+    CDibImage(CDibImage&& source) noexcept;
+    CDibImage& operator=(CDibImage&& source) noexcept;
 
     // The public description; callers read head.biWidth, head.biHeight, head.biBitCount.
     BitmapInfoHeader head;

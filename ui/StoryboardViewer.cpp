@@ -1,9 +1,6 @@
 #include "ui/StoryboardViewer.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +23,7 @@
 #include "ui/ApplicationIcon.h"
 #include "ui/BitmapBridge.h"
 #include "ui/DialogServices.h"
+#include "image/PictureFile.h"
 #include "storyboard/StoryboardGrid.h"
 #include "ui/StoryboardViews.h"
 #include "ui/TerrainTextures.h"
@@ -226,26 +224,14 @@ void StoryboardViewer::BuildControls() {
 }
 
 bool StoryboardViewer::OpenFile(const QString& path) {
-    const bool pcx = QFileInfo(path).suffix().compare("pcx", Qt::CaseInsensitive) == 0;
-    CDibImage picture;
-    QString reason;
-    // Opened here rather than by Load, so that a missing or unreadable file is told as such.
-    std::FILE* file = QFileInfo(path).isDir() ? nullptr : std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (file == nullptr) {
-        reason = QString::fromLocal8Bit(std::strerror(QFileInfo(path).isDir() ? EISDIR : errno));
-    } else {
-        if (!picture.Load(file, pcx ? FORMAT_PCX : FORMAT_BMP)) {
-            reason = picture.LastError().empty() ? QString("it is no picture Korvane can read")
-                                                 : QString::fromStdString(picture.LastError());
-        }
-        std::fclose(file);
-    }
-    if (!reason.isEmpty()) {
-        services_.Inform(this, "Cannot open " + path + ":\n" + reason, kTitle, MessageIcon::Error);
+    auto picture = ReadPictureFile(QFile::encodeName(path).toStdString());
+    if (!picture) {
+        services_.Inform(this, "Cannot open " + path + ":\n" + QString::fromLocal8Bit(picture.error().c_str()), kTitle,
+                         MessageIcon::Error);
         return false;
     }
     Pause();
-    picture_.TakeOver(picture);
+    picture_.TakeOver(picture.value());
     path_ = path;
     sheet_ = ToImage(picture_).convertToFormat(QImage::Format_ARGB32);
     sheetView_->SetSheet(sheet_);

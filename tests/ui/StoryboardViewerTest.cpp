@@ -112,6 +112,26 @@ TEST_F(StoryboardViewerTest, OpensThroughItsFileDialogAndReadsTheGrid) {
     EXPECT_EQ(cell.pixelColor(0, 0).alpha(), 0);
 }
 
+TEST_F(StoryboardViewerTest, OpensStoryboardsInTheOtherFormatsByTheirExtension) {
+    CDibImage picture(storyboard.toLocal8Bit().constData(), FORMAT_BMP);
+    ASSERT_FALSE(picture.IsEmpty());
+    struct Case {
+        const char* name;
+        ImageFormat format;
+    };
+    for (const Case& c : {Case{"Walk.tga", FORMAT_TGA}, Case{"Walk.gif", FORMAT_GIF}}) {
+        const QString path = dir.filePath(c.name);
+        ASSERT_TRUE(picture.Save(path.toLocal8Bit().constData(), c.format)) << picture.LastError();
+        ASSERT_TRUE(viewer->OpenFile(path)) << c.name;
+        EXPECT_TRUE(services.Messages().empty()) << c.name;
+        ASSERT_TRUE(viewer->HasGrid()) << c.name;
+        EXPECT_EQ(viewer->Grid().columns, 3u) << c.name;
+        EXPECT_EQ(viewer->Grid().rows, 8u) << c.name;
+        EXPECT_TRUE(viewer->windowTitle().startsWith(c.name));
+        EXPECT_EQ(viewer->CurrentCellImage().pixelColor(2, 1), CellColour(0, 0)) << c.name;
+    }
+}
+
 TEST_F(StoryboardViewerTest, AFileItCannotReadIsReportedAndTheOpenOneStays) {
     ASSERT_TRUE(viewer->OpenFile(storyboard));
     QFile broken(dir.filePath("broken.bmp"));
