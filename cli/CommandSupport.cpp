@@ -1,35 +1,12 @@
 #include "cli/CommandSupport.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <regex>
 #include <sstream>
 
+#include "image/PictureFile.h"
+
 namespace korvane::cli {
-
-namespace {
-
-struct NamedFormat {
-    const char* name;
-    ImageFormat format;
-};
-constexpr NamedFormat kFormats[] = {
-    {"bmp", FORMAT_BMP}, {"gif", FORMAT_GIF},   {"ico", FORMAT_ICO}, {"tga", FORMAT_TGA},
-    {"pcx", FORMAT_PCX}, {"wbmp", FORMAT_WBMP}, {"wmf", FORMAT_WMF},
-};
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-}  // namespace
 
 int Fail(const std::string& message) {
     std::cerr << "korvane-cli: " << message << '\n';
@@ -42,27 +19,6 @@ int UsageError(const std::string& message) {
 }
 
 void Warn(const std::string& message) { std::cerr << "korvane-cli: warning: " << message << '\n'; }
-
-std::optional<ImageFormat> FormatFromName(const std::string& name) {
-    const std::string lower = Lower(name);
-    for (const auto& f : kFormats) {
-        if (lower == f.name) return f.format;
-    }
-    return std::nullopt;
-}
-
-std::optional<ImageFormat> FormatFromPath(const std::string& path) {
-    std::string extension = std::filesystem::path(path).extension().string();
-    if (extension.size() < 2) return std::nullopt;
-    return FormatFromName(extension.substr(1));
-}
-
-const char* FormatName(std::int32_t format) {
-    for (const auto& f : kFormats) {
-        if (f.format == format) return f.name;
-    }
-    return "unknown";
-}
 
 std::optional<ImageFormat> ChooseFormat(const std::string& explicitName, const std::string& path,
                                         std::string& error) {
@@ -99,24 +55,10 @@ bool ParseRgb(const std::string& text, Colour& colour) {
     return true;
 }
 
-bool LoadPicture(const std::string& path, ImageFormat format, CDibImage& image, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "cannot read " + path + ": " + std::strerror(EISDIR);
-        return false;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool ok = image.Load(file, format);
-    std::fclose(file);
-    if (!ok) {
-        error = "cannot read " + path + ": " +
-                (image.LastError().empty() ? std::string("not a readable picture") : image.LastError());
-    }
-    return ok;
+Result<CDibImage> LoadPicture(const std::string& path, std::optional<ImageFormat> format, std::int32_t frameIndex) {
+    auto picture = ReadPictureFile(path, format, frameIndex);
+    if (!picture) return Failure{"cannot read " + path + ": " + picture.error()};
+    return picture;
 }
 
 bool ParseOrientationList(const std::string& text, std::vector<Orientation>& list, std::string& error) {

@@ -1,10 +1,12 @@
 #pragma once
-// What the sub-commands share: reporting, format names and loading with a reason.
+// What the sub-commands share: reporting, format options and loading with a reason.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "image/DibImage.h"
+#include "image/FormatNames.h"
+#include "image/Result.h"
 #include "storyboard/Orientation.h"
 
 namespace korvane::cli {
@@ -17,12 +19,6 @@ int Fail(const std::string& message);
 // Prints "korvane-cli: message" and a hint to use --help on stderr; returns kExitUsage.
 int UsageError(const std::string& message);
 void Warn(const std::string& message);
-
-// "bmp", "pcx", ... (any case) to a format; nullopt for an unknown name.
-std::optional<ImageFormat> FormatFromName(const std::string& name);
-// The format a file's extension names; nullopt when it names none.
-std::optional<ImageFormat> FormatFromPath(const std::string& path);
-const char* FormatName(std::int32_t format);
 
 // Resolves an explicit --from/--to value, or else the path's extension.
 std::optional<ImageFormat> ChooseFormat(const std::string& explicitName, const std::string& path,
@@ -39,8 +35,10 @@ bool ParseRgb(const std::string& text, Colour& colour);
 // naming the first unknown one.
 bool ParseOrientationList(const std::string& text, std::vector<Orientation>& list, std::string& error);
 
-// Loads a picture; on failure `error` is a one-line reason naming the file.
-bool LoadPicture(const std::string& path, ImageFormat format, CDibImage& image, std::string& error);
+// Loads a picture in `format`, or by its extension (as ReadPictureFile does); of a file
+// holding several, the one numbered `frameIndex`. A failure is a one-line reason naming the file.
+Result<CDibImage> LoadPicture(const std::string& path, std::optional<ImageFormat> format = std::nullopt,
+                              std::int32_t frameIndex = 0);
 // Saves a picture safely; on failure `error` is a one-line reason naming the file.
 bool SavePicture(const std::string& path, ImageFormat format, CDibImage& image, std::string& error);
 

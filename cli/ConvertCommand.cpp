@@ -28,9 +28,12 @@ void AddConvertCommand(CLI::App& app, CommandContext& context) {
             context.exitCode = UsageError(error);
             return;
         }
-        CDibImage image;
-        image.info.frameIndex = options->frame;
-        if (!LoadPicture(options->in, *from, image, error) || !SavePicture(options->out, *to, image, error)) {
+        auto image = LoadPicture(options->in, *from, options->frame);
+        if (!image) {
+            context.exitCode = Fail(image.error());
+            return;
+        }
+        if (!SavePicture(options->out, *to, image.value(), error)) {
             context.exitCode = Fail(error);
             return;
         }

@@ -18,11 +18,12 @@ void AddInfoCommand(CLI::App& app, CommandContext& context) {
             context.exitCode = UsageError(error);
             return;
         }
-        CDibImage image;
-        if (!LoadPicture(*file, *chosen, image, error)) {
-            context.exitCode = Fail(error);
+        const auto loaded = LoadPicture(*file, *chosen);
+        if (!loaded) {
+            context.exitCode = Fail(loaded.error());
             return;
         }
+        const CDibImage& image = loaded.value();
         std::cout << "file: " << *file << '\n'
                   << "format: " << FormatName(*chosen) << '\n'
                   << "width: " << image.head.biWidth << '\n'

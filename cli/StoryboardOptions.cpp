@@ -38,7 +38,9 @@ int LoadStoryboard(const std::string& path, const GridOptions& options, Storyboa
     if (!ParseOrientationList(options.orientations, named, error)) return UsageError(error);
     if (!named.empty()) hint.rows = static_cast<std::uint32_t>(named.size());
 
-    if (!LoadPicture(path, FormatFromPath(path).value_or(FORMAT_BMP), storyboard.picture, error)) return Fail(error);
+    auto picture = LoadPicture(path);
+    if (!picture) return Fail(picture.error());
+    storyboard.picture.TakeOver(picture.value());
     const auto reading = readStoryboardGrid(storyboard.picture, hint, error);
     if (!reading) return Fail(path + ": " + error);
     storyboard.grid = reading->geometry;

@@ -1,10 +1,6 @@
 #include "converters/ConverterFiles.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-
+#include "image/PictureFile.h"
 #include "storyboard/FileNames.h"
 
 namespace korvane {
@@ -15,20 +11,13 @@ std::string existingOrSame(const std::string& path) {
 }
 
 bool loadPictureFile(const std::string& path, std::int32_t format, CDibImage& image, std::string& reason) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        reason = std::strerror(EISDIR);
+    auto picture = ReadPictureFile(path, static_cast<ImageFormat>(format), image.info.frameIndex);
+    if (!picture) {
+        reason = picture.error();
         return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    const bool ok = image.Load(file, format);
-    std::fclose(file);
-    if (!ok) reason = image.LastError().empty() ? std::string("not a readable picture") : image.LastError();
-    return ok;
+    image.TakeOver(picture.value());
+    return true;
 }
 
 bool savePictureAsBmp(const std::string& path, CDibImage& image, std::string& reason) {

@@ -1,11 +1,7 @@
 #include "formation/FormationChoices.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-
 #include "formation/Directions.h"
+#include "image/PictureFile.h"
 
 namespace korvane {
 
@@ -27,25 +23,14 @@ FigureNeeds figureNeeds(std::int32_t figureCount, const std::array<bool, kMaxFig
 }
 
 bool loadFigureSheet(std::int32_t number, const std::string& path, CDibImage& picture, std::string& error) {
-    const std::string prefix = "figure " + std::to_string(number) + ": cannot read " + path + ": ";
     picture.Release();
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = prefix + std::strerror(EISDIR);
+    auto sheet = ReadPictureFile(path, FORMAT_PCX);
+    if (!sheet) {
+        error = "figure " + std::to_string(number) + ": cannot read " + path + ": " + sheet.error();
         return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        error = prefix + std::strerror(errno);
-        return false;
-    }
-    const bool ok = picture.Load(file, FORMAT_PCX);
-    std::fclose(file);
-    if (!ok) {
-        error = prefix + (picture.LastError().empty() ? std::string("not a readable picture") : picture.LastError());
-        picture.Release();
-    }
-    return ok;
+    picture.TakeOver(sheet.value());
+    return true;
 }
 
 std::string cellWidthNotice(std::int32_t pictureWidth, std::int32_t frameCount) {

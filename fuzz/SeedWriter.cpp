@@ -22,20 +22,15 @@
 #include "image/ByteStream.h"
 #include "image/DibImage.h"
 #include "image/GifAnimationWriter.h"
+#include "image/LittleEndian.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+using korvane::AppendLE;
+using korvane::WriteLE;
 
 namespace {
 
-void Put16(Bytes& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(Bytes& out, std::uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
 void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
 
 // A repeatable byte pattern, so neighbouring pixels differ and runs are rare.
@@ -71,28 +66,28 @@ std::uint32_t PaletteEntries(const BmpSeed& s) {
 Bytes InfoHeader(const BmpSeed& s, std::uint32_t pixelBytes) {
     Bytes h;
     if (s.headerBytes == 12) {
-        Put32(h, 12);
-        Put16(h, static_cast<std::uint32_t>(s.width));
-        Put16(h, static_cast<std::uint32_t>(s.height));
-        Put16(h, 1);
-        Put16(h, s.bitCount);
+        AppendLE<std::uint32_t>(h, 12);
+        AppendLE<std::uint16_t>(h, static_cast<std::uint32_t>(s.width));
+        AppendLE<std::uint16_t>(h, static_cast<std::uint32_t>(s.height));
+        AppendLE<std::uint16_t>(h, 1);
+        AppendLE<std::uint16_t>(h, s.bitCount);
         return h;
     }
-    Put32(h, s.headerBytes);
-    Put32(h, static_cast<std::uint32_t>(s.width));
-    Put32(h, static_cast<std::uint32_t>(s.height));
-    Put16(h, 1);
-    Put16(h, s.bitCount);
-    Put32(h, s.compression);
-    Put32(h, pixelBytes);
-    Put32(h, 2835);
-    Put32(h, 3780);
-    Put32(h, s.bitCount <= 8 ? s.colours : 0);
-    Put32(h, 0);
+    AppendLE<std::uint32_t>(h, s.headerBytes);
+    AppendLE<std::uint32_t>(h, static_cast<std::uint32_t>(s.width));
+    AppendLE<std::uint32_t>(h, static_cast<std::uint32_t>(s.height));
+    AppendLE<std::uint16_t>(h, 1);
+    AppendLE<std::uint16_t>(h, s.bitCount);
+    AppendLE<std::uint32_t>(h, s.compression);
+    AppendLE<std::uint32_t>(h, pixelBytes);
+    AppendLE<std::uint32_t>(h, 2835);
+    AppendLE<std::uint32_t>(h, 3780);
+    AppendLE<std::uint32_t>(h, s.bitCount <= 8 ? s.colours : 0);
+    AppendLE<std::uint32_t>(h, 0);
     if (s.headerBytes >= 52) {
-        for (std::uint32_t m : s.masks) Put32(h, m);
+        for (std::uint32_t m : s.masks) AppendLE<std::uint32_t>(h, m);
     }
-    if (s.headerBytes >= 56) Put32(h, s.bitCount == 32 ? 0xFF000000u : 0);  // alpha mask
+    if (s.headerBytes >= 56) AppendLE<std::uint32_t>(h, s.bitCount == 32 ? 0xFF000000u : 0);  // alpha mask
     // The rest of the longer headers (colour space, end points, gamma, intent, profile).
     for (std::uint32_t i = 0; h.size() < s.headerBytes; ++i) h.push_back(static_cast<std::uint8_t>(i == 0 ? 'B' : 0));
     h.resize(s.headerBytes);
@@ -115,7 +110,7 @@ Bytes Bmp(BmpSeed s) {
     }
     Bytes masks;
     if (s.masksAfterHeader) {
-        for (std::uint32_t m : s.masks) Put32(masks, m);
+        for (std::uint32_t m : s.masks) AppendLE<std::uint32_t>(masks, m);
     }
     const Bytes info = InfoHeader(s, static_cast<std::uint32_t>(s.pixels.size()));
     Bytes out;
@@ -123,9 +118,9 @@ Bytes Bmp(BmpSeed s) {
         const auto offBits = static_cast<std::uint32_t>(14 + info.size() + masks.size() + palette.size());
         out.push_back('B');
         out.push_back('M');
-        Put32(out, offBits + static_cast<std::uint32_t>(s.pixels.size()));
-        Put32(out, 0);
-        Put32(out, offBits);
+        AppendLE<std::uint32_t>(out, offBits + static_cast<std::uint32_t>(s.pixels.size()));
+        AppendLE<std::uint32_t>(out, 0);
+        AppendLE<std::uint32_t>(out, offBits);
     }
     Append(out, info);
     Append(out, masks);
@@ -283,10 +278,7 @@ Bytes Pcx(const PcxSeed& s) {
     out[1] = 5;
     out[2] = 1;
     out[3] = static_cast<std::uint8_t>(s.bitsPerPixel);
-    auto word = [&out](std::size_t at, std::uint32_t v) {
-        out[at] = static_cast<std::uint8_t>(v);
-        out[at + 1] = static_cast<std::uint8_t>(v >> 8);
-    };
+    auto word = [&out](std::size_t at, std::uint32_t v) { WriteLE<std::uint16_t>(out.data() + at, v); };
     word(4, s.xMin);
     word(6, s.yMin);
     word(8, s.xMin + s.width - 1u);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -14,8 +13,9 @@
 #include <new>
 
 #include "image/ByteStream.h"
+#include "image/LittleEndian.h"
 #include "image/Resolution.h"
-#include "image/WriteFailure.h"
+#include "image/StreamWriter.h"
 
 namespace korvane {
 
@@ -33,19 +33,6 @@ constexpr std::uint32_t kLongestHeaderBytes = 124;
 
 enum Compression : std::uint32_t { kUncompressed = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
 
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t U32(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-           (std::uint32_t{p[3]} << 24);
-}
-void PutU16(std::uint8_t* p, std::uint16_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-void PutU32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
 struct FileHeader {
     std::uint16_t type = 0;
     std::uint32_t size = 0;
@@ -55,9 +42,9 @@ struct FileHeader {
 bool ReadFileHeader(CByteStream& stream, FileHeader& header) {
     std::uint8_t raw[kFileHeaderBytes];
     if (stream.Read(raw, kFileHeaderBytes, 1) != 1) return false;
-    header.type = U16(raw);
-    header.size = U32(raw + 2);
-    header.offBits = U32(raw + 10);
+    header.type = ReadLE<std::uint16_t>(raw);
+    header.size = ReadLE<std::uint32_t>(raw + 2);
+    header.offBits = ReadLE<std::uint32_t>(raw + 10);
     return true;
 }
 
@@ -176,7 +163,9 @@ void ReadSixteenBit(CByteStream& stream, CDibImage& image, const ColourMasks& ma
             std::memset(fileRow + got, 0, static_cast<std::size_t>(fileRowBytes - got));
             std::uint8_t* target = cursor.SelectRow(PictureRow(image, y, true));
             const std::uint64_t pixels = std::min<std::uint64_t>(width, (got + 1) / 2);  // the rest stays black
-            for (std::uint64_t x = 0; x < pixels; ++x) unpack.Store(U16(fileRow + 2 * x), target + 3 * x);
+            for (std::uint64_t x = 0; x < pixels; ++x) {
+                unpack.Store(ReadLE<std::uint16_t>(fileRow + 2 * x), target + 3 * x);
+            }
             if (got < fileRowBytes) return;
         }
         return;
@@ -190,7 +179,7 @@ void ReadSixteenBit(CByteStream& stream, CDibImage& image, const ColourMasks& ma
         std::memset(target + 3 * width, 0, static_cast<std::size_t>(rowBytes - 3 * width));
         // Only the last row read can be partial; its pixels past the data are zero in both layouts.
         const std::uint64_t pixels = std::min<std::uint64_t>(width, (got - y * fileRowBytes + 1) / 2);
-        for (std::uint64_t x = pixels; x-- > 0;) unpack.Store(U16(source + 2 * x), target + 3 * x);
+        for (std::uint64_t x = pixels; x-- > 0;) unpack.Store(ReadLE<std::uint16_t>(source + 2 * x), target + 3 * x);
     }
 }
 
@@ -225,7 +214,9 @@ bool ReadThirtyTwoBit(CByteStream& stream, CDibImage& image, const ColourMasks* 
                     target[2] = source[2];
                 }
             } else {
-                for (std::uint64_t x = 0; x < pixels; ++x) unpack.Store(U32(source + 4 * x), target + 3 * x);
+                for (std::uint64_t x = 0; x < pixels; ++x) {
+                    unpack.Store(ReadLE<std::uint32_t>(source + 4 * x), target + 3 * x);
+                }
             }
         }
         if (got < wanted) break;
@@ -376,7 +367,7 @@ bool CBmpCodec::ReadInfoHeader(CByteStream* stream, BmpInfoHeader& header) {
     if (stream->Read(raw, kInfoHeaderBytes, 1) != 1) return false;
     std::uint32_t consumed = kInfoHeaderBytes;
     header = BmpInfoHeader{};
-    header.storedSize = U32(raw);
+    header.storedSize = ReadLE<std::uint32_t>(raw);
     BitmapInfoHeader& f = header.fields;
 
     // Where the header ends and the palette begins; a length no variant has counts as 40.
@@ -385,10 +376,10 @@ bool CBmpCodec::ReadInfoHeader(CByteStream* stream, BmpInfoHeader& header) {
         header.core = true;
         length = kCoreHeaderBytes;
         f.biSize = kCoreHeaderBytes;
-        f.biWidth = U16(raw + 4);
-        f.biHeight = U16(raw + 6);
-        f.biPlanes = U16(raw + 8);
-        f.biBitCount = U16(raw + 10);
+        f.biWidth = ReadLE<std::uint16_t>(raw + 4);
+        f.biHeight = ReadLE<std::uint16_t>(raw + 6);
+        f.biPlanes = ReadLE<std::uint16_t>(raw + 8);
+        f.biBitCount = ReadLE<std::uint16_t>(raw + 10);
     } else {
         if (header.storedSize >= kShortestOs2HeaderBytes && header.storedSize <= kLongestHeaderBytes) {
             length = header.storedSize;
@@ -398,21 +389,21 @@ bool CBmpCodec::ReadInfoHeader(CByteStream* stream, BmpInfoHeader& header) {
             if (stream->Read(raw + kInfoHeaderBytes, kHeaderWithMasksBytes - kInfoHeaderBytes, 1) != 1) return false;
             consumed = kHeaderWithMasksBytes;
             header.hasMasks = true;
-            header.redMask = U32(raw + 40);
-            header.greenMask = U32(raw + 44);
-            header.blueMask = U32(raw + 48);
+            header.redMask = ReadLE<std::uint32_t>(raw + 40);
+            header.greenMask = ReadLE<std::uint32_t>(raw + 44);
+            header.blueMask = ReadLE<std::uint32_t>(raw + 48);
         }
         f.biSize = header.storedSize;
-        f.biWidth = static_cast<std::int32_t>(U32(raw + 4));
-        f.biHeight = static_cast<std::int32_t>(U32(raw + 8));
-        f.biPlanes = U16(raw + 12);
-        f.biBitCount = U16(raw + 14);
-        f.biCompression = U32(raw + 16);
-        f.biSizeImage = U32(raw + 20);
-        f.biXPelsPerMeter = static_cast<std::int32_t>(U32(raw + 24));
-        f.biYPelsPerMeter = static_cast<std::int32_t>(U32(raw + 28));
-        f.biClrUsed = U32(raw + 32);
-        f.biClrImportant = U32(raw + 36);
+        f.biWidth = ReadLE<std::int32_t>(raw + 4);
+        f.biHeight = ReadLE<std::int32_t>(raw + 8);
+        f.biPlanes = ReadLE<std::uint16_t>(raw + 12);
+        f.biBitCount = ReadLE<std::uint16_t>(raw + 14);
+        f.biCompression = ReadLE<std::uint32_t>(raw + 16);
+        f.biSizeImage = ReadLE<std::uint32_t>(raw + 20);
+        f.biXPelsPerMeter = ReadLE<std::int32_t>(raw + 24);
+        f.biYPelsPerMeter = ReadLE<std::int32_t>(raw + 28);
+        f.biClrUsed = ReadLE<std::uint32_t>(raw + 32);
+        f.biClrImportant = ReadLE<std::uint32_t>(raw + 36);
     }
     if (length != consumed &&
         !stream->Seek(static_cast<std::int64_t>(length) - static_cast<std::int64_t>(consumed), SEEK_CUR)) {
@@ -510,7 +501,8 @@ bool CBmpCodec::ReadFrom(CByteStream* stream) {
             // A 40-byte header is followed by its three masks; missing ones are empty.
             std::uint8_t raw[12] = {};
             stream->Read(raw, 1, sizeof raw);
-            masks = ColourMasks{U32(raw), U32(raw + 4), U32(raw + 8)};
+            masks = ColourMasks{ReadLE<std::uint32_t>(raw), ReadLE<std::uint32_t>(raw + 4),
+                                ReadLE<std::uint32_t>(raw + 8)};
         }
     }
     if (info.cancelRequest != 0) return Fail("Cancelled");
@@ -569,18 +561,13 @@ bool CBmpCodec::WriteTo(CByteStream* stream) {
     const std::uint64_t blockBytes = BlockSize();
 
     std::uint8_t fileHeader[kFileHeaderBytes] = {};
-    PutU16(fileHeader, kSignature);
-    PutU32(fileHeader + 2, static_cast<std::uint32_t>(kFileHeaderBytes + blockBytes));
-    PutU32(fileHeader + 10, static_cast<std::uint32_t>(offBits));
-    // Cleared so that a failed write reports the system's reason for it and nothing older.
-    errno = 0;
-    if (stream->Write(fileHeader, 1, sizeof fileHeader) != sizeof fileHeader) {
-        SetLastError(WithSystemReason("cannot write BMP header", errno));
-        return false;
-    }
-    if (stream->Write(Block(), 1, static_cast<std::size_t>(blockBytes)) != blockBytes || !stream->Flush()) {
-        SetLastError(WithSystemReason("cannot write BMP data", errno));
-        return false;
+    WriteLE<std::uint16_t>(fileHeader, kSignature);
+    WriteLE<std::uint32_t>(fileHeader + 2, static_cast<std::uint32_t>(kFileHeaderBytes + blockBytes));
+    WriteLE<std::uint32_t>(fileHeader + 10, static_cast<std::uint32_t>(offBits));
+    CStreamWriter output(*stream);
+    if (!output.Write(fileHeader, sizeof fileHeader)) return Fail(output.Failure("cannot write BMP header"));
+    if (!output.Write(Block(), static_cast<std::size_t>(blockBytes)) || !output.Flush()) {
+        return Fail(output.Failure("cannot write BMP data"));
     }
     return true;
 }

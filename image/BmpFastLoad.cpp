@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 
 #include "image/BmpCodec.h"
 #include "image/ByteStream.h"
 #include "image/DibImage.h"
+#include "image/Resolution.h"
 #include "image/RowOperations.h"
 
 namespace korvane {
@@ -55,10 +55,6 @@ const char* ReadLayoutOf(const OpenFile& file, BmpLayout& layout) {
     const std::size_t got = file.readAt(head, sizeof head, 0);
     CMemoryStream stream(head, static_cast<std::int64_t>(got));
     return CBmpCodec::ReadLayout(&stream, layout);
-}
-
-std::int32_t DpiFrom(std::int32_t pelsPerMeter) {
-    return static_cast<std::int32_t>(std::floor(pelsPerMeter * 0.0254 + 0.5));
 }
 
 // The pixel rows as the decoder places them: read in stored order, whatever the file lacks
@@ -108,8 +104,8 @@ bool LoadBmpReusing(const char* path, CDibImage& image) {
     // The resolution as the decoder leaves it: a top-down file is reset as a flip resets it.
     image.head.biXPelsPerMeter = layout.topDown ? 2835 : fields.biXPelsPerMeter;
     image.head.biYPelsPerMeter = layout.topDown ? 2835 : fields.biYPelsPerMeter;
-    image.info.dpiX = DpiFrom(fields.biXPelsPerMeter);
-    image.info.dpiY = DpiFrom(fields.biYPelsPerMeter);
+    image.info.dpiX = DpiFromPelsPerMeter(fields.biXPelsPerMeter);
+    image.info.dpiY = DpiFromPelsPerMeter(fields.biYPelsPerMeter);
     image.SyncBlockHeader();
     return true;
 }

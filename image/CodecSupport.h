@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "image/ByteStream.h"
-#include "image/DibImage.h"
 
 namespace korvane {
 
@@ -19,13 +18,6 @@ inline std::int64_t RemainingBytes(CByteStream& stream) {
 inline bool SurelyShorterThan(CByteStream& stream, std::uint64_t needed) {
     const std::int64_t left = RemainingBytes(stream);
     return left >= 0 && static_cast<std::uint64_t>(left) < needed;
-}
-
-// The size of the block Allocate would make, in 64-bit arithmetic.
-inline std::uint64_t PictureBlockBytes(std::int64_t width, std::int64_t height, std::int64_t bitCount) {
-    const std::uint16_t bits = NormalisedBitCount(bitCount);
-    const std::uint64_t palette = bits <= 8 ? std::uint64_t{4} << bits : 0;
-    return 40 + palette + RowBytesFor(width, bits) * static_cast<std::uint64_t>(height < 0 ? 0 : height);
 }
 
 }  // namespace korvane

@@ -57,6 +57,16 @@ CDibImage::CDibImage(const CDibImage& source, bool withPixels, bool withMask, bo
 
 CDibImage::~CDibImage() { Release(); }
 
+CDibImage::CDibImage(CDibImage&& source) noexcept {
+    Reset(source.info.format);
+    TakeOver(source);
+}
+
+CDibImage& CDibImage::operator=(CDibImage&& source) noexcept {
+    TakeOver(source);
+    return *this;
+}
+
 void CDibImage::Reset(std::int32_t format) {
     block_ = mask_ = alpha_ = nullptr;
     head = BitmapInfoHeader{};

@@ -74,7 +74,8 @@ constexpr std::uint16_t NormalisedBitCount(std::int64_t requested) {
 }
 
 // The block (header, palette, pixels) Allocate would make for such a picture, or 0 when it
-// refuses one: no pixel at all, or more than kMaxImageBytes.
+// refuses one: no pixel at all, or more than kMaxImageBytes. Decoders ask it before they
+// allocate anything, so a header that claims too much costs no memory.
 constexpr std::uint64_t BlockBytesFor(std::int64_t width, std::int64_t height, std::int64_t bitCount) {
     const std::uint16_t bits = NormalisedBitCount(bitCount);
     // The bounds on width and height only keep the products below from wrapping.
@@ -97,6 +98,10 @@ public:
 
     CDibImage(const CDibImage&) = delete;
     CDibImage& operator=(const CDibImage&) = delete;
+    // Moving hands the storage over as TakeOver does and leaves the source empty, so a picture
+    // can be returned by value.
+    CDibImage(CDibImage&& source) noexcept;
+    CDibImage& operator=(CDibImage&& source) noexcept;
 
     // The public description; callers read head.biWidth, head.biHeight, head.biBitCount.
     BitmapInfoHeader head;

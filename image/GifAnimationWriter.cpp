@@ -4,6 +4,7 @@
 
 #include "image/ByteStream.h"
 #include "image/GifBlocks.h"
+#include "image/StreamWriter.h"
 
 namespace korvane {
 
@@ -24,7 +25,8 @@ bool CGifAnimationWriter::Fail(const std::string& text) {
 }
 
 bool CGifAnimationWriter::Write(const std::vector<std::uint8_t>& bytes) {
-    if (stream_->Write(bytes.data(), 1, bytes.size()) != bytes.size()) return Fail("cannot write GIF data");
+    CStreamWriter output(*stream_);
+    if (!output.Write(bytes.data(), bytes.size())) return Fail(output.Failure("cannot write GIF data"));
     return true;
 }
 
@@ -60,7 +62,9 @@ bool CGifAnimationWriter::AddFrame(const CDibImage& picture, const GifFrameSetti
 bool CGifAnimationWriter::Finish() {
     if (failed_) return false;
     if (frames_ == 0) return Fail("an animation needs at least one frame");
-    if (!Write({gif::kTrailer}) || !stream_->Flush()) return Fail("cannot write GIF data");
+    if (!Write({gif::kTrailer})) return false;
+    CStreamWriter output(*stream_);
+    if (!output.Flush()) return Fail(output.Failure("cannot write GIF data"));
     return true;
 }
 

@@ -42,8 +42,8 @@ void AppendScreen(std::vector<std::uint8_t>& out, std::uint32_t width, std::uint
                   const ColourTable* globalTable) {
     const std::string signature = "GIF89a";
     out.insert(out.end(), signature.begin(), signature.end());
-    le::Append16(out, width);
-    le::Append16(out, height);
+    AppendLE<std::uint16_t>(out, width);
+    AppendLE<std::uint16_t>(out, height);
     // Colour resolution 8 bits; the table flag and size when there is a global table.
     out.push_back(static_cast<std::uint8_t>(0x70 | (globalTable ? 0x80 | (globalTable->Bits() - 1) : 0)));
     out.push_back(0);  // background colour index
@@ -56,7 +56,7 @@ void AppendLoop(std::vector<std::uint8_t>& out, std::uint16_t loops) {
     out.insert(out.end(), {kExtension, kApplicationLabel, 11});
     out.insert(out.end(), application.begin(), application.end());
     out.insert(out.end(), {3, 1});
-    le::Append16(out, loops);
+    AppendLE<std::uint16_t>(out, loops);
     out.push_back(0);
 }
 
@@ -65,7 +65,7 @@ void AppendGraphicControl(std::vector<std::uint8_t>& out, Disposal disposal, std
     const bool transparent = transparentIndex >= 0 && transparentIndex < 256;
     out.insert(out.end(), {kExtension, kGraphicControlLabel, 4,
                            static_cast<std::uint8_t>((disposal << 2) | (transparent ? 1 : 0))});
-    le::Append16(out, std::min<std::uint32_t>(delay, 0xFFFF));
+    AppendLE<std::uint16_t>(out, std::min<std::uint32_t>(delay, 0xFFFF));
     out.push_back(static_cast<std::uint8_t>(transparent ? transparentIndex : 0));
     out.push_back(0);
 }
@@ -78,10 +78,10 @@ void AppendComment(std::vector<std::uint8_t>& out, const std::string& text) {
 void AppendImage(std::vector<std::uint8_t>& out, const ImagePlacement& place, const ColourTable* localTable,
                  const std::vector<std::uint8_t>& indices, int colourBits) {
     out.push_back(kImageSeparator);
-    le::Append16(out, place.left);
-    le::Append16(out, place.top);
-    le::Append16(out, place.width);
-    le::Append16(out, place.height);
+    AppendLE<std::uint16_t>(out, place.left);
+    AppendLE<std::uint16_t>(out, place.top);
+    AppendLE<std::uint16_t>(out, place.width);
+    AppendLE<std::uint16_t>(out, place.height);
     out.push_back(static_cast<std::uint8_t>(localTable ? 0x80 | (localTable->Bits() - 1) : 0));
     if (localTable != nullptr) AppendTable(out, *localTable);
     const int codeSize = MinimumCodeSizeFor(1u << colourBits);

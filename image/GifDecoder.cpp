@@ -245,7 +245,7 @@ bool CGifCodec::ReadFrom(CByteStream* stream) {
     if (stream == nullptr) return false;
     std::uint8_t raw[13];
     if (stream->Read(raw, sizeof raw, 1) != 1 || std::memcmp(raw, "GIF8", 4) != 0) return Fail("Not a GIF");
-    ScreenDescriptor screen{le::U16(raw + 6), le::U16(raw + 8), raw[10], raw[11]};
+    ScreenDescriptor screen{ReadLE<std::uint16_t>(raw + 6), ReadLE<std::uint16_t>(raw + 8), raw[10], raw[11]};
     std::vector<Colour> globalTable;
     if (screen.HasGlobalTable() && !ReadTable(*stream, screen.TableBits(), globalTable)) return Fail("corrupted GIF");
 
@@ -277,7 +277,7 @@ bool CGifCodec::ReadFrom(CByteStream* stream) {
                 }
                 control.disposal = static_cast<gif::Disposal>((block[0] >> 2) & 7);
                 control.transparentIndex = (block[0] & 1) ? block[3] : -1;
-                control.delay = le::U16(block + 1);
+                control.delay = ReadLE<std::uint16_t>(block + 1);
             } else if (label < 0 || !SkipSubBlocks(*stream)) {
                 break;  // comments, application and plain-text blocks carry nothing we show
             }
@@ -287,8 +287,8 @@ bool CGifCodec::ReadFrom(CByteStream* stream) {
 
         std::uint8_t rawImage[9];
         if (stream->Read(rawImage, sizeof rawImage, 1) != 1) break;
-        const ImageDescriptor d{le::U16(rawImage), le::U16(rawImage + 2), le::U16(rawImage + 4),
-                                le::U16(rawImage + 6), rawImage[8]};
+        const ImageDescriptor d{ReadLE<std::uint16_t>(rawImage), ReadLE<std::uint16_t>(rawImage + 2),
+                                ReadLE<std::uint16_t>(rawImage + 4), ReadLE<std::uint16_t>(rawImage + 6), rawImage[8]};
         std::vector<Colour> localTable;
         if (d.HasLocalTable() && !ReadTable(*stream, d.TableBits(), localTable)) break;
         const int codeSize = stream->GetByte();
@@ -307,7 +307,7 @@ bool CGifCodec::ReadFrom(CByteStream* stream) {
             const std::uint32_t height = screen.height != 0 ? screen.height : std::uint32_t{d.top} + d.height;
             if (width == 0 || height == 0) return Fail("corrupted GIF");
             if (std::uint64_t{width} * height * sizeof(Colour) > kMaxImageBytes ||
-                PictureBlockBytes(width, height, 24) > kMaxImageBytes) {
+                BlockBytesFor(width, height, 24) == 0) {
                 return Fail("Can't allocate memory");
             }
             canvas.Make(width, height);

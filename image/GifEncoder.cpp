@@ -8,6 +8,7 @@
 #include "image/ByteStream.h"
 #include "image/GifBlocks.h"
 #include "image/GifCodec.h"
+#include "image/StreamWriter.h"
 
 namespace korvane {
 
@@ -19,8 +20,9 @@ bool CGifCodec::WriteTo(CByteStream* stream) {
     const auto width = static_cast<std::uint32_t>(Width());
     const auto height = static_cast<std::uint32_t>(Height());
     std::vector<std::uint8_t> out;
+    CStreamWriter output(*stream);
     auto flush = [&]() {
-        const bool ok = stream->Write(out.data(), 1, out.size()) == out.size();
+        const bool ok = output.Write(out.data(), out.size());
         out.clear();
         return ok;
     };
@@ -58,12 +60,14 @@ bool CGifCodec::WriteTo(CByteStream* stream) {
                 }
                 gif::AppendGraphicControl(out, gif::kLeaveInPlace, 0, -1);
                 gif::AppendImage(out, place, &table, indices, table.Bits());
-                if (out.size() >= (std::size_t{1} << 20) && !flush()) return Fail("cannot write GIF data");
+                if (out.size() >= (std::size_t{1} << 20) && !flush()) {
+                    return Fail(output.Failure("cannot write GIF data"));
+                }
             }
         }
     }
     out.push_back(gif::kTrailer);
-    if (!flush() || !stream->Flush()) return Fail("cannot write GIF data");
+    if (!flush() || !output.Flush()) return Fail(output.Failure("cannot write GIF data"));
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "image/ByteStream.h"
 #include "image/CodecSupport.h"
 #include "image/LittleEndian.h"
+#include "image/StreamWriter.h"
 
 namespace korvane {
 
@@ -37,10 +38,10 @@ IconEntry ParseEntry(const std::uint8_t* raw) {
     e.width = raw[0];
     e.height = raw[1];
     e.colours = raw[2];
-    e.planes = le::U16(raw + 4);
-    e.bitCount = le::U16(raw + 6);
-    e.bytes = le::U32(raw + 8);
-    e.offset = le::U32(raw + 12);
+    e.planes = ReadLE<std::uint16_t>(raw + 4);
+    e.bitCount = ReadLE<std::uint16_t>(raw + 6);
+    e.bytes = ReadLE<std::uint32_t>(raw + 8);
+    e.offset = ReadLE<std::uint32_t>(raw + 12);
     return e;
 }
 
@@ -53,7 +54,7 @@ bool CIcoCodec::ReadFrom(CByteStream* stream) {
     const std::int64_t start = stream->Tell();
     std::uint8_t raw[kDirectoryBytes];
     if (stream->Read(raw, sizeof raw, 1) != 1) return Fail("Not an icon");
-    IconDirectory directory{le::U16(raw), le::U16(raw + 2), le::U16(raw + 4)};
+    IconDirectory directory{ReadLE<std::uint16_t>(raw), ReadLE<std::uint16_t>(raw + 2), ReadLE<std::uint16_t>(raw + 4)};
     if (directory.reserved != 0 || (directory.type != 1 && directory.type != 2)) return Fail("Not an icon");
     info.frameCount = directory.count;
     if (directory.count == 0) return Fail("icon holds no image");
@@ -94,7 +95,7 @@ bool CIcoCodec::ReadFrom(CByteStream* stream) {
     const std::uint64_t paletteBytes = std::uint64_t{fileColours} * (bmp.core ? 3 : 4);
     const std::uint64_t colourBytes = colourRow * static_cast<std::uint64_t>(height);
     const std::uint64_t maskBytes = maskRow * static_cast<std::uint64_t>(height);
-    if (PictureBlockBytes(width, height, bits) > kMaxImageBytes || colourBytes > kMaxImageBytes) {
+    if (BlockBytesFor(width, height, bits) == 0 || colourBytes > kMaxImageBytes) {
         return Fail("Can't allocate memory");
     }
     if (SurelyShorterThan(*stream, paletteBytes + colourBytes)) return Fail("corrupted icon image");
@@ -164,29 +165,30 @@ bool CIcoCodec::WriteTo(CByteStream* stream) {
         static_cast<std::uint32_t>(40 + colours * 4 + (colourRow + maskRow) * static_cast<std::uint64_t>(height));
 
     std::vector<std::uint8_t> out;
-    le::Append16(out, 0);
-    le::Append16(out, 1);
-    le::Append16(out, 1);
+    AppendLE<std::uint16_t>(out, 0);
+    AppendLE<std::uint16_t>(out, 1);
+    AppendLE<std::uint16_t>(out, 1);
     out.push_back(static_cast<std::uint8_t>(width));
     out.push_back(static_cast<std::uint8_t>(height));
     out.push_back(static_cast<std::uint8_t>(colours < 256 ? colours : 0));
     out.push_back(0);
-    le::Append16(out, 1);
-    le::Append16(out, static_cast<std::uint32_t>(bits));
-    le::Append32(out, imageBytes);
-    le::Append32(out, kDirectoryBytes + kEntryBytes);
+    AppendLE<std::uint16_t>(out, 1);
+    AppendLE<std::uint16_t>(out, static_cast<std::uint32_t>(bits));
+    AppendLE<std::uint32_t>(out, imageBytes);
+    AppendLE<std::uint32_t>(out, kDirectoryBytes + kEntryBytes);
 
-    le::Append32(out, 40);
-    le::Append32(out, static_cast<std::uint32_t>(width));
-    le::Append32(out, static_cast<std::uint32_t>(2 * height));
-    le::Append16(out, 1);
-    le::Append16(out, static_cast<std::uint32_t>(bits));
-    le::Append32(out, 0);
-    le::Append32(out, static_cast<std::uint32_t>((colourRow + maskRow) * static_cast<std::uint64_t>(height)));
-    le::Append32(out, 0);
-    le::Append32(out, 0);
-    le::Append32(out, colours);
-    le::Append32(out, 0);
+    AppendLE<std::uint32_t>(out, 40);
+    AppendLE<std::uint32_t>(out, static_cast<std::uint32_t>(width));
+    AppendLE<std::uint32_t>(out, static_cast<std::uint32_t>(2 * height));
+    AppendLE<std::uint16_t>(out, 1);
+    AppendLE<std::uint16_t>(out, static_cast<std::uint32_t>(bits));
+    AppendLE<std::uint32_t>(out, 0);
+    AppendLE<std::uint32_t>(out,
+                            static_cast<std::uint32_t>((colourRow + maskRow) * static_cast<std::uint64_t>(height)));
+    AppendLE<std::uint32_t>(out, 0);
+    AppendLE<std::uint32_t>(out, 0);
+    AppendLE<std::uint32_t>(out, colours);
+    AppendLE<std::uint32_t>(out, 0);
     if (const RgbQuad* palette = Palette()) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(palette);
         out.insert(out.end(), bytes, bytes + colours * 4);
@@ -208,7 +210,8 @@ bool CIcoCodec::WriteTo(CByteStream* stream) {
             if (AlphaAt(x, y) < 128) out[at + static_cast<std::size_t>(x >> 3)] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
         }
     }
-    if (stream->Write(out.data(), 1, out.size()) != out.size() || !stream->Flush()) return Fail("cannot write icon");
+    CStreamWriter output(*stream);
+    if (!output.Write(out.data(), out.size()) || !output.Flush()) return Fail(output.Failure("cannot write icon"));
     return true;
 }
 

@@ -1,29 +1,37 @@
 #pragma once
-// Little-endian fields of file headers, read from and written into byte buffers.
+// Little-endian fields of file headers, read from and written into byte buffers. The type
+// names the field's width, so a 16-bit field is never read as 32 bits by a slip of a name:
+// ReadLE<std::uint16_t>(raw + 4), WriteLE<std::uint32_t>(raw + 2, size).
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
-namespace korvane::le {
+namespace korvane {
 
-inline std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-inline std::uint32_t U32(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-           (std::uint32_t{p[3]} << 24);
-}
-inline void PutU16(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-inline void PutU32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-inline void Append16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-inline void Append32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    Append16(out, v & 0xFFFF);
-    Append16(out, v >> 16);
+// Signed fields read as the same bits would as unsigned; the cast keeps them.
+template <std::integral T>
+constexpr T ReadLE(const std::uint8_t* bytes) {
+    using Unsigned = std::make_unsigned_t<T>;
+    Unsigned value = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i) value |= static_cast<Unsigned>(Unsigned{bytes[i]} << (8 * i));
+    return static_cast<T>(value);
 }
 
-}  // namespace korvane::le
+// Only the low sizeof(T) bytes of `value` are written; wider callers get them cut, as the field is.
+template <std::integral T>
+constexpr void WriteLE(std::uint8_t* bytes, T value) {
+    using Unsigned = std::make_unsigned_t<T>;
+    const auto bits = static_cast<Unsigned>(value);
+    for (std::size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+}
+
+template <std::integral T>
+void AppendLE(std::vector<std::uint8_t>& out, T value) {
+    std::uint8_t bytes[sizeof(T)];
+    WriteLE<T>(bytes, value);
+    out.insert(out.end(), bytes, bytes + sizeof(T));
+}
+
+}  // namespace korvane

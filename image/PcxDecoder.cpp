@@ -6,6 +6,7 @@
 #include <new>
 
 #include "image/ByteStream.h"
+#include "image/LittleEndian.h"
 #include "image/PcxCodec.h"
 
 namespace korvane {
@@ -24,25 +25,21 @@ struct PcxHeader {
     std::uint16_t bytesPerLine = 0;  // per plane
 };
 
-std::uint16_t Word(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
 PcxHeader ParseHeader(const std::uint8_t (&raw)[kPcxHeaderBytes]) {
     PcxHeader h;
     h.manufacturer = raw[0];
     h.version = raw[1];
     h.encoding = raw[2];
     h.bitsPerPixel = static_cast<std::int8_t>(raw[3]);
-    h.xMin = Word(raw + 4);
-    h.yMin = Word(raw + 6);
-    h.xMax = Word(raw + 8);
-    h.yMax = Word(raw + 10);
-    h.horizontalDpi = Word(raw + 12);
-    h.verticalDpi = Word(raw + 14);
+    h.xMin = ReadLE<std::uint16_t>(raw + 4);
+    h.yMin = ReadLE<std::uint16_t>(raw + 6);
+    h.xMax = ReadLE<std::uint16_t>(raw + 8);
+    h.yMax = ReadLE<std::uint16_t>(raw + 10);
+    h.horizontalDpi = ReadLE<std::uint16_t>(raw + 12);
+    h.verticalDpi = ReadLE<std::uint16_t>(raw + 14);
     std::memcpy(h.colourMap.data(), raw + 16, h.colourMap.size());
     h.planes = static_cast<std::int8_t>(raw[65]);
-    h.bytesPerLine = Word(raw + 66);
+    h.bytesPerLine = ReadLE<std::uint16_t>(raw + 66);
     return h;
 }
 
@@ -104,10 +101,7 @@ bool CPcxCodec::ReadFrom(CByteStream* stream) {
     // of run-length data give at most 63 bytes, so a stream too short to hold the picture is
     // refused with the text its decoding would end in, before a 128-byte file can make us
     // allocate a picture, an alpha plane and a decoding buffer of half a gigabyte each.
-    const std::uint16_t pictureBits = NormalisedBitCount(depth);
-    const std::uint64_t pictureBytes = 40 + (pictureBits <= 8 ? std::uint64_t{4} << pictureBits : 0) +
-                                       RowBytesFor(width, pictureBits) * static_cast<std::uint64_t>(height);
-    if (pictureBytes > kMaxImageBytes) return Fail("Can't allocate memory");
+    if (BlockBytesFor(width, height, depth) == 0) return Fail("Can't allocate memory");
     const std::int64_t streamSize = stream->Size(), position = stream->Tell();
     if (streamSize >= 0 && position >= 0 && streamSize >= position &&
         static_cast<std::uint64_t>(streamSize - position) * 63 / 2 < decodedBytes) {

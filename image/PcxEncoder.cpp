@@ -2,24 +2,19 @@
 // the end, 24-bit as three 8-bit planes (a fourth for the alpha plane), 1-bit as one 1-bit
 // plane and 4-bit as four 1-bit planes. The file is built in memory and copied out whole.
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "image/ByteStream.h"
+#include "image/LittleEndian.h"
 #include "image/PcxCodec.h"
-#include "image/WriteFailure.h"
+#include "image/StreamWriter.h"
 
 namespace korvane {
 
 namespace {
 
 constexpr std::size_t kMaxRun = 63;
-
-void PutWord(std::uint8_t* p, std::uint32_t value) {
-    p[0] = static_cast<std::uint8_t>(value);
-    p[1] = static_cast<std::uint8_t>(value >> 8);
-}
 
 std::uint16_t ClampedDpi(std::int32_t dpi) {
     return static_cast<std::uint16_t>(std::clamp<std::int32_t>(dpi, 0, 0xFFFF));
@@ -64,10 +59,10 @@ bool CPcxCodec::WriteTo(CByteStream* stream) {
     header[1] = 5;   // version
     header[2] = 1;   // run-length encoding
     header[3] = static_cast<std::uint8_t>(bitsPerPixel);
-    PutWord(header + 8, static_cast<std::uint32_t>(width - 1));
-    PutWord(header + 10, static_cast<std::uint32_t>(height - 1));
-    PutWord(header + 12, ClampedDpi(info.dpiX));
-    PutWord(header + 14, ClampedDpi(info.dpiY));
+    WriteLE<std::uint16_t>(header + 8, static_cast<std::uint32_t>(width - 1));
+    WriteLE<std::uint16_t>(header + 10, static_cast<std::uint32_t>(height - 1));
+    WriteLE<std::uint16_t>(header + 12, ClampedDpi(info.dpiX));
+    WriteLE<std::uint16_t>(header + 14, ClampedDpi(info.dpiY));
     const std::uint32_t headerColours = std::min<std::uint32_t>(head.biClrUsed, 16);
     for (std::uint32_t i = 0; i < headerColours; ++i) {
         const Colour c = PaletteColour(i);
@@ -76,8 +71,8 @@ bool CPcxCodec::WriteTo(CByteStream* stream) {
         header[18 + 3 * i] = BlueOf(c);
     }
     header[65] = static_cast<std::uint8_t>(planes);
-    PutWord(header + 66, static_cast<std::uint32_t>(bytesPerLine));
-    PutWord(header + 68, 1);  // palette interpretation: colour
+    WriteLE<std::uint16_t>(header + 66, static_cast<std::uint32_t>(bytesPerLine));
+    WriteLE<std::uint16_t>(header + 68, 1);  // palette interpretation: colour
 
     CMemoryStream memory;
     if (memory.Write(header, sizeof header, 1) != 1) return Fail("cannot write PCX header");
@@ -133,13 +128,11 @@ bool CPcxCodec::WriteTo(CByteStream* stream) {
         if (memory.Write(palette, sizeof palette, 1) != 1) return Fail("cannot write PCX palette");
     }
 
-    // Flushed here, as the BMP encoder does, so that a full disk is reported with the data it
-    // refused; errno is cleared first so the reason given is this write's.
-    const std::size_t total = static_cast<std::size_t>(memory.Size());
-    errno = 0;
-    const std::size_t written = stream->Write(memory.Data(), 1, total);
-    if (written < kPcxHeaderBytes) return Fail(WithSystemReason("cannot write PCX header", errno));
-    if (written != total || !stream->Flush()) return Fail(WithSystemReason("cannot write PCX data", errno));
+    CStreamWriter output(*stream);
+    if (!output.Write(memory.Data(), static_cast<std::size_t>(memory.Size())) || !output.Flush()) {
+        const bool headerWritten = output.Written() >= kPcxHeaderBytes;
+        return Fail(output.Failure(headerWritten ? "cannot write PCX data" : "cannot write PCX header"));
+    }
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "image/ByteStream.h"
 #include "image/CodecSupport.h"
 #include "image/LittleEndian.h"
+#include "image/StreamWriter.h"
 
 namespace korvane {
 
@@ -47,11 +48,11 @@ TgaHeader ParseHeader(const std::uint8_t* raw) {
     h.idLength = raw[0];
     h.colourMapType = raw[1];
     h.imageType = raw[2];
-    h.mapFirst = le::U16(raw + 3);
-    h.mapLength = le::U16(raw + 5);
+    h.mapFirst = ReadLE<std::uint16_t>(raw + 3);
+    h.mapLength = ReadLE<std::uint16_t>(raw + 5);
     h.mapEntryBits = raw[7];
-    h.width = le::U16(raw + 12);
-    h.height = le::U16(raw + 14);
+    h.width = ReadLE<std::uint16_t>(raw + 12);
+    h.height = ReadLE<std::uint16_t>(raw + 14);
     h.pixelBits = raw[16];
     h.descriptor = raw[17];
     return h;
@@ -63,7 +64,7 @@ std::uint8_t Widen5(std::uint32_t v) { return static_cast<std::uint8_t>(v * 255 
 // One stored colour (15/16, 24 or 32 bits, little-endian B, G, R, A) as B, G, R, A.
 void ToBgra(const std::uint8_t* p, int bytes, bool sixteenBitAlpha, std::uint8_t* bgra) {
     if (bytes == 2) {
-        const std::uint32_t v = le::U16(p);
+        const std::uint32_t v = ReadLE<std::uint16_t>(p);
         bgra[0] = Widen5(v & 0x1F);
         bgra[1] = Widen5((v >> 5) & 0x1F);
         bgra[2] = Widen5((v >> 10) & 0x1F);
@@ -137,7 +138,7 @@ bool CTgaCodec::ReadFrom(CByteStream* stream) {
     const int pixelBytes = (h.pixelBits + 7) / 8;
     const std::uint64_t pixels = std::uint64_t{h.width} * h.height;
     const std::uint64_t dataBytes = pixels * static_cast<std::uint64_t>(pixelBytes);
-    if (PictureBlockBytes(h.width, h.height, mapped || grey ? 8 : 24) > kMaxImageBytes || dataBytes > kMaxImageBytes) {
+    if (BlockBytesFor(h.width, h.height, mapped || grey ? 8 : 24) == 0 || dataBytes > kMaxImageBytes) {
         return Fail("TGA Create failed");
     }
     // A run-length packet holds at most 128 pixels in one byte and one pixel.
@@ -204,13 +205,14 @@ bool CTgaCodec::WriteTo(CByteStream* stream) {
     std::uint8_t header[kHeaderBytes] = {};
     header[1] = mapped ? 1 : 0;
     header[2] = mapped ? kColourMapped : kTrueColour;
-    le::PutU16(header + 5, mapped ? 256 : 0);
+    WriteLE<std::uint16_t>(header + 5, mapped ? 256 : 0);
     header[7] = mapped ? 24 : 0;
-    le::PutU16(header + 12, static_cast<std::uint32_t>(Width()));
-    le::PutU16(header + 14, static_cast<std::uint32_t>(Height()));
+    WriteLE<std::uint16_t>(header + 12, static_cast<std::uint32_t>(Width()));
+    WriteLE<std::uint16_t>(header + 14, static_cast<std::uint32_t>(Height()));
     header[16] = static_cast<std::uint8_t>(pixelBytes * 8);
     header[17] = alpha ? 8 : 0;  // rows from the bottom, left to right, as the picture holds them
-    if (stream->Write(header, sizeof header, 1) != 1) return Fail("cannot write TGA header");
+    CStreamWriter output(*stream);
+    if (!output.Write(header, sizeof header)) return Fail(output.Failure("cannot write TGA header"));
 
     std::vector<std::uint8_t> out;
     if (mapped) {
@@ -230,14 +232,16 @@ bool CTgaCodec::WriteTo(CByteStream* stream) {
             }
         }
         if (out.size() >= (std::size_t{1} << 20) || y == Height() - 1) {
-            if (stream->Write(out.data(), 1, out.size()) != out.size()) return Fail("cannot write TGA data");
+            if (!output.Write(out.data(), out.size())) return Fail(output.Failure("cannot write TGA data"));
             out.clear();
         }
     }
     // The file ends in the footer that marks the newer version of the format: no extension
     // area, no developer directory.
     static const char kFooter[26] = "\0\0\0\0\0\0\0\0TRUEVISION-XFILE.";
-    if (stream->Write(kFooter, sizeof kFooter, 1) != 1 || !stream->Flush()) return Fail("cannot write TGA data");
+    if (!output.Write(kFooter, sizeof kFooter) || !output.Flush()) {
+        return Fail(output.Failure("cannot write TGA data"));
+    }
     return true;
 }
 

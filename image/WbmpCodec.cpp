@@ -9,6 +9,7 @@
 
 #include "image/ByteStream.h"
 #include "image/CodecSupport.h"
+#include "image/StreamWriter.h"
 
 namespace korvane {
 
@@ -71,7 +72,7 @@ bool CWbmpCodec::ReadFrom(CByteStream* stream) {
 
     const std::uint64_t lineBytes = (std::uint64_t{h.width} + 7) / 8;
     const std::uint64_t dataBytes = lineBytes * h.height;
-    if (PictureBlockBytes(h.width, h.height, 1) > kMaxImageBytes) return Fail("WBMP Create failed");
+    if (BlockBytesFor(h.width, h.height, 1) == 0) return Fail("WBMP Create failed");
     // Every row is in the file; one that is not is damage, found before the picture is made.
     if (SurelyShorterThan(*stream, dataBytes)) return Fail("Corrupted WBMP");
     if (Allocate(static_cast<std::int32_t>(h.width), static_cast<std::int32_t>(h.height), 1, FORMAT_BMP) == nullptr) {
@@ -115,7 +116,8 @@ bool CWbmpCodec::WriteTo(CByteStream* stream) {
         for (std::size_t i = 0; i < line; ++i) out.push_back(invert ? static_cast<std::uint8_t>(~row[i]) : row[i]);
         if (Width() % 8 != 0) out.back() &= static_cast<std::uint8_t>(0xFF00 >> (Width() % 8));
     }
-    if (stream->Write(out.data(), 1, out.size()) != out.size()) return Fail("cannot write WBMP data");
+    CStreamWriter output(*stream);
+    if (!output.Write(out.data(), out.size()) || !output.Flush()) return Fail(output.Failure("cannot write WBMP data"));
     return true;
 }
 

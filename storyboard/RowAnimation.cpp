@@ -1,13 +1,11 @@
 #include "storyboard/RowAnimation.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "image/AtomicFile.h"
 #include "image/ByteStream.h"
 #include "image/DibImage.h"
 #include "image/GifAnimationWriter.h"
-#include "image/WriteFailure.h"
 #include "storyboard/StoryboardGrid.h"
 
 namespace korvane {
@@ -82,7 +80,6 @@ bool writeRowAnimation(const CDibImage& storyboard, const StoryboardGeometry& gr
     CFileStream stream(file);
     CGifAnimationWriter writer(&stream, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
     const std::uint32_t delay = animationDelay(options.fps);
-    errno = 0;
     for (std::uint32_t column = 0; column < grid.columns; ++column) {
         CDibImage frame;
         PalettedCopyReport colours;
@@ -93,14 +90,14 @@ bool writeRowAnimation(const CDibImage& storyboard, const StoryboardGeometry& gr
         if (colours.reduced) report.reducedColumns.push_back(column);
         report.mostColours = std::max(report.mostColours, colours.colours);
         if (!writer.AddFrame(frame, {delay, colours.transparentIndex, 0, 0})) {
-            error = WithSystemReason(writer.LastError(), errno);
+            error = writer.LastError();
             return false;
         }
         ++report.frames;
         if (options.onFrameWritten) options.onFrameWritten();
     }
     if (!writer.Finish()) {
-        error = WithSystemReason(writer.LastError(), errno);
+        error = writer.LastError();
         return false;
     }
     if (!output.Commit()) {

@@ -48,37 +48,55 @@ TEST(FormatDispatch, UnknownFormatFailsAndLeavesTargetUntouched) {
     EXPECT_EQ(ReadAll(target), "precious");
 }
 
-// Big enough that neither format fits into the limit or a stream buffer, whatever its compression.
-void FillWithNoise(CDibImage& image) {
-    image.Allocate(300, 200, 24, FORMAT_BMP);
-    std::uint32_t state = 12345;
-    for (int y = 0; y < 200; ++y) {
-        for (int x = 0; x < 300; ++x) {
-            state = state * 1103515245u + 12345u;
-            image.SetPixelColour(x, y, state >> 8);
-        }
-    }
-}
-
 struct FailedWriteCase {
     std::int32_t format;
+    std::int32_t width, height, bitCount;
     const char* fullDisk;   // on a stream that refuses every byte
     const char* sizeLimit;  // on a file that cannot grow past its first kilobyte
 };
 
+// Noise, so that no format compresses the picture below the limit.
+void FillWithNoise(CDibImage& image, const FailedWriteCase& c) {
+    image.Allocate(c.width, c.height, c.bitCount, FORMAT_BMP);
+    if (c.bitCount == 1) {
+        image.SetPaletteColour(0, 0, 0, 0);
+        image.SetPaletteColour(1, 255, 255, 255);
+    }
+    std::uint32_t state = 12345;
+    for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+            state = state * 1103515245u + 12345u;
+            if (c.bitCount <= 8) {
+                image.SetPixelIndex(x, y, state >> 24);
+            } else {
+                image.SetPixelColour(x, y, state >> 8);
+            }
+        }
+    }
+}
+
+// The first two are too big for a stream's buffer and fail in the middle of their data. The
+// others fit into it, so the system refuses them only when the encoder flushes: one that
+// left the flush to the file's closing would be taken for written on a full disk.
 const FailedWriteCase kFailedWrites[] = {
-    {FORMAT_BMP, "cannot write BMP data: No space left on device", "cannot write BMP data: File too large"},
-    {FORMAT_PCX, "cannot write PCX header: No space left on device", "cannot write PCX data: File too large"},
+    {FORMAT_BMP, 300, 200, 24, "cannot write BMP data: No space left on device", "cannot write BMP data: File too large"},
+    {FORMAT_PCX, 300, 200, 24, "cannot write PCX header: No space left on device",
+     "cannot write PCX data: File too large"},
+    {FORMAT_GIF, 40, 40, 8, "cannot write GIF data: No space left on device", "cannot write GIF data: File too large"},
+    {FORMAT_TGA, 30, 30, 24, "cannot write TGA data: No space left on device", "cannot write TGA data: File too large"},
+    {FORMAT_ICO, 30, 30, 24, "cannot write icon: No space left on device", "cannot write icon: File too large"},
+    {FORMAT_WBMP, 100, 100, 1, "cannot write WBMP data: No space left on device",
+     "cannot write WBMP data: File too large"},
 };
 
 TEST(FormatDispatch, AFullDiskIsNamedInTheMessage) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     for (const FailedWriteCase& c : kFailedWrites) {
         CDibImage image;
-        FillWithNoise(image);
+        FillWithNoise(image, c);
         std::FILE* full = std::fopen("/dev/full", "wb");
         ASSERT_NE(full, nullptr);
-        EXPECT_FALSE(image.Save(full, c.format));
+        EXPECT_FALSE(image.Save(full, c.format)) << c.fullDisk;
         EXPECT_EQ(image.LastError(), c.fullDisk);
         std::fclose(full);
     }
@@ -90,7 +108,7 @@ TEST(FormatDispatch, AFileThatCannotGrowIsNamedInTheMessageAndTheOldFileStays) {
         const fs::path target = dir / "old.picture";
         std::ofstream(target) << "old";
         CDibImage image;
-        FillWithNoise(image);
+        FillWithNoise(image, c);
         const std::string error = korvane::testing::WithFileSizeLimit(1024, [&] {
             return image.Save(target.c_str(), c.format) ? std::string("saved") : image.LastError();
         });

@@ -71,7 +71,7 @@ TEST(IcoEncoder, RoundTripsEveryDepthWithAndWithoutAlpha) {
             }
             const Bytes file = EncodeAs(source, FORMAT_ICO);
             ASSERT_GE(file.size(), 22u + 40u);
-            EXPECT_EQ(le::U16(file.data() + 22 + 14), d.written);
+            EXPECT_EQ(ReadLE<std::uint16_t>(file.data() + 22 + 14), d.written);
             CDibImage loaded;
             ASSERT_TRUE(DecodeAs(file, FORMAT_ICO, loaded)) << loaded.LastError();
             EXPECT_EQ(loaded.BitCount(), source.BitCount());

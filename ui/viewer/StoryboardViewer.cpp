@@ -1,9 +1,6 @@
 #include "ui/viewer/StoryboardViewer.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +23,8 @@
 #include "ui/services/ApplicationIcon.h"
 #include "ui/services/BitmapBridge.h"
 #include "ui/services/DialogServices.h"
+#include "image/FormatNames.h"
+#include "image/PictureFile.h"
 #include "storyboard/StoryboardGrid.h"
 #include "ui/viewer/StoryboardViews.h"
 #include "storyboard/TerrainTextures.h"
@@ -226,26 +225,14 @@ void StoryboardViewer::BuildControls() {
 }
 
 bool StoryboardViewer::OpenFile(const QString& path) {
-    const bool pcx = QFileInfo(path).suffix().compare("pcx", Qt::CaseInsensitive) == 0;
-    CDibImage picture;
-    QString reason;
-    // Opened here rather than by Load, so that a missing or unreadable file is told as such.
-    std::FILE* file = QFileInfo(path).isDir() ? nullptr : std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (file == nullptr) {
-        reason = QString::fromLocal8Bit(std::strerror(QFileInfo(path).isDir() ? EISDIR : errno));
-    } else {
-        if (!picture.Load(file, pcx ? FORMAT_PCX : FORMAT_BMP)) {
-            reason = picture.LastError().empty() ? QString("it is no picture Korvane can read")
-                                                 : QString::fromStdString(picture.LastError());
-        }
-        std::fclose(file);
-    }
-    if (!reason.isEmpty()) {
-        services_.Inform(this, "Cannot open " + path + ":\n" + reason, kTitle, MessageIcon::Error);
+    auto picture = ReadPictureFile(QFile::encodeName(path).toStdString());
+    if (!picture) {
+        services_.Inform(this, "Cannot open " + path + ":\n" + QString::fromLocal8Bit(picture.error().c_str()), kTitle,
+                         MessageIcon::Error);
         return false;
     }
     Pause();
-    picture_.TakeOver(picture);
+    picture_.TakeOver(picture.value());
     path_ = path;
     sheet_ = ToImage(picture_).convertToFormat(QImage::Format_ARGB32);
     sheetView_->SetSheet(sheet_);
@@ -267,7 +254,13 @@ bool StoryboardViewer::OpenFile(const QString& path) {
 void StoryboardViewer::Browse() {
     FileRequest request;
     request.title = "Open a storyboard";
-    request.filter = "Storyboards (*.bmp *.BMP *.pcx *.PCX);;All files (*)";
+    // Every format the core reads, named by the core's own table, in both letter cases.
+    QStringList patterns;
+    for (const ImageFormat format : {FORMAT_BMP, FORMAT_PCX, FORMAT_GIF, FORMAT_TGA, FORMAT_ICO, FORMAT_WBMP}) {
+        const QString extension = QString::fromLatin1(FormatName(format));
+        patterns << "*." + extension << "*." + extension.toUpper();
+    }
+    request.filter = "Storyboards (" + patterns.join(' ') + ");;All files (*)";
     request.initialPath = path_;
     if (const auto chosen = services_.OpenFile(this, request)) OpenFile(*chosen);
 }

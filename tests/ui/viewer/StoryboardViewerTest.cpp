@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <variant>
 
 #include "ui/dialogkit/DialogBuilder.h"
 #include "image/DibImage.h"
@@ -110,6 +112,33 @@ TEST_F(StoryboardViewerTest, OpensThroughItsFileDialogAndReadsTheGrid) {
     ASSERT_EQ(cell.size(), QSize(kCellW, kCellH));
     EXPECT_EQ(cell.pixelColor(2, 1), CellColour(0, 0));
     EXPECT_EQ(cell.pixelColor(0, 0).alpha(), 0);
+}
+
+TEST_F(StoryboardViewerTest, OpensStoryboardsInTheOtherFormatsByTheirExtension) {
+    CDibImage picture(storyboard.toLocal8Bit().constData(), FORMAT_BMP);
+    ASSERT_FALSE(picture.IsEmpty());
+    struct Case {
+        const char* name;
+        ImageFormat format;
+    };
+    for (const Case& c : {Case{"Walk.tga", FORMAT_TGA}, Case{"Walk.gif", FORMAT_GIF}}) {
+        const QString path = dir.filePath(c.name);
+        ASSERT_TRUE(picture.Save(path.toLocal8Bit().constData(), c.format)) << picture.LastError();
+        // Chosen through Open..., whose list offers the format.
+        services.Clear();
+        services.QueueFile(path);
+        QTest::mouseClick(viewer->findChild<QPushButton*>("openButton"), Qt::LeftButton);
+        ASSERT_EQ(services.Records().size(), 1u);
+        const auto* request = std::get_if<FileRecord>(&services.Records()[0]);
+        ASSERT_NE(request, nullptr);
+        EXPECT_TRUE(request->request.filter.contains("*." + QFileInfo(path).suffix())) << request->request.filter.toStdString();
+        EXPECT_TRUE(services.Messages().empty()) << c.name;
+        ASSERT_TRUE(viewer->HasGrid()) << c.name;
+        EXPECT_EQ(viewer->Grid().columns, 3u) << c.name;
+        EXPECT_EQ(viewer->Grid().rows, 8u) << c.name;
+        EXPECT_TRUE(viewer->windowTitle().startsWith(c.name));
+        EXPECT_EQ(viewer->CurrentCellImage().pixelColor(2, 1), CellColour(0, 0)) << c.name;
+    }
 }
 
 TEST_F(StoryboardViewerTest, AFileItCannotReadIsReportedAndTheOpenOneStays) {
