@@ -17,7 +17,7 @@ constexpr const char* kOutputFolder = "CivIII";
 std::string outputFolder(const CossacksParameters& parameters, Orientation orientation) {
     // An output folder that exists in another letter case is the one a Windows user would get.
     const std::string civ = existingOrSame(parameters.source.baseFolder + kOutputFolder);
-    return existingOrSame(civ + kPathSeparator + orientationName(orientation));
+    return existingOrSame(orientationFolder(civ + kPathSeparator, orientation));
 }
 
 bool writeFrame(const std::string& path, CDibImage& frame, ConversionReport& report) {
@@ -129,8 +129,7 @@ std::string cossacksSourcePath(const CossacksParameters& parameters, Orientation
 }
 
 std::string cossacksOutputPath(const CossacksParameters& parameters, Orientation orientation, std::uint32_t index) {
-    return outputFolder(parameters, orientation) + kPathSeparator + parameters.source.prefix +
-           paddedNumber(index, 4) + ".bmp";
+    return frameFileIn(outputFolder(parameters, orientation), parameters.source.prefix, index);
 }
 
 bool cossacksPreviewFrame(const CDibImage& chosen, std::int32_t width, std::int32_t height, CDibImage& frame) {
