@@ -12,7 +12,6 @@
 #include <algorithm>
 
 #include "ui/BitmapBridge.h"
-#include "converters/CossacksConverter.h"
 #include "ui/DialogBuilder.h"
 #include "ui/DialogServices.h"
 #include "ui/EditNumeric.h"
@@ -20,6 +19,7 @@
 #include "ui/FormationPicture.h"
 #include "ui/KorvaneTemplate.h"
 #include "formation/PreviewPicture.h"
+#include "storyboard/TileOutline.h"
 #include "ui/OrientationSliderCtrl.h"
 #include "ui/RepaintNow.h"
 #include "ui/TerrainTextures.h"
