@@ -9,7 +9,9 @@
 #include "storyboard/FileNames.h"
 #include "storyboard/FolderScan.h"
 #include "cli/ProgressBar.h"
+#include "image/Result.h"
 #include "storyboard/SingleUnitBuilder.h"
+#include "storyboard/SingleUnitRequest.h"
 #include "storyboard/SingleUnitRules.h"
 
 namespace korvane::cli {
@@ -22,22 +24,22 @@ struct SingleOptions {
     CLI::Option* orientationsOption = nullptr;
 };
 
-bool ParseReplacement(const std::string& text, ColourReplacement& replacement, std::string& error) {
+Result<ColourReplacement> ParseReplacement(const std::string& text) {
     const auto colon = text.find(':');
     Colour from = 0, to = 0;
     if (colon == std::string::npos || !ParseRgb(text.substr(0, colon), from) || !ParseRgb(text.substr(colon + 1), to)) {
-        error = "--replace takes R,G,B:R,G,B, each a whole number from 0 to 255, not '" + text + "'";
-        return false;
+        return Failure{"--replace takes R,G,B:R,G,B, each a whole number from 0 to 255, not '" + text + "'"};
     }
-    replacement = ColourReplacement{RedOf(from), GreenOf(from), BlueOf(from), RedOf(to), GreenOf(to), BlueOf(to)};
-    return true;
+    return ColourReplacement{RedOf(from), GreenOf(from), BlueOf(from), RedOf(to), GreenOf(to), BlueOf(to)};
 }
 
-bool ParseOrientations(const std::string& text, OrientationSet& set, std::string& error) {
+Result<OrientationSet> ParseOrientations(const std::string& text) {
     std::vector<Orientation> list;
-    if (!ParseOrientationList(text, list, error)) return false;
+    std::string error;
+    if (!ParseOrientationList(text, list, error)) return Failure{error};
+    OrientationSet set;
     for (const Orientation o : list) set.insert(o);
-    return true;
+    return set;
 }
 
 // The source a chosen frame file stands for; the path is made absolute and plain first, as a
@@ -52,59 +54,56 @@ FrameSource SourceFromFrame(const std::string& frame, std::uint32_t firstNumber)
 }
 
 int RunSingle(const SingleOptions& options, bool quiet) {
-    std::string error;
-    SingleUnitBuildRequest request;
-    if (!options.size.empty() &&
-        !ParseSize(options.size, kLargestCellSide, request.finalSize.width, request.finalSize.height, error)) {
-        return UsageError(error);
+    SingleUnitChoices choices;
+    if (!options.size.empty()) {
+        CellSize size;
+        std::string error;
+        if (!ParseSize(options.size, kLargestCellSide, size.width, size.height, error)) return UsageError(error);
+        choices.cellSize = size;
     }
-    if (!options.replace.empty() && !ParseReplacement(options.replace, request.replacement, error)) {
-        return UsageError(error);
+    if (!options.replace.empty()) {
+        const Result<ColourReplacement> replacement = ParseReplacement(options.replace);
+        if (!replacement) return UsageError(replacement.error());
+        choices.replacement = replacement.value();
     }
-    OrientationSet chosen;
-    if (!ParseOrientations(options.orientations, chosen, error)) return UsageError(error);
+    const Result<OrientationSet> chosen = ParseOrientations(options.orientations);
+    if (!chosen) return UsageError(chosen.error());
+    if (options.orientationsOption->count() > 0) choices.orientations = chosen.value();
     for (const std::string* frame : {&options.frame, &options.foreground}) {
         if (!frame->empty() && !FindCaseInsensitive(*frame)) return Fail("cannot read " + *frame + ": " + std::strerror(ENOENT));
     }
 
+    // The folders are counted with the numbering the build will use.
+    choices.firstIsOne = options.firstOne;
     const std::uint32_t firstNumber = firstFrameNumber(options.firstOne);
-    request.background = SourceFromFrame(options.frame, firstNumber);
-    const FolderScan scan = scanFrameFolders(request.background);
-    if (scan.mismatch) Warn(kFolderMismatchWarning);
-    const OrientationSet available = scan.available();
-    if (available.empty()) {
-        Warn("no frame files named " + request.background.prefix + "* in the orientation folders of " +
-             request.background.baseFolder);
+    choices.background = SourceFromFrame(options.frame, firstNumber);
+    const ScannedUnit scanned = scanUnit(choices.background);
+    if (scanned.scan.mismatch) Warn(kFolderMismatchWarning);
+    if (scanned.scan.available().empty()) {
+        Warn("no frame files named " + choices.background.prefix + "* in the orientation folders of " +
+             choices.background.baseFolder);
     }
-    request.orientations = available;
-    if (options.orientationsOption->count() > 0) {
-        const OrientationSet missing = unavailableOrientations(scan, chosen);
-        for (Orientation o : kStoryboardOrder) {
-            if (missing.contains(o)) {
-                return UsageError(std::string("orientation ") + orientationName(o) + " has no frames in " +
-                                  request.background.baseFolder + orientationName(o));
-            }
-        }
-        request.orientations = chosen;
-    }
-    request.frameCount = scan.frameCount;
-    request.canvas = largestFrameSize(request.background, scan.frameCount, available);
-    if (options.size.empty()) {
-        request.finalSize = defaultCellSize(request.canvas);
-        if (!checkCellSize(request.finalSize).buildable()) {
-            return UsageError("the largest frame is " + std::to_string(request.canvas.width) + "x" +
-                              std::to_string(request.canvas.height) + ", larger than a " +
-                              std::to_string(kLargestCellSide) + "x" + std::to_string(kLargestCellSide) +
-                              " cell; choose the cell size with --size");
+    if (!options.foreground.empty()) choices.foreground = SourceFromFrame(options.foreground, firstNumber);
+    if (!options.output.empty()) choices.outputPath = options.output;
+
+    SingleUnitRequestVerdict verdict = singleUnitRequest(choices, scanned);
+    SingleUnitBuildRequest& request = verdict.request;
+    for (Orientation o : kStoryboardOrder) {
+        if (verdict.withoutFrames.contains(o)) {
+            return UsageError(std::string("orientation ") + orientationName(o) + " has no frames in " +
+                              orientationFolder(request.background.baseFolder, o));
         }
     }
-    if (!options.foreground.empty()) {
-        request.foreground = SourceFromFrame(options.foreground, firstNumber);
-        if (!hasForeground(request)) {
-            Warn("the foreground frame names carry no prefix, so no foreground is laid over");
-        }
+    // A size given with --size is in range already: only the largest frame can be refused.
+    if (!verdict.cellSize.buildable()) {
+        return UsageError("the largest frame is " + std::to_string(request.canvas.width) + "x" +
+                          std::to_string(request.canvas.height) + ", larger than a " +
+                          std::to_string(kLargestCellSide) + "x" + std::to_string(kLargestCellSide) +
+                          " cell; choose the cell size with --size");
     }
-    request.outputPath = options.output.empty() ? defaultStoryboardPath(request.background) : options.output;
+    if (!options.foreground.empty() && !hasForeground(request)) {
+        Warn("the foreground frame names carry no prefix, so no foreground is laid over");
+    }
 
     ProgressBar progress("Drawing frames", static_cast<std::int64_t>(framesToPrepare(request)), quiet);
     request.onFramePrepared = [&progress](const CDibImage&) { progress.Step(); };

@@ -7,6 +7,7 @@
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "storyboard/FileNames.h"
+#include "storyboard/FrameSource.h"
 #include "cli/ProgressBar.h"
 #include "cli/StoryboardOptions.h"
 
@@ -49,7 +50,7 @@ int RunSplit(const SplitOptions& options, bool quiet) {
 
     const std::string base = withTrailingSeparator(options.output);
     auto framePath = [&](std::uint32_t row, std::uint32_t column) {
-        return base + orientationName(rows[row]) + kPathSeparator + prefix + paddedNumber(column, 4) + ".bmp";
+        return frameFileIn(orientationFolder(base, rows[row]), prefix, column);
     };
     if (!options.force) {
         for (std::uint32_t row = 0; row < grid.rows; ++row) {
@@ -63,7 +64,7 @@ int RunSplit(const SplitOptions& options, bool quiet) {
 
     ProgressBar progress("Writing frames", static_cast<std::int64_t>(grid.rows) * grid.columns, quiet);
     for (std::uint32_t row = 0; row < grid.rows; ++row) {
-        const std::string folder = base + orientationName(rows[row]);
+        const std::string folder = orientationFolder(base, rows[row]);
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (ec) return Fail("cannot write " + folder + ": " + ec.message());

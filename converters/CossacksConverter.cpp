@@ -6,6 +6,7 @@
 #include "converters/ConverterFiles.h"
 #include "storyboard/FileNames.h"
 #include "storyboard/FolderScan.h"
+#include "storyboard/TileOutline.h"
 #include "image/RowOperations.h"
 
 namespace korvane {
@@ -17,7 +18,7 @@ constexpr const char* kOutputFolder = "CivIII";
 std::string outputFolder(const CossacksParameters& parameters, Orientation orientation) {
     // An output folder that exists in another letter case is the one a Windows user would get.
     const std::string civ = existingOrSame(parameters.source.baseFolder + kOutputFolder);
-    return existingOrSame(civ + kPathSeparator + orientationName(orientation));
+    return existingOrSame(orientationFolder(civ + kPathSeparator, orientation));
 }
 
 bool writeFrame(const std::string& path, CDibImage& frame, ConversionReport& report) {
@@ -100,22 +101,6 @@ bool cutCossacksFrame(const CDibImage& source, MarkerPosition marker, std::int32
     return true;
 }
 
-void drawTileOutline(CDibImage& frame) {
-    const std::int64_t cx = frame.Width() / 2;
-    const std::int64_t cy = frame.Height() / 2;
-    for (std::int64_t k = 0; k < 32; ++k) {
-        const std::int64_t rows[3] = {cy + k, cy - 16 + k, cy - 32 + k};
-        const std::int64_t columns[3][4] = {
-            {cx - 64 + 2 * k, cx - 63 + 2 * k, cx + 63 - 2 * k, cx + 64 - 2 * k},
-            {cx - 32 + 2 * k, cx - 31 + 2 * k, cx + 31 - 2 * k, cx + 32 - 2 * k},
-            {cx - 1 - 2 * k, cx - 2 * k, cx + 2 * k, cx + 1 + 2 * k},
-        };
-        for (int group = 0; group < 3; ++group) {
-            for (std::int64_t x : columns[group]) frame.SetPixelColour(x, rows[group], kTileOutline);
-        }
-    }
-}
-
 CossacksParameters cossacksParametersFromChosenFile(const std::string& chosenPath) {
     CossacksParameters parameters;
     parameters.source = frameSourceFromChosenFile(chosenPath);
@@ -129,8 +114,7 @@ std::string cossacksSourcePath(const CossacksParameters& parameters, Orientation
 }
 
 std::string cossacksOutputPath(const CossacksParameters& parameters, Orientation orientation, std::uint32_t index) {
-    return outputFolder(parameters, orientation) + kPathSeparator + parameters.source.prefix +
-           paddedNumber(index, 4) + ".bmp";
+    return frameFileIn(outputFolder(parameters, orientation), parameters.source.prefix, index);
 }
 
 bool cossacksPreviewFrame(const CDibImage& chosen, std::int32_t width, std::int32_t height, CDibImage& frame) {

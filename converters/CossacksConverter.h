@@ -19,8 +19,6 @@ namespace korvane {
 
 // R 140, G 200, B 90.
 constexpr Colour kCossacksMarker = MakeColour(140, 200, 90);
-// The outline of a tile drawn on previews: pure red.
-constexpr Colour kTileOutline = MakeColour(255, 0, 0);
 
 constexpr std::int32_t kCossacksDefaultSize = 120;
 constexpr std::int32_t kCossacksMaxSize = 240;
@@ -47,10 +45,6 @@ std::optional<MarkerPosition> findCossacksMarker(const CDibImage& source);
 // False when the frame cannot be allocated (a size of 0 included).
 bool cutCossacksFrame(const CDibImage& source, MarkerPosition marker, std::int32_t width, std::int32_t height,
                       CDibImage& frame);
-
-// Draws the two-pixel outline of a 128 x 64 tile diamond, with the lines joining the middles
-// of its opposite edges, centred on (width / 2, height / 2); pixels outside are left out.
-void drawTileOutline(CDibImage& frame);
 
 struct CossacksParameters {
     FrameSource source;            // B and the prefix; frames are numbered from 0

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "image/NearestSampling.h"
+#include "image/RowOperations.h"
 #include "storyboard/StoryboardGeometry.h"
 
 namespace korvane {
@@ -54,8 +55,6 @@ inline void putPixel(std::uint8_t* p, Colour c) {
     p[2] = RedOf(c);
 }
 
-inline bool isMagenta(const std::uint8_t* p) { return p[0] == 255 && p[1] == 0 && p[2] == 255; }
-
 // Applies one source pixel to its target under the rules of the pass.
 inline void applyPixel(std::uint8_t* target, std::uint32_t index, Colour colour, Pass pass,
                        const ShadowRule& shadow) {
@@ -65,23 +64,6 @@ inline void applyPixel(std::uint8_t* target, std::uint32_t index, Colour colour,
     } else if (pass == Pass::Figure) {
         putPixel(target, colour);
     }
-}
-
-void fillMagenta(CDibImage& picture) {
-    if (picture.Bits() == nullptr || picture.Height() < 1) return;
-    std::uint8_t* first = picture.Row(0);
-    for (std::int32_t x = 0; x < picture.Width(); ++x) putPixel(first + 3 * x, kMagenta);
-    const std::size_t bytes = static_cast<std::size_t>(picture.Width()) * 3;
-    for (std::int32_t y = 1; y < picture.Height(); ++y) std::memcpy(picture.Row(y), first, bytes);
-}
-
-// A w x h, 24-bit working picture; kept when it already has that size.
-bool prepareBuffer(CDibImage& buffer, std::int32_t width, std::int32_t height) {
-    if (buffer.Bits() != nullptr && buffer.Width() == width && buffer.Height() == height &&
-        buffer.BitCount() == 24) {
-        return true;
-    }
-    return buffer.Allocate(width, height, 24, FORMAT_BMP) != nullptr;
 }
 
 // Lays the w x h source cell of one figure into a w x h buffer with its lower left corner at
@@ -120,35 +102,19 @@ void drawFigure(CDibImage& buffer, std::int32_t w, std::int32_t h, const FigureS
     }
 }
 
-// Nearest-neighbour sampling exactly as Rescale in its fast mode does it. -1 marks a
-// position outside the source, which Rescale reads as the buffer's black background.
-void sampleTable(std::vector<std::int32_t>& table, std::int32_t sourceSize, std::int32_t targetSize) {
-    table.resize(static_cast<std::size_t>(std::max(targetSize, 0)));
-    if (targetSize <= 0) return;
-    const float scale = NearestScale(sourceSize, targetSize);
-    for (std::int32_t i = 0; i < targetSize; ++i) table[i] = NearestSource(i, scale, sourceSize);
+// Draws figure `number` as it stands in frame t of view `view`, in one pass.
+void drawFigureFrame(CDibImage& buffer, std::int32_t w, std::int32_t h, const CompositionSettings& s,
+                     const std::array<FigureSource, kMaxFigures>& sources, std::int32_t number, std::int32_t view,
+                     std::int32_t t, Pass pass, const ShadowRule& shadow) {
+    const FigureSettings& figure = s.figures[number - 1];
+    const FigureFrameState state = CFormationComposer::figureFrameState(figure, s.frameCount, view, t);
+    const ScreenOffset offset = CFormationComposer::projectFigure(figure, view, state.steps);
+    drawFigure(buffer, w, h, sources[number - 1], state, std::int64_t{offset.x} + figure.centeringX,
+               std::int64_t{offset.y} + figure.centeringY, pass, shadow);
 }
 
-// Copies the rescaled buffer into `target` with its lower left corner at (x0, y0); with
-// `keyed`, magenta pixels are left out.
-void copyRescaled(const CDibImage& buffer, const std::vector<std::int32_t>& columns,
-                  const std::vector<std::int32_t>& rows, CDibImage& target, std::int64_t x0,
-                  std::int64_t y0, bool keyed) {
-    static constexpr std::uint8_t kBlack[3] = {0, 0, 0};
-    for (std::size_t y = 0; y < rows.size(); ++y) {
-        const std::int32_t sy = rows[y];
-        const std::uint8_t* source = sy >= 0 ? buffer.Row(sy) : nullptr;
-        std::uint8_t* out = target.Row(static_cast<std::int32_t>(y0 + static_cast<std::int64_t>(y))) + 3 * x0;
-        for (std::size_t x = 0; x < columns.size(); ++x, out += 3) {
-            const std::int32_t sx = columns[x];
-            const std::uint8_t* p = source != nullptr && sx >= 0 ? source + 3 * sx : kBlack;
-            if (keyed && isMagenta(p)) continue;
-            out[0] = p[0];
-            out[1] = p[1];
-            out[2] = p[2];
-        }
-    }
-}
+// The whole picture in magenta, the colour that marks where nothing is drawn.
+void fillMagenta(CDibImage& picture) { FillRect(picture, 0, 0, picture.Width(), picture.Height(), kMagenta); }
 
 void call(const std::function<void()>& f) {
     if (f) f();
@@ -261,27 +227,25 @@ bool CFormationComposer::buildStoryboard(const CompositionSettings& s, const Com
     // With an empty output cell nothing reaches the storyboard; the buffer is not needed.
     const bool drawing = ow > 0 && oh > 0;
     CDibImage buffer;
-    if (drawing && !prepareBuffer(buffer, w, h)) {
+    if (drawing && !EnsureShape(buffer, w, h, 24)) {
         lastError_ = "cannot make a figure buffer of " + std::to_string(w) + " x " + std::to_string(h) +
                      " pixels: Can't allocate memory";
         return false;
     }
-    sampleTable(sampleColumns_, w, ow);
-    sampleTable(sampleRows_, h, oh);
+    NearestTable(sampleColumns_, w, ow);
+    NearestTable(sampleRows_, h, oh);
 
     for (std::int32_t view = 0; view < kDirectionCount; ++view) {
         const std::int32_t rowCode = storyboardRowCode(view);
         for (Pass pass : {Pass::Shadow, Pass::Figure}) {
             for (std::int32_t number : orders[view]) {
-                const FigureSettings& figure = s.figures[number - 1];
+                // Each figure is resampled on its own, so that one figure's magenta never
+                // hides what another drew in the same cell.
                 for (std::int32_t t = 0; drawing && t < frames; ++t) {
                     fillMagenta(buffer);
-                    const FigureFrameState state = figureFrameState(figure, frames, view, t);
-                    const ScreenOffset offset = projectFigure(figure, view, state.steps);
-                    drawFigure(buffer, w, h, sources[number - 1], state, std::int64_t{offset.x} + figure.centeringX,
-                               std::int64_t{offset.y} + figure.centeringY, pass, shadow);
-                    copyRescaled(buffer, sampleColumns_, sampleRows_, output, std::int64_t{ow + 1} * t + 1,
-                                 std::int64_t{oh + 1} * rowCode + 1, true);
+                    drawFigureFrame(buffer, w, h, s, sources, number, view, t, pass, shadow);
+                    CopySampled(buffer, sampleColumns_, sampleRows_, output, std::int64_t{ow + 1} * t + 1,
+                                std::int64_t{oh + 1} * rowCode + 1, true);
                 }
                 call(progress.step);
             }
@@ -299,7 +263,7 @@ const CDibImage* CFormationComposer::composePreviewFrame(const CompositionSettin
     const std::int32_t ow = cell.outputWidth, oh = cell.outputHeight;
 
     if (w > 0 && h > 0) {
-        if (!prepareBuffer(previewBuffer_, w, h)) {
+        if (!EnsureShape(previewBuffer_, w, h, 24)) {
             lastError_ = "cannot make a preview buffer of " + std::to_string(w) + " x " + std::to_string(h) +
                          " pixels: Can't allocate memory";
             return nullptr;
@@ -324,11 +288,7 @@ const CDibImage* CFormationComposer::composePreviewFrame(const CompositionSettin
     if (previewBuffer_.Bits() != nullptr) {
         for (Pass pass : {Pass::Shadow, Pass::Figure}) {
             for (std::int32_t number : order) {
-                const FigureSettings& figure = s.figures[number - 1];
-                const FigureFrameState state = figureFrameState(figure, s.frameCount, view, t);
-                const ScreenOffset offset = projectFigure(figure, view, state.steps);
-                drawFigure(previewBuffer_, w, h, sources[number - 1], state, std::int64_t{offset.x} + figure.centeringX,
-                           std::int64_t{offset.y} + figure.centeringY, pass, shadow);
+                drawFigureFrame(previewBuffer_, w, h, s, sources, number, view, t, pass, shadow);
             }
         }
     }
@@ -336,14 +296,14 @@ const CDibImage* CFormationComposer::composePreviewFrame(const CompositionSettin
     // A rescale to an empty size fails and leaves the buffer as it is; one to the same size
     // changes nothing.
     if (ow <= 0 || oh <= 0 || (ow == w && oh == h)) return &previewBuffer_;
-    if (!prepareBuffer(previewFrame_, ow, oh)) {
+    if (!EnsureShape(previewFrame_, ow, oh, 24)) {
         lastError_ = "cannot make a preview frame of " + std::to_string(ow) + " x " + std::to_string(oh) +
                      " pixels: Can't allocate memory";
         return nullptr;
     }
-    sampleTable(sampleColumns_, w, ow);
-    sampleTable(sampleRows_, h, oh);
-    copyRescaled(previewBuffer_, sampleColumns_, sampleRows_, previewFrame_, 0, 0, false);
+    NearestTable(sampleColumns_, w, ow);
+    NearestTable(sampleRows_, h, oh);
+    CopySampled(previewBuffer_, sampleColumns_, sampleRows_, previewFrame_, 0, 0, false);
     return &previewFrame_;
 }
 

@@ -1,7 +1,6 @@
 #include "formation/PreviewPicture.h"
 
-#include <algorithm>
-#include <cstring>
+#include "image/RowOperations.h"
 
 namespace korvane {
 
@@ -12,29 +11,11 @@ constexpr Colour kFrameOutline = MakeColour(0, 255, 0);
 }  // namespace
 
 bool makePreviewBackground(CDibImage& picture, Colour colour, const CDibImage* terrain) {
-    if (picture.Bits() == nullptr || picture.Width() != kPreviewSize || picture.Height() != kPreviewSize ||
-        picture.BitCount() != 24) {
-        if (picture.Allocate(kPreviewSize, kPreviewSize, 24, FORMAT_BMP) == nullptr) return false;
-    }
-    const bool copyTerrain = terrain != nullptr && terrain->Bits() != nullptr && terrain->Width() == kPreviewSize &&
-                             terrain->Height() == kPreviewSize && terrain->BitCount() == 24;
-    if (!copyTerrain && terrain != nullptr && !terrain->IsEmpty()) {
-        // Any other depth goes through the per-pixel colours.
-        for (std::int32_t y = 0; y < kPreviewSize; ++y)
-            for (std::int32_t x = 0; x < kPreviewSize; ++x) picture.SetPixelColour(x, y, terrain->PixelColour(x, y));
-        return true;
-    }
-    for (std::int32_t y = 0; y < kPreviewSize; ++y) {
-        std::uint8_t* row = picture.Row(y);
-        if (copyTerrain) {
-            std::memcpy(row, terrain->Row(y), 3 * kPreviewSize);
-            continue;
-        }
-        for (std::int32_t x = 0; x < kPreviewSize; ++x, row += 3) {
-            row[0] = BlueOf(colour);
-            row[1] = GreenOf(colour);
-            row[2] = RedOf(colour);
-        }
+    if (!EnsureShape(picture, kPreviewSize, kPreviewSize, 24)) return false;
+    if (terrain != nullptr && !terrain->IsEmpty()) {
+        CopyRect(*terrain, 0, 0, kPreviewSize, kPreviewSize, picture, 0, 0, false);
+    } else {
+        FillRect(picture, 0, 0, kPreviewSize, kPreviewSize, colour);
     }
     return true;
 }
@@ -42,30 +23,18 @@ bool makePreviewBackground(CDibImage& picture, Colour colour, const CDibImage* t
 void placePreviewFrame(CDibImage& picture, const CDibImage& frame, std::int32_t ow, std::int32_t oh, bool outline) {
     const std::int32_t x0 = (kPreviewSize - ow) / 2, y0 = (kPreviewSize - oh) / 2;
     if (outline) {
-        for (std::int32_t y = y0 - 1; y <= y0 + oh; ++y) {
-            picture.SetPixelColour(x0 - 1, y, kFrameOutline);
-            picture.SetPixelColour(x0 + ow, y, kFrameOutline);
-        }
-        for (std::int32_t x = x0 - 1; x <= x0 + ow; ++x) {
-            picture.SetPixelColour(x, y0 - 1, kFrameOutline);
-            picture.SetPixelColour(x, y0 + oh, kFrameOutline);
-        }
+        const std::int64_t ringWidth = std::int64_t{ow} + 2, ringHeight = std::int64_t{oh} + 2;
+        FillRect(picture, x0 - 1, y0 - 1, 1, ringHeight, kFrameOutline);
+        FillRect(picture, std::int64_t{x0} + ow, y0 - 1, 1, ringHeight, kFrameOutline);
+        FillRect(picture, x0 - 1, y0 - 1, ringWidth, 1, kFrameOutline);
+        FillRect(picture, x0 - 1, std::int64_t{y0} + oh, ringWidth, 1, kFrameOutline);
     }
     if (ow <= 0 || oh <= 0 || frame.Bits() == nullptr || frame.BitCount() != 24 || frame.Width() < ow ||
         frame.Height() < oh || picture.Bits() == nullptr || picture.BitCount() != 24) {
         return;
     }
     // Clipped to the preview, for a frame larger than 240 pixels.
-    const std::int32_t xFirst = std::max(0, -x0), xEnd = std::min(ow, picture.Width() - x0);
-    const std::int32_t yFirst = std::max(0, -y0), yEnd = std::min(oh, picture.Height() - y0);
-    for (std::int32_t y = yFirst; y < yEnd; ++y) {
-        const std::uint8_t* source = frame.Row(y) + 3 * xFirst;
-        std::uint8_t* target = picture.Row(y0 + y) + 3 * (x0 + xFirst);
-        for (std::int32_t x = xFirst; x < xEnd; ++x, source += 3, target += 3) {
-            if (source[0] == 255 && source[1] == 0 && source[2] == 255) continue;
-            std::memcpy(target, source, 3);
-        }
-    }
+    CopyRect(frame, 0, 0, ow, oh, picture, x0, y0, true);
 }
 
 }  // namespace korvane

@@ -51,16 +51,11 @@ public:
     NearestMap(std::int32_t width, std::int32_t height, std::int32_t newWidth, std::int32_t newHeight)
         : width_(width),
           height_(height),
+          newWidth_(newWidth),
           xScale_(NearestScale(width, newWidth)),
           yScale_(NearestScale(height, newHeight)) {
-        if (newWidth <= kLongestTable) {
-            columns_.resize(static_cast<std::size_t>(newWidth));
-            for (std::int32_t j = 0; j < newWidth; ++j) columns_[j] = NearestSource(j, xScale_, width_);
-        }
-        if (newHeight <= kLongestTable) {
-            rows_.resize(static_cast<std::size_t>(newHeight));
-            for (std::int32_t i = 0; i < newHeight; ++i) rows_[i] = NearestSource(i, yScale_, height_);
-        }
+        if (newWidth <= kLongestTable) NearestTable(columns_, width_, newWidth);
+        if (newHeight <= kLongestTable) NearestTable(rows_, height_, newHeight);
         // The first output column past the source's edge, by bisection.
         std::int32_t low = 0, high = newWidth;
         while (low < high) {
@@ -81,12 +76,12 @@ public:
     const std::int32_t* Columns(std::int32_t first, std::int32_t last, std::vector<std::int32_t>& chunk) const {
         if (!columns_.empty()) return columns_.data() + first;
         chunk.resize(static_cast<std::size_t>(last - first));
-        for (std::int32_t j = first; j < last; ++j) chunk[static_cast<std::size_t>(j - first)] = NearestSource(j, xScale_, width_);
+        NearestSources(chunk, first, width_, newWidth_);
         return chunk.data();
     }
 
 private:
-    std::int32_t width_, height_;
+    std::int32_t width_, height_, newWidth_;
     float xScale_, yScale_;
     std::int32_t insideColumns_ = 0;
     std::vector<std::int32_t> columns_, rows_;

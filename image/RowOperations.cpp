@@ -52,6 +52,22 @@ void ReadPaletteRow(const CDibImage& image, const std::uint8_t* row, std::int64_
     }
 }
 
+// One row of a sampled copy between 24-bit pictures: source columns from `width` on (all
+// of them when the row lies outside) read `outside`. Apart for each mode, so that the loop
+// does not ask about the key on every pixel of a plain copy.
+template <bool Keyed>
+void SampleRow(const std::uint8_t* in, std::uint32_t width, const std::uint8_t* outside, const std::int32_t* columnOf,
+               std::int64_t n, std::uint8_t* out) {
+    for (std::int64_t i = 0; i < n; ++i, out += 3) {
+        const auto sx = static_cast<std::uint32_t>(columnOf[i]);
+        const std::uint8_t* p = sx < width ? in + 3 * std::size_t{sx} : outside;
+        if (Keyed && IsKey(p)) continue;
+        out[0] = p[0];
+        out[1] = p[1];
+        out[2] = p[2];
+    }
+}
+
 }  // namespace
 
 bool EnsureShape(CDibImage& image, std::int32_t width, std::int32_t height, std::int32_t bitCount) {
@@ -174,6 +190,50 @@ void CopyRect(const CDibImage& source, std::int64_t sx, std::int64_t sy, std::in
         }
         for (std::int64_t i = 0; i < n; ++i) {
             if (!IsKey(in + 3 * i)) WriteColourSpan(target, columns.first + i, r, 1, in + 3 * i);
+        }
+    }
+}
+
+void CopySampled(const CDibImage& source, std::span<const std::int32_t> columns, std::span<const std::int32_t> rows,
+                 CDibImage& target, std::int64_t tx, std::int64_t ty, bool keyed) {
+    if (target.IsEmpty()) return;
+    const auto columnCount = static_cast<std::int64_t>(columns.size());
+    const Span outColumns = Inside(tx, columnCount, target.Width());
+    const Span outRows = Inside(ty, static_cast<std::int64_t>(rows.size()), target.Height());
+    const std::int64_t n = outColumns.length();
+    if (n == 0 || outRows.length() == 0) return;
+    const std::int32_t* columnOf = columns.data() + (outColumns.first - tx);
+
+    if (!IsRgb24(source) || !IsRgb24(target)) {
+        for (std::int64_t r = outRows.first; r < outRows.last; ++r) {
+            const std::int32_t sy = rows[static_cast<std::size_t>(r - ty)];
+            for (std::int64_t i = 0; i < n; ++i) {
+                const Colour p = source.PixelColour(columnOf[i], sy);
+                if (!keyed || !SameRgb(p, kMagenta)) target.SetPixelColour(outColumns.first + i, r, p);
+            }
+        }
+        return;
+    }
+    std::uint8_t outside[3];
+    PutColour(outside, source.PixelColour(-1, -1));
+    const auto width = static_cast<std::uint32_t>(source.Width());
+    const std::size_t spanBytes = static_cast<std::size_t>(3 * n);
+    for (std::int64_t r = outRows.first; r < outRows.last; ++r) {
+        const std::size_t j = static_cast<std::size_t>(r - ty);
+        const std::int32_t sy = rows[j];
+        std::uint8_t* out = target.Row(static_cast<std::int32_t>(r)) + 3 * outColumns.first;
+        // Enlarging repeats source rows: a plain copy may take the row it has just written.
+        if (!keyed && r > outRows.first && sy == rows[j - 1]) {
+            std::memcpy(out, target.Row(static_cast<std::int32_t>(r - 1)) + 3 * outColumns.first, spanBytes);
+            continue;
+        }
+        // A row outside the source reads as a row of no pixels: every column falls outside.
+        const bool rowInside = sy >= 0 && sy < source.Height();
+        const std::uint8_t* in = rowInside ? source.Row(sy) : nullptr;
+        if (keyed) {
+            SampleRow<true>(in, rowInside ? width : 0, outside, columnOf, n, out);
+        } else {
+            SampleRow<false>(in, rowInside ? width : 0, outside, columnOf, n, out);
         }
     }
 }

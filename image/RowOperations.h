@@ -4,6 +4,7 @@
 // included, but moves a row span at a time where the picture is 24-bit and looks colours
 // up in a table where it has a palette. Source and target are always different pictures.
 #include <cstdint>
+#include <span>
 
 #include "image/Colour.h"
 
@@ -35,5 +36,12 @@ void ReplaceColour(CDibImage& image, std::int64_t x, std::int64_t y, std::int64_
 // with `keyed`, source pixels of the key colour are left out and the target keeps its own.
 void CopyRect(const CDibImage& source, std::int64_t sx, std::int64_t sy, std::int64_t width, std::int64_t height,
               CDibImage& target, std::int64_t tx, std::int64_t ty, bool keyed);
+
+// target (tx + i, ty + j) takes source (columns[i], rows[j]) for every entry of the two
+// tables: a picture resampled through tables of source indexes (see NearestTable) and laid
+// with its lower left corner at (tx, ty). An index outside the source (-1, say) reads its
+// background; with `keyed`, source pixels of the key colour are left out as in CopyRect.
+void CopySampled(const CDibImage& source, std::span<const std::int32_t> columns, std::span<const std::int32_t> rows,
+                 CDibImage& target, std::int64_t tx, std::int64_t ty, bool keyed);
 
 }  // namespace korvane

@@ -17,7 +17,7 @@ OrientationSet FolderScan::available() const {
 }
 
 std::uint32_t countFrameEntries(const FrameSource& source, Orientation o) {
-    const auto folder = FindCaseInsensitive(source.baseFolder + orientationName(o));
+    const auto folder = FindCaseInsensitive(orientationFolder(source.baseFolder, o));
     if (!folder) return 0;
     // "prefix*.*" in Windows terms, with the prefix taken literally: a dot in it must not
     // demand a second dot after it, and '?' or '*' (legal in names here) only match themselves.

@@ -19,9 +19,15 @@ FrameSource frameSourceFromChosenFile(const std::string& path) {
     return source;
 }
 
+std::string orientationFolder(const std::string& baseFolder, Orientation o) { return baseFolder + orientationName(o); }
+
+std::string frameFileIn(const std::string& orientationFolder, const std::string& prefix, std::int64_t number) {
+    return orientationFolder + kPathSeparator + prefix + paddedNumber(number, 4) + ".bmp";
+}
+
 std::string frameFilePath(const FrameSource& source, Orientation o, std::uint32_t index) {
-    return source.baseFolder + orientationName(o) + kPathSeparator + source.prefix +
-           paddedNumber(std::int64_t{index} + source.firstNumber, 4) + ".bmp";
+    return frameFileIn(orientationFolder(source.baseFolder, o), source.prefix,
+                       std::int64_t{index} + source.firstNumber);
 }
 
 bool loadFrame(const FrameSource& source, Orientation o, std::uint32_t index, CDibImage& frame) {

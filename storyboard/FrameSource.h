@@ -20,6 +20,13 @@ struct FrameSource {
 // holding the file is not checked against the orientation names.
 FrameSource frameSourceFromChosenFile(const std::string& path);
 
+// The folder of one orientation's frames: base folder + orientation name, no separator after.
+std::string orientationFolder(const std::string& baseFolder, Orientation o);
+
+// Frame file `number` of an orientation folder: folder + separator + prefix + the number in at
+// least four digits + ".bmp". Every tool that reads or writes frame folders names files so.
+std::string frameFileIn(const std::string& orientationFolder, const std::string& prefix, std::int64_t number);
+
 // The nominal path of frame `index` (counted from 0) of orientation `o`.
 std::string frameFilePath(const FrameSource& source, Orientation o, std::uint32_t index);
 

@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstring>
 
 #include "image/DibImage.h"
 #include "image/NearestSampling.h"
@@ -42,40 +41,13 @@ void Centre(const CDibImage& frame, CDibImage& canvas, const ColourReplacement& 
     ReplaceColour(canvas, x0, y0, fw, fh, from, to);
 }
 
-void SampleTable(std::vector<std::int32_t>& table, std::int32_t sourceSize, std::int32_t targetSize) {
-    table.resize(static_cast<std::size_t>(targetSize));
-    const float scale = NearestScale(sourceSize, targetSize);
-    for (std::int32_t i = 0; i < targetSize; ++i) table[static_cast<std::size_t>(i)] = NearestSource(i, scale, sourceSize);
-}
-
 // Rescale's nearest-neighbour rule from one 24-bit picture into another already of the
 // target size; a position outside the source reads black, the canvas's background.
 void SampleNearest(const CDibImage& canvas, CDibImage& target, std::vector<std::int32_t>& columns,
                    std::vector<std::int32_t>& rows) {
-    SampleTable(columns, canvas.Width(), target.Width());
-    SampleTable(rows, canvas.Height(), target.Height());
-    const std::size_t rowBytes = target.RowBytes();
-    for (std::int32_t i = 0; i < target.Height(); ++i) {
-        const std::int32_t sy = rows[static_cast<std::size_t>(i)];
-        std::uint8_t* out = target.Row(i);
-        if (i > 0 && sy == rows[static_cast<std::size_t>(i) - 1]) {
-            std::memcpy(out, target.Row(i - 1), rowBytes);
-            continue;
-        }
-        if (sy < 0) {
-            FillRect(target, 0, i, target.Width(), 1, kBlack);
-            continue;
-        }
-        const std::uint8_t* in = canvas.Row(sy);
-        for (std::int32_t sx : columns) {
-            if (sx >= 0) {
-                std::memcpy(out, in + 3 * static_cast<std::size_t>(sx), 3);
-            } else {
-                std::memset(out, 0, 3);
-            }
-            out += 3;
-        }
-    }
+    NearestTable(columns, canvas.Width(), target.Width());
+    NearestTable(rows, canvas.Height(), target.Height());
+    CopySampled(canvas, columns, rows, target, 0, 0, false);
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "bench/storyboard/CommandRequest.h"
 #include "image/DibImage.h"
 #include "storyboard/FolderScan.h"
 #include "tools/samples/Samples.h"
 #include "storyboard/SingleUnitBuilder.h"
+#include "storyboard/SingleUnitRequest.h"
 
 namespace {
 
@@ -46,9 +46,10 @@ const SampleUnit& Sample() {
 }
 
 SingleUnitBuildRequest SampleRequest(const SampleUnit& sample) {
-    SingleUnitBuildRequest request = bench::commandRequest(sample.frame("Spearman", "Spearman0000.bmp"));
-    request.foreground = frameSourceFromChosenFile(sample.frame("SpearmanShield", "Shield0000.bmp"));
-    return request;
+    SingleUnitChoices choices;
+    choices.background = frameSourceFromChosenFile(sample.frame("Spearman", "Spearman0000.bmp"));
+    choices.foreground = frameSourceFromChosenFile(sample.frame("SpearmanShield", "Shield0000.bmp"));
+    return singleUnitRequest(choices, scanUnit(choices.background)).request;
 }
 
 void Describe(benchmark::State& state, const SampleUnit& sample) {

@@ -17,11 +17,11 @@
 #include <random>
 
 #include "image/ByteStream.h"
-#include "bench/storyboard/CommandRequest.h"
 #include "image/DibImage.h"
 #include "storyboard/FolderScan.h"
 #include "image/RowOperations.h"
 #include "storyboard/SingleUnitBuilder.h"
+#include "storyboard/SingleUnitRequest.h"
 
 namespace {
 
@@ -67,8 +67,10 @@ public:
 
     // What `korvane-cli single` asks for: every orientation, the largest frame size.
     SingleUnitBuildRequest request() const {
-        SingleUnitBuildRequest request = bench::commandRequest((root_ / "SW" / "Unit0000.bmp").string());
-        request.outputPath = (root_ / "Unit.bmp").string();
+        SingleUnitChoices choices;
+        choices.background = frameSourceFromChosenFile((root_ / "SW" / "Unit0000.bmp").string());
+        choices.outputPath = (root_ / "Unit.bmp").string();
+        SingleUnitBuildRequest request = singleUnitRequest(choices, scanUnit(choices.background)).request;
         request.onFramePrepared = [](const CDibImage& prepared) { benchmark::DoNotOptimize(prepared.Bits()); };
         return request;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image/DibImage.h"
+#include "image/NearestSampling.h"
 #include "image/RowOperations.h"
 
 using namespace korvane;
@@ -147,30 +148,76 @@ TEST(RowOperations, FillAndReplaceMatchPixelCalls) {
     });
 }
 
-TEST(RowOperations, CopiesMatchPixelCallsWithAndWithoutKeyColour) {
-    ForEachPicture(13, [](const CDibImage& source, Shape shape, std::uint16_t depth, RandomPictures& random) {
+namespace {
+
+// Calls `check` with a random source of every shape and depth, copied into a random target of
+// 24 and of 8 bits, with and without the key colour; `what` names the case.
+template <class Check>
+void ForEachCopy(std::uint32_t seed, Check check) {
+    ForEachPicture(seed, [&](const CDibImage& source, Shape shape, std::uint16_t depth, RandomPictures& random) {
         for (const std::uint16_t targetDepth : {std::uint16_t{24}, std::uint16_t{8}}) {
             const Shape targetShape{static_cast<std::int32_t>(random.pick(1, 40)),
                                     static_cast<std::int32_t>(random.pick(1, 40))};
             CDibImage target;
             random.fill(target, targetShape, targetDepth);
             for (const bool keyed : {false, true}) {
-                const std::int64_t sx = random.start(shape.width), sy = random.start(shape.height);
-                const std::int64_t tx = random.start(targetShape.width), ty = random.start(targetShape.height);
-                const std::int64_t w = random.length(shape.width), h = random.length(shape.height);
-                CDibImage copied(target, true, false, false), reference(target, true, false, false);
-                CopyRect(source, sx, sy, w, h, copied, tx, ty, keyed);
-                for (std::int64_t j = 0; j < h; ++j) {
-                    for (std::int64_t i = 0; i < w; ++i) {
-                        const Colour p = source.PixelColour(sx + i, sy + j);
-                        if (keyed && SameRgb(p, kMagenta)) continue;
-                        reference.SetPixelColour(tx + i, ty + j, p);
-                    }
-                }
-                ExpectSameBlock(copied, reference,
-                                Describe(keyed ? "keyed copy" : "copy", shape, depth, targetDepth));
+                check(source, shape, target, targetShape, keyed, random,
+                      Describe(keyed ? "keyed copy" : "copy", shape, depth, targetDepth));
             }
         }
+    });
+}
+
+}  // namespace
+
+TEST(RowOperations, CopiesMatchPixelCallsWithAndWithoutKeyColour) {
+    ForEachCopy(13, [](const CDibImage& source, Shape shape, const CDibImage& target, Shape targetShape, bool keyed,
+                       RandomPictures& random, const std::string& what) {
+        const std::int64_t sx = random.start(shape.width), sy = random.start(shape.height);
+        const std::int64_t tx = random.start(targetShape.width), ty = random.start(targetShape.height);
+        const std::int64_t w = random.length(shape.width), h = random.length(shape.height);
+        CDibImage copied(target, true, false, false), reference(target, true, false, false);
+        CopyRect(source, sx, sy, w, h, copied, tx, ty, keyed);
+        for (std::int64_t j = 0; j < h; ++j) {
+            for (std::int64_t i = 0; i < w; ++i) {
+                const Colour p = source.PixelColour(sx + i, sy + j);
+                if (keyed && SameRgb(p, kMagenta)) continue;
+                reference.SetPixelColour(tx + i, ty + j, p);
+            }
+        }
+        ExpectSameBlock(copied, reference, what);
+    });
+}
+
+TEST(RowOperations, SampledCopiesMatchPixelCallsWithAndWithoutKeyColour) {
+    ForEachCopy(17, [](const CDibImage& source, Shape shape, const CDibImage& target, Shape targetShape, bool keyed,
+                       RandomPictures& random, const std::string& what) {
+        // Tables as a resample makes them (rising, rows repeated when enlarging), or any
+        // indexes at all, some outside the source.
+        const bool resample = random.pick(0, 1) == 0;
+        auto table = [&](std::int32_t sourceSize, std::int32_t targetSize) {
+            std::vector<std::int32_t> entries;
+            if (resample) {
+                NearestTable(entries, sourceSize, static_cast<std::int32_t>(random.pick(0, targetSize + 4)));
+            } else {
+                entries.resize(static_cast<std::size_t>(random.pick(0, targetSize + 4)));
+                for (std::int32_t& e : entries) e = static_cast<std::int32_t>(random.pick(-2, sourceSize + 1));
+            }
+            return entries;
+        };
+        const std::vector<std::int32_t> columns = table(shape.width, targetShape.width);
+        const std::vector<std::int32_t> rows = table(shape.height, targetShape.height);
+        const std::int64_t tx = random.start(targetShape.width), ty = random.start(targetShape.height);
+        CDibImage copied(target, true, false, false), reference(target, true, false, false);
+        CopySampled(source, columns, rows, copied, tx, ty, keyed);
+        for (std::size_t j = 0; j < rows.size(); ++j) {
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                const Colour p = source.PixelColour(columns[i], rows[j]);
+                if (keyed && SameRgb(p, kMagenta)) continue;
+                reference.SetPixelColour(tx + static_cast<std::int64_t>(i), ty + static_cast<std::int64_t>(j), p);
+            }
+        }
+        ExpectSameBlock(copied, reference, "sampled " + what);
     });
 }
 

@@ -54,6 +54,13 @@ TEST(FrameSource, FramePaths) {
     s.firstNumber = 1;
     EXPECT_EQ(frameFilePath(s, Orientation::N, 0), P("/Units/Archer/N/Archer0001.bmp"));
     EXPECT_EQ(frameFilePath(s, Orientation::N, 9999), P("/Units/Archer/N/Archer10000.bmp"));
+
+    // The same rule for folders found elsewhere: an output folder in other letter case, a
+    // split's target, a prefix without letters.
+    EXPECT_EQ(orientationFolder(P("/Units/Archer/"), Orientation::NW), P("/Units/Archer/NW"));
+    EXPECT_EQ(orientationFolder("", Orientation::SE), "SE");
+    EXPECT_EQ(frameFileIn(P("/Units/Knight/civiii/se"), "Knight", 7), P("/Units/Knight/civiii/se/Knight0007.bmp"));
+    EXPECT_EQ(frameFileIn(P("/out/S"), "", 0), P("/out/S/0000.bmp"));
 }
 
 TEST(FolderScan, CountsEntriesStartingWithThePrefix) {

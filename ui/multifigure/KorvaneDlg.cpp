@@ -12,7 +12,6 @@
 #include <algorithm>
 
 #include "ui/services/BitmapBridge.h"
-#include "converters/CossacksConverter.h"
 #include "ui/dialogkit/DialogBuilder.h"
 #include "ui/services/DialogServices.h"
 #include "ui/widgets/EditNumeric.h"
@@ -23,6 +22,7 @@
 #include "ui/multifigure/OrientationSliderCtrl.h"
 #include "ui/services/RepaintNow.h"
 #include "storyboard/TerrainTextures.h"
+#include "storyboard/TileOutline.h"
 #include "ui/widgets/UpDown.h"
 
 namespace korvane {

@@ -19,6 +19,7 @@
 #include "ui/widgets/IntegerField.h"
 #include "ui/services/RepaintNow.h"
 #include "storyboard/SingleUnitBuilder.h"
+#include "storyboard/SingleUnitRequest.h"
 #include "ui/singleunit/SingleUnitTemplate.h"
 
 namespace korvane {
@@ -224,18 +225,15 @@ void CSingleUnitBuilderDlg::refreshFromFolders(bool adoptLargestSize, Trigger tr
 void CSingleUnitBuilderDlg::OnGenerate() {
     if (!ReadFinalSize()) return;
 
-    const std::uint32_t firstNumber = firstFrameNumber(firstIsOne_->isChecked());
-    SingleUnitBuildRequest request;
-    request.background = background_;
-    request.background.firstNumber = firstNumber;
-    request.foreground = foreground_;
-    request.foreground.firstNumber = firstNumber;
-    request.orientations = TickedOrientations();
-    request.frameCount = lastScan_.frameCount;
-    request.canvas = largest_;
-    request.finalSize = CellSize{finalWidth_, finalHeight_};
-    request.replacement = Replacement();
-    request.outputPath = outputPath_;
+    // Only orientations with frames can be ticked and the size was read in range: always buildable.
+    const SingleUnitChoices choices{.background = background_,
+                                    .foreground = foreground_,
+                                    .orientations = TickedOrientations(),
+                                    .cellSize = CellSize{finalWidth_, finalHeight_},
+                                    .replacement = Replacement(),
+                                    .firstIsOne = firstIsOne_->isChecked(),
+                                    .outputPath = outputPath_};
+    SingleUnitBuildRequest request = singleUnitRequest(choices, ScannedUnit{lastScan_, largest_}).request;
     // The build runs here, on the window's thread; each frame is painted as it is made.
     request.onFramePrepared = [this](const CDibImage& prepared) {
         ShowPrepared(prepared);
