@@ -209,7 +209,9 @@ int RunMulti(const MultiOptions& options, bool quiet) {
 
     std::array<CDibImage, kMaxFigures> pictures;
     for (int k = 0; k < placement.figureCount; ++k) {
-        if (!loadFigureSheet(k + 1, given[k]->path, pictures[k], error)) return Fail(error);
+        Result<CDibImage> sheet = loadFigureSheet(k + 1, given[k]->path);
+        if (!sheet) return Fail(sheet.error());
+        pictures[k] = std::move(sheet).value();
         settings.figures[k].picture = &pictures[k];
         settings.figures[k].source = given[k]->path;
     }

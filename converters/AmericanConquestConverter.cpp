@@ -30,19 +30,20 @@ void drawFrame(const AmericanConquestParameters& parameters, const StoryboardGeo
     const int direction = static_cast<int>(number % kDirections);
     const std::string colourPath = conquestColourPath(parameters.sourceFolder, number);
     const std::string maskPath = conquestMaskPath(parameters.sourceFolder, number);
-    CDibImage colour;
-    CDibImage mask;
-    std::string reason;
     // Without its colour file, or with a mask that reads as black everywhere, a frame
     // contributes nothing: its cells keep what they hold.
-    if (!loadPictureFile(colourPath, FORMAT_BMP, colour, reason)) {
-        report.Skip(colourPath, "cannot read: " + reason);
+    Result<CDibImage> colourFile = loadPictureFile(colourPath, FORMAT_BMP);
+    if (!colourFile) {
+        report.Skip(colourPath, "cannot read: " + colourFile.error());
         return;
     }
-    if (!loadPictureFile(maskPath, FORMAT_BMP, mask, reason)) {
-        report.Skip(maskPath, "cannot read: " + reason);
+    Result<CDibImage> maskFile = loadPictureFile(maskPath, FORMAT_BMP);
+    if (!maskFile) {
+        report.Skip(maskPath, "cannot read: " + maskFile.error());
         return;
     }
+    CDibImage& colour = colourFile.value();
+    CDibImage& mask = maskFile.value();
     const ConquestKindShape shape = conquestKindShape(parameters.kind);
     const std::int64_t sourceWidth = colour.Width();
     const std::int64_t sourceHeight = colour.Height();
@@ -171,9 +172,8 @@ ConquestOutcome buildAmericanConquestStoryboard(const AmericanConquestParameters
     CDibImage storyboard;
     if (!drawAmericanConquestStoryboard(parameters, storyboard, outcome, progress)) return outcome;
     const std::string path = existingOrSame(parameters.sourceFolder + "_Storyboard.bmp");
-    std::string reason;
-    if (!savePictureAsBmp(path, storyboard, reason)) {
-        outcome.error = "cannot write " + path + ": " + reason;
+    if (const Status saved = savePictureAsBmp(path, storyboard); !saved) {
+        outcome.error = "cannot write " + path + ": " + saved.error();
         return outcome;
     }
     outcome.report.written.push_back(path);

@@ -10,20 +10,13 @@ std::string existingOrSame(const std::string& path) {
     return found ? *found : path;
 }
 
-bool loadPictureFile(const std::string& path, std::int32_t format, CDibImage& image, std::string& reason) {
-    auto picture = ReadPictureFile(path, static_cast<ImageFormat>(format), image.info.frameIndex);
-    if (!picture) {
-        reason = picture.error();
-        return false;
-    }
-    image.TakeOver(picture.value());
-    return true;
+Result<CDibImage> loadPictureFile(const std::string& path, ImageFormat format) {
+    return ReadPictureFile(path, format);
 }
 
-bool savePictureAsBmp(const std::string& path, CDibImage& image, std::string& reason) {
-    if (image.Save(path.c_str(), FORMAT_BMP)) return true;
-    reason = image.LastError().empty() ? std::string("the picture could not be written") : image.LastError();
-    return false;
+Status savePictureAsBmp(const std::string& path, CDibImage& image) {
+    if (image.Save(path.c_str(), FORMAT_BMP)) return Success();
+    return Failure{image.LastError().empty() ? std::string("the picture could not be written") : image.LastError()};
 }
 
 }  // namespace korvane

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "image/DibImage.h"
+#include "image/Result.h"
 #include "storyboard/FileNames.h"
 
 namespace korvane {
@@ -13,11 +14,11 @@ namespace korvane {
 // when there is none (so the failure that follows names what was asked for).
 std::string existingOrSame(const std::string& path);
 
-// Loads a picture in `format`; on failure `reason` says why ("No such file or directory",
-// the codec's message, ...).
-bool loadPictureFile(const std::string& path, std::int32_t format, CDibImage& image, std::string& reason);
+// Loads a picture in `format`; a failure says why ("No such file or directory", the codec's
+// message, ...).
+Result<CDibImage> loadPictureFile(const std::string& path, ImageFormat format);
 
-// Saves a picture as BMP; on failure `reason` says why.
-bool savePictureAsBmp(const std::string& path, CDibImage& image, std::string& reason);
+// Saves a picture as BMP; a failure says why.
+Status savePictureAsBmp(const std::string& path, CDibImage& image);
 
 }  // namespace korvane

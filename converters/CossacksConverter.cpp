@@ -28,9 +28,8 @@ bool writeFrame(const std::string& path, CDibImage& frame, ConversionReport& rep
         report.Skip(path, "cannot create its folder: " + ec.message());
         return false;
     }
-    std::string reason;
-    if (!savePictureAsBmp(path, frame, reason)) {
-        report.Skip(path, "cannot write: " + reason);
+    if (const Status saved = savePictureAsBmp(path, frame); !saved) {
+        report.Skip(path, "cannot write: " + saved.error());
         return false;
     }
     report.written.push_back(path);
@@ -41,12 +40,12 @@ bool writeFrame(const std::string& path, CDibImage& frame, ConversionReport& rep
 void convertOneFrame(const CossacksParameters& parameters, Orientation orientation, std::uint32_t index,
                      const FrameCallback& showFrame, ConversionReport& report) {
     const std::string source = cossacksSourcePath(parameters, orientation, index);
-    CDibImage picture;
-    std::string reason;
-    if (!loadPictureFile(source, FORMAT_BMP, picture, reason)) {
-        report.Skip(source, "cannot read: " + reason);
+    Result<CDibImage> loaded = loadPictureFile(source, FORMAT_BMP);
+    if (!loaded) {
+        report.Skip(source, "cannot read: " + loaded.error());
         return;
     }
+    CDibImage& picture = loaded.value();
     const auto marker = findCossacksMarker(picture);
     if (!marker) {
         report.Skip(source, "no marker pixel (R 140, G 200, B 90) shows where the frame begins");

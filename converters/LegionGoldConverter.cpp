@@ -34,20 +34,20 @@ bool legionGoldStoryboard(const CDibImage& sheet, CDibImage& storyboard, std::st
 SheetOutcome convertLegionGoldSheet(const std::string& sheetPath, const std::string& folder, const std::string& title) {
     SheetOutcome outcome;
     outcome.outputPath = folder + title + ".bmp";
-    std::string reason;
-    CDibImage sheet(FORMAT_PCX);
-    if (!loadPictureFile(sheetPath, FORMAT_PCX, sheet, reason)) {
-        outcome.skipped = {sheetPath, "cannot read: " + reason};
+    Result<CDibImage> sheet = loadPictureFile(sheetPath, FORMAT_PCX);
+    if (!sheet) {
+        outcome.skipped = {sheetPath, "cannot read: " + sheet.error()};
         return outcome;
     }
     CDibImage storyboard;
-    if (!legionGoldStoryboard(sheet, storyboard, reason)) {
+    std::string reason;
+    if (!legionGoldStoryboard(sheet.value(), storyboard, reason)) {
         outcome.skipped = {sheetPath, reason};
         return outcome;
     }
-    sheet.Release();
-    if (!savePictureAsBmp(outcome.outputPath, storyboard, reason)) {
-        outcome.skipped = {outcome.outputPath, "cannot write: " + reason};
+    sheet.value().Release();
+    if (const Status saved = savePictureAsBmp(outcome.outputPath, storyboard); !saved) {
+        outcome.skipped = {outcome.outputPath, "cannot write: " + saved.error()};
         return outcome;
     }
     outcome.written = true;

@@ -22,15 +22,10 @@ FigureNeeds figureNeeds(std::int32_t figureCount, const std::array<bool, kMaxFig
     return needs;
 }
 
-bool loadFigureSheet(std::int32_t number, const std::string& path, CDibImage& picture, std::string& error) {
-    picture.Release();
-    auto sheet = ReadPictureFile(path, FORMAT_PCX);
-    if (!sheet) {
-        error = "figure " + std::to_string(number) + ": cannot read " + path + ": " + sheet.error();
-        return false;
-    }
-    picture.TakeOver(sheet.value());
-    return true;
+Result<CDibImage> loadFigureSheet(std::int32_t number, const std::string& path) {
+    Result<CDibImage> sheet = ReadPictureFile(path, FORMAT_PCX);
+    if (!sheet) return Failure{"figure " + std::to_string(number) + ": cannot read " + path + ": " + sheet.error()};
+    return sheet;
 }
 
 std::string cellWidthNotice(std::int32_t pictureWidth, std::int32_t frameCount) {

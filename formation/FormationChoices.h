@@ -9,6 +9,7 @@
 
 #include "formation/CompositionSettings.h"
 #include "image/DibImage.h"
+#include "image/Result.h"
 #include "formation/FormationCatalogue.h"
 
 namespace korvane {
@@ -25,10 +26,9 @@ struct FigureNeeds {
 };
 FigureNeeds figureNeeds(std::int32_t figureCount, const std::array<bool, kMaxFigures>& chosen);
 
-// Loads figure `number`'s sheet (8-bit PCX). On failure `error` names the figure, the file
-// and the reason: "figure 2: cannot read /units/a.pcx: No such file or directory". The
-// picture is then empty.
-bool loadFigureSheet(std::int32_t number, const std::string& path, CDibImage& picture, std::string& error);
+// Loads figure `number`'s sheet (8-bit PCX). A failure names the figure, the file and the
+// reason: "figure 2: cannot read /units/a.pcx: No such file or directory".
+Result<CDibImage> loadFigureSheet(std::int32_t number, const std::string& path);
 
 // Figure 1's width is read as `frameCount` cells of a whole number of pixels plus their
 // separators. When it does not split that way, a short sentence saying how many columns

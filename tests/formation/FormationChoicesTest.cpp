@@ -63,17 +63,14 @@ TEST(FormationChoices, ASheetThatCannotBeReadNamesTheFigureTheFileAndTheReason) 
     };
     for (const Case& c : cases) {
         const std::string path = (folder / c.file).string();
-        CDibImage picture(4, 4, 24, FORMAT_BMP);
-        std::string error;
-        EXPECT_FALSE(loadFigureSheet(3, path, picture, error));
-        EXPECT_EQ(error.rfind("figure 3: cannot read " + path + ": ", 0), 0u) << error;
-        EXPECT_NE(error.find(c.reasonPart), std::string::npos) << error;
-        EXPECT_TRUE(picture.IsEmpty()) << "nothing of an earlier picture is left";
+        const Result<CDibImage> sheet = loadFigureSheet(3, path);
+        ASSERT_FALSE(sheet.ok());
+        EXPECT_EQ(sheet.error().rfind("figure 3: cannot read " + path + ": ", 0), 0u) << sheet.error();
+        EXPECT_NE(sheet.error().find(c.reasonPart), std::string::npos) << sheet.error();
     }
-    CDibImage picture;
-    std::string error;
-    EXPECT_TRUE(loadFigureSheet(1, (folder / "good.pcx").string(), picture, error)) << error;
-    EXPECT_EQ(picture.Width(), 16);
+    const Result<CDibImage> sheet = loadFigureSheet(1, (folder / "good.pcx").string());
+    ASSERT_TRUE(sheet.ok()) << sheet.error();
+    EXPECT_EQ(sheet->Width(), 16);
 }
 
 TEST(FormationChoices, CellWidthNoticeSaysHowManyColumnsAreLeftOver) {

@@ -319,9 +319,11 @@ void KorvaneDlg::ChooseInput(int k) {
     pictures_[k] = std::make_unique<CDibImage>();
     inputPaths_[k] = path->toStdString();
     loadErrors_[k].clear();
-    if (!loadFigureSheet(k + 1, inputPaths_[k], *pictures_[k], loadErrors_[k])) {
+    if (Result<CDibImage> sheet = loadFigureSheet(k + 1, inputPaths_[k]); !sheet) {
+        loadErrors_[k] = sheet.error();
         fileTexts_[k]->setToolTip(Sentence(loadErrors_[k]));
     } else {
+        *pictures_[k] = std::move(sheet).value();
         fileTexts_[k]->setToolTip(*path);
     }
     fileTexts_[k]->setText(QFileInfo(*path).fileName());
