@@ -26,6 +26,7 @@
 #include "ui/services/ApplicationIcon.h"
 #include "ui/services/BitmapBridge.h"
 #include "ui/services/DialogServices.h"
+#include "ui/services/PathConversion.h"
 #include "storyboard/StoryboardGrid.h"
 #include "ui/viewer/StoryboardViews.h"
 #include "storyboard/TerrainTextures.h"
@@ -230,7 +231,7 @@ bool StoryboardViewer::OpenFile(const QString& path) {
     CDibImage picture;
     QString reason;
     // Opened here rather than by Load, so that a missing or unreadable file is told as such.
-    std::FILE* file = QFileInfo(path).isDir() ? nullptr : std::fopen(QFile::encodeName(path).constData(), "rb");
+    std::FILE* file = QFileInfo(path).isDir() ? nullptr : std::fopen(ToPath(path).c_str(), "rb");
     if (file == nullptr) {
         reason = QString::fromLocal8Bit(std::strerror(QFileInfo(path).isDir() ? EISDIR : errno));
     } else {
