@@ -15,7 +15,6 @@ public:
     // Numbered controls are found by number and name, the others by name only.
     void Add(QWidget& control, int id);
 
-    int DialogId() const { return dialogId_; }
     // The control, or nullptr.
     QWidget* Find(int id) const { return byId_.value(id); }
     QWidget* Find(const QString& name) const { return byName_.value(name); }

@@ -200,7 +200,6 @@ TEST_F(DialogBuilderTest, BindingHandsBackTheControlsTheBuilderMade) {
 
     QDialog plain;
     const DialogControls controls = BuildDialog(SampleTemplate(), plain, services);
-    EXPECT_EQ(controls.DialogId(), 500);
     EXPECT_EQ(controls.Find(28), FindControl(plain, 28));
     EXPECT_EQ(controls.Find("sizeLabel"), FindControl(plain, "sizeLabel"));
     EXPECT_EQ(controls.Find(kNoId), nullptr);  // unnumbered controls are found by name only
