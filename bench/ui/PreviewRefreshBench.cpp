@@ -23,6 +23,7 @@ namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
+using Id = KorvaneIds;
 
 // Answers the file requests from a queue and every other question with a cancel.
 class QueuedFiles : public DialogServices {
@@ -52,20 +53,21 @@ struct SixFigureDialog {
     explicit SixFigureDialog(int sizePercent) {
         samples::writeFigureSheetSamples(folder.string());
         dialog = std::make_unique<KorvaneDlg>(services);
-        Control<QRadioButton>(*dialog, kFormationRadio[0])->click();
+        Control<QRadioButton>(*dialog, Id::kFormationRadio[0])->click();
         const char* figures[] = {"Spearman", "BannerBearer", "Spearman", "Archer", "Archer", "Archer"};
         for (int k = 0; k < kMaxFigures; ++k) {
             services.files.push_back(QString::fromStdString((folder / "figures" / (std::string(figures[k]) + ".pcx")).string()));
-            Control<QPushButton>(*dialog, kFigureBrowse[k])->click();
-            Control<CEditNumeric>(*dialog, kDelayEdit[k])->SetValue(k % 5);
-            Control<CEditNumeric>(*dialog, kMoveEdit[k])->SetValue(1);
-            Control<QComboBox>(*dialog, kOrientationList[k])->setCurrentIndex(k % 8);
+            Control<QPushButton>(*dialog, Id::kFigureRows[k].browse)->click();
+            Control<CEditNumeric>(*dialog, Id::kFigureRows[k].delay)->SetValue(k % 5);
+            Control<CEditNumeric>(*dialog, Id::kFigureRows[k].move)->SetValue(1);
+            Control<QComboBox>(*dialog, Id::kFigureRows[k].orientation)->setCurrentIndex(k % 8);
         }
-        auto* background = Control<QComboBox>(*dialog, kBackgroundList);
+        auto* background = Control<QComboBox>(*dialog, Id::kBackgroundList);
         background->setCurrentIndex(1);
         emit background->activated(1);
-        for (const int id : {kGridCheck, kShadowCheck, kFrameCheck}) Control<QCheckBox>(*dialog, id)->setChecked(true);
-        Control<CEditNumeric>(*dialog, kSizePercentEdit)->SetValue(sizePercent);
+        for (const int id : {Id::kGridCheck, Id::kShadowCheck, Id::kFrameCheck})
+            Control<QCheckBox>(*dialog, id)->setChecked(true);
+        Control<CEditNumeric>(*dialog, Id::kSizePercentEdit)->SetValue(sizePercent);
     }
     ~SixFigureDialog() {
         dialog.reset();
@@ -76,9 +78,9 @@ struct SixFigureDialog {
 
 void BM_PreviewRefresh(benchmark::State& state) {
     SixFigureDialog six(static_cast<int>(state.range(0)));
-    auto* frame = Control<QAbstractSlider>(*six.dialog, kFrameSlider);
-    auto* view = Control<QAbstractSlider>(*six.dialog, kOrientationSlider);
-    auto* preview = Control<QPushButton>(*six.dialog, kPreviewButton);
+    auto* frame = Control<QAbstractSlider>(*six.dialog, Id::kFrameSlider);
+    auto* view = Control<QAbstractSlider>(*six.dialog, Id::kOrientationSlider);
+    auto* preview = Control<QPushButton>(*six.dialog, Id::kPreviewButton);
     int step = 0;
     for (auto _ : state) {
         // As a dial moves: another frame, now and then another view.

@@ -16,26 +16,27 @@ const QString CLauncherDlg::kTrashEmptied = "Bringing out garbage...\nRecycle bi
 
 CLauncherDlg::CLauncherDlg(DialogServices& services, LauncherTools tools, QWidget* parent)
     : QDialog(parent), services_(services), tools_(std::move(tools)) {
-    BuildDialog(LauncherTemplate(), *this, services_);
+    using Id = LauncherIds;
+    const DialogControls controls = BuildDialog(LauncherTemplate(), *this, services_);
     setWindowIcon(ApplicationIcon());
 
-    ConnectTool(kSingleUnitButton, tools_.singleUnit);
-    ConnectTool(kMultiFigureButton, tools_.multiFigure);
-    ConnectTool(kCossacksButton, tools_.cossacks);
-    ConnectTool(kAmericanConquestButton, tools_.americanConquest);
-    ConnectTool(kLegionGoldButton, tools_.legionGold);
-    ConnectTool(kStoryboardViewerButton, tools_.storyboardViewer);
+    const auto button = [&controls](int id) { return controls.Bind<QPushButton>(id); };
+    ConnectTool(*button(Id::kSingleUnitButton), tools_.singleUnit);
+    ConnectTool(*button(Id::kMultiFigureButton), tools_.multiFigure);
+    ConnectTool(*button(Id::kCossacksButton), tools_.cossacks);
+    ConnectTool(*button(Id::kAmericanConquestButton), tools_.americanConquest);
+    ConnectTool(*button(Id::kLegionGoldButton), tools_.legionGold);
+    ConnectTool(*button(Id::kStoryboardViewerButton), tools_.storyboardViewer);
 
-    auto* trash = Control<QPushButton>(*this, kEmptyTrashButton);
+    auto* trash = controls.Bind<QPushButton>(Id::kEmptyTrashButton);
     trash->setEnabled(static_cast<bool>(tools_.emptyTrash));
     connect(trash, &QPushButton::clicked, this, &CLauncherDlg::OnEmptyTrash);
-    connect(Control<QPushButton>(*this, kExitButton), &QPushButton::clicked, this, &QDialog::reject);
+    connect(controls.Bind<QPushButton>(Id::kExitButton), &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void CLauncherDlg::ConnectTool(int id, const LauncherTools::Tool& tool) {
-    auto* button = Control<QPushButton>(*this, id);
-    button->setEnabled(static_cast<bool>(tool));
-    if (tool) connect(button, &QPushButton::clicked, this, [this, tool] { tool(this); });
+void CLauncherDlg::ConnectTool(QPushButton& button, const LauncherTools::Tool& tool) {
+    button.setEnabled(static_cast<bool>(tool));
+    if (tool) connect(&button, &QPushButton::clicked, this, [this, tool] { tool(this); });
 }
 
 void CLauncherDlg::OnEmptyTrash() {

@@ -4,6 +4,8 @@
 
 #include "ui/app/LauncherTools.h"
 
+class QPushButton;
+
 namespace korvane {
 
 class DialogServices;
@@ -19,7 +21,7 @@ public:
     static const QString kTrashEmptied;
 
 private:
-    void ConnectTool(int id, const LauncherTools::Tool& tool);
+    void ConnectTool(QPushButton& button, const LauncherTools::Tool& tool);
     void OnEmptyTrash();
 
     DialogServices& services_;

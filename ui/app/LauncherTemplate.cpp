@@ -4,6 +4,7 @@ namespace korvane {
 
 const DialogTemplate& LauncherTemplate() {
     using K = ControlKind;
+    using Id = LauncherIds;
     static const DialogTemplate launcher{
         102,
         "Korvane v1.06",
@@ -11,13 +12,13 @@ const DialogTemplate& LauncherTemplate() {
         364,
         kDialogNoFlags,
         {
-            {kSingleUnitButton, K::PushButton, "Single Unit Storyboard Builder", 7, 7, 176, 18, kNoFlags, "singleUnitButton"},
-            {kMultiFigureButton, K::PushButton, "Multi figures unit storyboard Builder", 7, 28, 176, 20, kNoFlags, "multiFigureButton"},
-            {kCossacksButton, K::PushButton, "Cossacks converter", 7, 52, 176, 19, kNoFlags, "cossacksButton"},
-            {kAmericanConquestButton, K::PushButton, "American conquest converter", 7, 76, 176, 19, kNoFlags, "americanConquestButton"},
-            {kLegionGoldButton, K::PushButton, "Legion gold converter", 7, 108, 176, 16, kNoFlags, "legionGoldButton"},
-            {kStoryboardViewerButton, K::PushButton, "Storyboard viewer", 7, 129, 176, 18, kNoFlags, "storyboardViewerButton"},
-            {kEmptyTrashButton, K::PushButton, "Click me if you dare", 7, 153, 177, 20, kNoFlags, "emptyTrashButton"},
+            {Id::kSingleUnitButton, K::PushButton, "Single Unit Storyboard Builder", 7, 7, 176, 18, kNoFlags, "singleUnitButton"},
+            {Id::kMultiFigureButton, K::PushButton, "Multi figures unit storyboard Builder", 7, 28, 176, 20, kNoFlags, "multiFigureButton"},
+            {Id::kCossacksButton, K::PushButton, "Cossacks converter", 7, 52, 176, 19, kNoFlags, "cossacksButton"},
+            {Id::kAmericanConquestButton, K::PushButton, "American conquest converter", 7, 76, 176, 19, kNoFlags, "americanConquestButton"},
+            {Id::kLegionGoldButton, K::PushButton, "Legion gold converter", 7, 108, 176, 16, kNoFlags, "legionGoldButton"},
+            {Id::kStoryboardViewerButton, K::PushButton, "Storyboard viewer", 7, 129, 176, 18, kNoFlags, "storyboardViewerButton"},
+            {Id::kEmptyTrashButton, K::PushButton, "Click me if you dare", 7, 153, 177, 20, kNoFlags, "emptyTrashButton"},
             {kNoId, K::GroupBox, "Author", 7, 185, 177, 44, kNoFlags, "authorGroup"},
             {kNoId, K::StaticText, "The Korvane authors", 45, 196, 84, 13, kNoFlags, "authorLine1"},
             {kNoId, K::StaticText, "and contributors", 48, 212, 84, 8, kNoFlags, "authorLine2"},
@@ -30,7 +31,7 @@ const DialogTemplate& LauncherTemplate() {
              "Civilization III, Legion Gold, Cossacks and American Conquest are trademarks of "
              "their owners. Korvane is not affiliated with them.",
              15, 294, 159, 37, kNoFlags, "legalParagraph2"},
-            {kExitButton, K::PushButton, "Exit", 67, 341, 50, 16, kNoFlags, "exitButton"},
+            {Id::kExitButton, K::PushButton, "Exit", 67, 341, 50, 16, kNoFlags, "exitButton"},
         },
     };
     return launcher;

@@ -4,15 +4,15 @@
 
 namespace korvane {
 
-enum LauncherControl : int {
-    kSingleUnitButton = 1001,
-    kMultiFigureButton = 1002,
-    kCossacksButton = 1003,
-    kLegionGoldButton = 1004,
-    kAmericanConquestButton = 1005,
-    kStoryboardViewerButton = 1006,
-    kEmptyTrashButton = 1143,
-    kExitButton = 2,
+struct LauncherIds {
+    static constexpr int kSingleUnitButton = 1001;
+    static constexpr int kMultiFigureButton = 1002;
+    static constexpr int kCossacksButton = 1003;
+    static constexpr int kLegionGoldButton = 1004;
+    static constexpr int kAmericanConquestButton = 1005;
+    static constexpr int kStoryboardViewerButton = 1006;
+    static constexpr int kEmptyTrashButton = 1143;
+    static constexpr int kExitButton = 2;
 };
 
 const DialogTemplate& LauncherTemplate();

@@ -1,9 +1,9 @@
 #include "ui/app/LegionGoldLauncherAction.h"
 
 #include <QApplication>
-#include <QFile>
 
 #include "ui/services/DialogServices.h"
+#include "ui/services/PathConversion.h"
 #include "converters/LegionGoldConverter.h"
 
 namespace korvane {
@@ -17,7 +17,7 @@ void convertLegionGoldFolder(DialogServices& services, QWidget* launcher) {
     if (!chosen) return;
 
     LegionGoldParameters parameters;
-    parameters.folder = QFile::encodeName(FolderOfChosenFile(*chosen)).toStdString();
+    parameters.folder = ToPath(FolderOfChosenFile(*chosen));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ConversionReport report = convertLegionGoldBatch(parameters);
     QApplication::restoreOverrideCursor();

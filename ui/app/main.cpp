@@ -6,11 +6,13 @@
 
 #include "ui/app/LauncherApp.h"
 #include "ui/app/StartupOptions.h"
+#include "ui/services/PathConversion.h"
 
 int main(int argc, char** argv) {
     using korvane::StartupOptions;
     QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    // Read as a path, so a file to open keeps its bytes whatever they are.
+    for (int i = 0; i < argc; ++i) arguments << korvane::FromPath(argv[i]);
     const StartupOptions options = korvane::ReadStartupOptions(arguments);
     switch (options.action) {
         case StartupOptions::Action::ShowHelp:

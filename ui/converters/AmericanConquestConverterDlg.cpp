@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,6 +11,7 @@
 #include "ui/converters/ConversionMessages.h"
 #include "ui/dialogkit/DialogBuilder.h"
 #include "ui/services/DialogServices.h"
+#include "ui/services/PathConversion.h"
 #include "ui/widgets/EditNumeric.h"
 #include "ui/widgets/PathLabel.h"
 
@@ -28,12 +28,18 @@ constexpr int kMaxCellField = 240;
 
 CAmericanConquestDonverter_Dlg::CAmericanConquestDonverter_Dlg(DialogServices& services, QWidget* parent)
     : QDialog(parent), services_(services) {
-    BuildDialog(ConquestTemplate(), *this, services_);
-    reduction_ = Control<CEditNumeric>(*this, kConquestReductionEdit);
-    start_ = Control<CEditNumeric>(*this, kConquestStartEdit);
-    end_ = Control<CEditNumeric>(*this, kConquestEndEdit);
-    width_ = Control<CEditNumeric>(*this, kConquestWidthEdit);
-    height_ = Control<CEditNumeric>(*this, kConquestHeightEdit);
+    using Id = ConquestIds;
+    const DialogControls controls = BuildDialog(ConquestTemplate(), *this, services_);
+    pathText_ = controls.Bind<QLabel>(Id::kPathText);
+    frameCountText_ = controls.Bind<QLabel>(Id::kFrameCountText);
+    reduction_ = controls.Bind<CEditNumeric>(Id::kReductionEdit);
+    start_ = controls.Bind<CEditNumeric>(Id::kStartEdit);
+    end_ = controls.Bind<CEditNumeric>(Id::kEndEdit);
+    half_ = controls.Bind<QCheckBox>(Id::kHalfCheck);
+    reverse_ = controls.Bind<QCheckBox>(Id::kReverseCheck);
+    width_ = controls.Bind<CEditNumeric>(Id::kWidthEdit);
+    height_ = controls.Bind<CEditNumeric>(Id::kHeightEdit);
+    convert_ = controls.Bind<QPushButton>(Id::kConvertButton);
 
     reduction_->SetParameters(kConquestMinReduction, kConquestMaxReduction, kConquestDefaultReduction, 0, true);
     width_->SetParameters(0, kMaxCellField, 0, 0, true);
@@ -41,19 +47,18 @@ CAmericanConquestDonverter_Dlg::CAmericanConquestDonverter_Dlg(DialogServices& s
     start_->SetParameters(0, kConquestMaxFrames, 0, 0, true);
     end_->SetParameters(0, kConquestMaxFrames, 0, 0, true);
 
-    const std::pair<int, ConquestUnitKind> kinds[] = {{kConquestInfantryRadio, ConquestUnitKind::Infantry},
-                                                      {kConquestCavalryRadio, ConquestUnitKind::Cavalry},
-                                                      {kConquestCavalryDeathRadio, ConquestUnitKind::CavalryDeath},
-                                                      {kConquestCavalryFlagRadio, ConquestUnitKind::CavalryFlag}};
+    const std::pair<int, ConquestUnitKind> kinds[] = {{Id::kInfantryRadio, ConquestUnitKind::Infantry},
+                                                      {Id::kCavalryRadio, ConquestUnitKind::Cavalry},
+                                                      {Id::kCavalryDeathRadio, ConquestUnitKind::CavalryDeath},
+                                                      {Id::kCavalryFlagRadio, ConquestUnitKind::CavalryFlag}};
     for (const auto& [id, kind] : kinds) {
-        connect(Control<QRadioButton>(*this, id), &QRadioButton::toggled, this, [this, kind](bool checked) {
+        connect(controls.Bind<QRadioButton>(id), &QRadioButton::toggled, this, [this, kind](bool checked) {
             if (checked) OnKind(kind);
         });
     }
-    connect(Control<QPushButton>(*this, kConquestBrowseButton), &QPushButton::clicked, this,
+    connect(controls.Bind<QPushButton>(Id::kBrowseButton), &QPushButton::clicked, this,
             &CAmericanConquestDonverter_Dlg::OnBrowse);
-    connect(Control<QPushButton>(*this, kConquestConvertButton), &QPushButton::clicked, this,
-            &CAmericanConquestDonverter_Dlg::OnConvert);
+    connect(convert_, &QPushButton::clicked, this, &CAmericanConquestDonverter_Dlg::OnConvert);
 }
 
 void CAmericanConquestDonverter_Dlg::OnBrowse() {
@@ -62,13 +67,13 @@ void CAmericanConquestDonverter_Dlg::OnBrowse() {
 
     AmericanConquestParameters source;
     std::string error;
-    if (!conquestParametersFor(QFile::encodeName(*chosen).toStdString(), source, error)) {
-        services_.Inform(this, DisplayPath(error), windowTitle(), MessageIcon::Warning);
+    if (!conquestParametersFor(ToPath(*chosen), source, error)) {
+        services_.Inform(this, FromPath(error), windowTitle(), MessageIcon::Warning);
         return;
     }
     source_ = source;
-    ShowPath(*Control<QLabel>(*this, kConquestPathText), *chosen);
-    Control<QLabel>(*this, kConquestFrameCountText)->setText(QString::number(source_.frameCount));
+    ShowPath(*pathText_, *chosen);
+    frameCountText_->setText(QString::number(source_.frameCount));
     const ConquestFrameRange range = conquestFrameRange(source_.frameCount);
     start_->SetParameters(range.minimum, range.maximum, source_.start, 0, true);
     end_->SetParameters(range.minimum, range.maximum, source_.end, 0, true);
@@ -78,7 +83,7 @@ void CAmericanConquestDonverter_Dlg::OnBrowse() {
 
 void CAmericanConquestDonverter_Dlg::OnKind(ConquestUnitKind kind) {
     kind_ = kind;
-    Control<QPushButton>(*this, kConquestConvertButton)->setEnabled(true);
+    convert_->setEnabled(true);
 }
 
 AmericanConquestParameters CAmericanConquestDonverter_Dlg::ChosenParameters() const {
@@ -87,8 +92,8 @@ AmericanConquestParameters CAmericanConquestDonverter_Dlg::ChosenParameters() co
     parameters.reduction = static_cast<std::int32_t>(reduction_->Value());
     parameters.start = static_cast<std::int32_t>(start_->Value());
     parameters.end = static_cast<std::int32_t>(end_->Value());
-    parameters.half = Control<QCheckBox>(*this, kConquestHalfCheck)->isChecked();
-    parameters.reverse = Control<QCheckBox>(*this, kConquestReverseCheck)->isChecked();
+    parameters.half = half_->isChecked();
+    parameters.reverse = reverse_->isChecked();
     return parameters;
 }
 
@@ -117,7 +122,7 @@ void CAmericanConquestDonverter_Dlg::OnConvert() {
     QApplication::restoreOverrideCursor();
 
     if (!outcome.Written()) {
-        QString text = "The storyboard was not written: " + DisplayPath(outcome.error) + '.';
+        QString text = "The storyboard was not written: " + FromPath(outcome.error) + '.';
         if (outcome.report.AnySkipped()) text += "\n\n" + SkippedFilesText(outcome.report, "left out");
         services_.Inform(this, text, windowTitle(), MessageIcon::Warning);
         return;
@@ -127,7 +132,7 @@ void CAmericanConquestDonverter_Dlg::OnConvert() {
 }
 
 QString CAmericanConquestDonverter_Dlg::WrittenText(const ConquestOutcome& outcome) const {
-    QString text = QString("The storyboard was written to %1.\n").arg(DisplayPath(outcome.report.written.front()));
+    QString text = QString("The storyboard was written to %1.\n").arg(FromPath(outcome.report.written.front()));
     text += outcome.columns == 1 ? QString("It has 1 column") : QString("It has %1 columns").arg(outcome.columns);
     text += QString(" of %1 x %2 pixels.").arg(outcome.cellWidth).arg(outcome.cellHeight);
     if (outcome.report.AnySkipped()) text += "\n\n" + SkippedFilesText(outcome.report, "left out");

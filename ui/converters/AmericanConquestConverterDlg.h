@@ -9,7 +9,9 @@
 
 #include "converters/AmericanConquestConverter.h"
 
+class QCheckBox;
 class QLabel;
+class QPushButton;
 
 namespace korvane {
 
@@ -31,11 +33,16 @@ private:
     QString WrittenText(const ConquestOutcome& outcome) const;
 
     DialogServices& services_;
+    QLabel* pathText_;
+    QLabel* frameCountText_;
     CEditNumeric* reduction_;
     CEditNumeric* start_;
     CEditNumeric* end_;
+    QCheckBox* half_;
+    QCheckBox* reverse_;
     CEditNumeric* width_;
     CEditNumeric* height_;
+    QPushButton* convert_;
     // The folder and its frame count nb, from the last Browse; no folder until then.
     AmericanConquestParameters source_;
     std::optional<ConquestUnitKind> kind_;

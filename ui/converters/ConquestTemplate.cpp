@@ -4,6 +4,7 @@ namespace korvane {
 
 const DialogTemplate& ConquestTemplate() {
     using K = ControlKind;
+    using Id = ConquestIds;
     static const DialogTemplate conquest{
         179,
         "American conquest converter",
@@ -13,29 +14,29 @@ const DialogTemplate& ConquestTemplate() {
         {
             {kNoId, K::GroupBox, "Main source folder", 7, 7, 286, 50},
             {kNoId, K::StaticText, "Folder name", 14, 21, 46, 8},
-            {kConquestPathText, K::StaticText, "", 62, 17, 176, 15, kSunken, "pathText"},
-            {kConquestBrowseButton, K::PushButton, "Browse...", 242, 17, 44, 14},
+            {Id::kPathText, K::StaticText, "", 62, 17, 176, 15, kSunken, "pathText"},
+            {Id::kBrowseButton, K::PushButton, "Browse...", 242, 17, 44, 14},
             {kNoId, K::StaticText, "Nb frames", 14, 39, 46, 8},
-            {kConquestFrameCountText, K::StaticText, "", 62, 35, 30, 15, kSunken | kCentred, "frameCountText"},
+            {Id::kFrameCountText, K::StaticText, "", 62, 35, 30, 15, kSunken | kCentred, "frameCountText"},
             {kNoId, K::GroupBox, "Parameters", 7, 62, 190, 80},
-            {kConquestInfantryRadio, K::RadioButton, "Infantry", 14, 74, 72, 10, kGroupStart},
-            {kConquestCavalryRadio, K::RadioButton, "Cavalry", 14, 88, 72, 10},
-            {kConquestCavalryDeathRadio, K::RadioButton, "Cavalry death", 14, 102, 72, 10},
-            {kConquestCavalryFlagRadio, K::RadioButton, "Cavalry flag", 14, 116, 72, 10},
+            {Id::kInfantryRadio, K::RadioButton, "Infantry", 14, 74, 72, 10, kGroupStart},
+            {Id::kCavalryRadio, K::RadioButton, "Cavalry", 14, 88, 72, 10},
+            {Id::kCavalryDeathRadio, K::RadioButton, "Cavalry death", 14, 102, 72, 10},
+            {Id::kCavalryFlagRadio, K::RadioButton, "Cavalry flag", 14, 116, 72, 10},
             {kNoId, K::StaticText, "Size reduction", 96, 76, 54, 8},
-            {kConquestReductionEdit, K::NumericEdit, "", 152, 73, 36, 14, kNoFlags, "reductionEdit"},
+            {Id::kReductionEdit, K::NumericEdit, "", 152, 73, 36, 14, kNoFlags, "reductionEdit"},
             {kNoId, K::StaticText, "Start", 96, 94, 54, 8},
-            {kConquestStartEdit, K::NumericEdit, "", 152, 91, 36, 14, kDisabled, "startEdit"},
+            {Id::kStartEdit, K::NumericEdit, "", 152, 91, 36, 14, kDisabled, "startEdit"},
             {kNoId, K::StaticText, "End", 96, 112, 54, 8},
-            {kConquestEndEdit, K::NumericEdit, "", 152, 109, 36, 14, kDisabled, "endEdit"},
-            {kConquestHalfCheck, K::CheckBox, "1/2", 96, 128, 36, 10, kNoFlags, "halfCheck"},
-            {kConquestReverseCheck, K::CheckBox, "Reverse", 136, 128, 52, 10},
+            {Id::kEndEdit, K::NumericEdit, "", 152, 109, 36, 14, kDisabled, "endEdit"},
+            {Id::kHalfCheck, K::CheckBox, "1/2", 96, 128, 36, 10, kNoFlags, "halfCheck"},
+            {Id::kReverseCheck, K::CheckBox, "Reverse", 136, 128, 52, 10},
             {kNoId, K::GroupBox, "Final size", 202, 62, 91, 50},
             {kNoId, K::StaticText, "Width", 209, 76, 30, 8},
-            {kConquestWidthEdit, K::NumericEdit, "", 244, 73, 40, 14, kReadOnly, "widthEdit"},
+            {Id::kWidthEdit, K::NumericEdit, "", 244, 73, 40, 14, kReadOnly, "widthEdit"},
             {kNoId, K::StaticText, "Heigth", 209, 94, 30, 8},
-            {kConquestHeightEdit, K::NumericEdit, "", 244, 91, 40, 14, kReadOnly, "heightEdit"},
-            {kConquestConvertButton, K::PushButton, "Convert", 202, 126, 91, 16, kDefault | kDisabled},
+            {Id::kHeightEdit, K::NumericEdit, "", 244, 91, 40, 14, kReadOnly, "heightEdit"},
+            {Id::kConvertButton, K::PushButton, "Convert", 202, 126, 91, 16, kDefault | kDisabled},
         },
     };
     return conquest;

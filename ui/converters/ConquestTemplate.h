@@ -4,22 +4,22 @@
 
 namespace korvane {
 
-enum ConquestControl : int {
-    kConquestConvertButton = 1,
-    kConquestBrowseButton = 1000,
-    kConquestPathText = 1001,
-    kConquestFrameCountText = 1002,
-    kConquestWidthEdit = 1049,
-    kConquestHeightEdit = 1050,
-    kConquestHalfCheck = 1144,
-    kConquestReverseCheck = 1145,
-    kConquestInfantryRadio = 1147,
-    kConquestReductionEdit = 1148,
-    kConquestStartEdit = 1149,
-    kConquestEndEdit = 1150,
-    kConquestCavalryRadio = 1151,
-    kConquestCavalryDeathRadio = 1152,
-    kConquestCavalryFlagRadio = 1153,
+struct ConquestIds {
+    static constexpr int kConvertButton = 1;
+    static constexpr int kBrowseButton = 1000;
+    static constexpr int kPathText = 1001;
+    static constexpr int kFrameCountText = 1002;
+    static constexpr int kWidthEdit = 1049;
+    static constexpr int kHeightEdit = 1050;
+    static constexpr int kHalfCheck = 1144;
+    static constexpr int kReverseCheck = 1145;
+    static constexpr int kInfantryRadio = 1147;
+    static constexpr int kReductionEdit = 1148;
+    static constexpr int kStartEdit = 1149;
+    static constexpr int kEndEdit = 1150;
+    static constexpr int kCavalryRadio = 1151;
+    static constexpr int kCavalryDeathRadio = 1152;
+    static constexpr int kCavalryFlagRadio = 1153;
 };
 
 const DialogTemplate& ConquestTemplate();

@@ -10,7 +10,4 @@ namespace korvane {
 // "... and N more". `leftOut` is the words of the heading: "skipped", "left out".
 QString SkippedFilesText(const ConversionReport& report, const QString& leftOut = "skipped");
 
-// A path the core handed back, as the user's file system names it.
-QString DisplayPath(const std::string& path);
-
 }  // namespace korvane

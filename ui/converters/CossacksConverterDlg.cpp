@@ -1,10 +1,8 @@
 #include "ui/converters/CossacksConverterDlg.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <algorithm>
 
 #include "ui/services/BitmapBridge.h"
 #include "ui/converters/ConversionMessages.h"
@@ -12,9 +10,11 @@
 #include "ui/converters/CossacksTemplate.h"
 #include "ui/dialogkit/DialogBuilder.h"
 #include "ui/services/DialogServices.h"
-#include "ui/widgets/EditNumeric.h"
-#include "ui/widgets/PathLabel.h"
+#include "ui/services/PathConversion.h"
 #include "ui/services/RepaintNow.h"
+#include "ui/widgets/EditNumeric.h"
+#include "ui/widgets/FieldStepping.h"
+#include "ui/widgets/PathLabel.h"
 #include "ui/widgets/UpDown.h"
 
 namespace korvane {
@@ -24,29 +24,28 @@ const QString CCossacksConverterDlg::kChooseFirst =
 
 CCossacksConverterDlg::CCossacksConverterDlg(DialogServices& services, QWidget* parent)
     : QDialog(parent), services_(services) {
-    BuildDialog(CossacksTemplate(), *this, services_);
-    width_ = Control<CEditNumeric>(*this, kCossacksWidthEdit);
-    height_ = Control<CEditNumeric>(*this, kCossacksHeightEdit);
-    path_ = Control<QLabel>(*this, kCossacksPathText);
-    preview_ = Control<QLabel>(*this, kCossacksPreview);
+    using Id = CossacksIds;
+    const DialogControls controls = BuildDialog(CossacksTemplate(), *this, services_);
+    width_ = controls.Bind<CEditNumeric>(Id::kWidthEdit);
+    height_ = controls.Bind<CEditNumeric>(Id::kHeightEdit);
+    path_ = controls.Bind<QLabel>(Id::kPathText);
+    preview_ = controls.Bind<QLabel>(Id::kPreview);
 
     for (CEditNumeric* field : {width_, height_}) {
         field->SetParameters(0, kCossacksMaxSize, kCossacksDefaultSize, 0, true);
         connect(field, &CEditNumeric::changed, this, &CCossacksConverterDlg::RefreshPreview);
     }
-    connect(Control<CUpDown>(*this, kCossacksWidthUpDown), &CUpDown::stepped, this,
-            [this](int steps) { OnStep(*width_, steps); });
-    connect(Control<CUpDown>(*this, kCossacksHeightUpDown), &CUpDown::stepped, this,
-            [this](int steps) { OnStep(*height_, steps); });
-    connect(Control<QPushButton>(*this, kCossacksBrowseButton), &QPushButton::clicked, this,
+    StepWithArrows(*controls.Bind<CUpDown>(Id::kWidthUpDown), *width_);
+    StepWithArrows(*controls.Bind<CUpDown>(Id::kHeightUpDown), *height_);
+    connect(controls.Bind<QPushButton>(Id::kBrowseButton), &QPushButton::clicked, this,
             &CCossacksConverterDlg::OnBrowse);
-    connect(Control<QPushButton>(*this, kCossacksConvertButton), &QPushButton::clicked, this,
+    connect(controls.Bind<QPushButton>(Id::kConvertButton), &QPushButton::clicked, this,
             &CCossacksConverterDlg::OnConvert);
 }
 
 void CCossacksConverterDlg::OnBrowse() {
     if (const std::optional<QString> chosen = services_.OpenFile(this, BmpFileRequest())) {
-        const std::string path = QFile::encodeName(*chosen).toStdString();
+        const std::string path = ToPath(*chosen);
         // A file that cannot be read is still the choice: it previews nothing.
         chosenImage_.Release();
         chosenImage_.Reset(FORMAT_BMP);
@@ -57,11 +56,6 @@ void CCossacksConverterDlg::OnBrowse() {
     }
     // Cancelled or not, the preview is drawn again from the choice in force.
     RefreshPreview();
-}
-
-void CCossacksConverterDlg::OnStep(CEditNumeric& field, int steps) {
-    const double value = std::clamp(field.Value() + steps, field.Minimum(), field.Maximum());
-    field.SetValue(value);
 }
 
 void CCossacksConverterDlg::RefreshPreview() {
@@ -99,12 +93,12 @@ void CCossacksConverterDlg::OnConvert() {
 
 QString CCossacksConverterDlg::ConversionText(const CossacksParameters& parameters,
                                               const ConversionReport& report) const {
-    const QString folder = DisplayPath(cossacksOutputFolder(parameters));
+    const QString folder = FromPath(cossacksOutputFolder(parameters));
     const std::size_t written = report.written.size();
     QString text = written == 1 ? QString("1 frame was written into %1").arg(folder)
                                 : QString("%1 frames were written into %2").arg(written).arg(folder);
     const std::string nothing = cossacksNothingToConvert(parameters);
-    text += nothing.empty() ? QString(".") : QString(": %1.").arg(DisplayPath(nothing));
+    text += nothing.empty() ? QString(".") : QString(": %1.").arg(FromPath(nothing));
     if (report.AnySkipped()) text += "\n\n" + SkippedFilesText(report);
     return text;
 }

@@ -25,7 +25,6 @@ public:
 private:
     void OnBrowse();
     void OnConvert();
-    void OnStep(CEditNumeric& field, int steps);
     void RefreshPreview();
     void ShowFrame(const CDibImage& frame);
     QString ConversionText(const CossacksParameters& parameters, const ConversionReport& report) const;

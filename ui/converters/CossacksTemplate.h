@@ -4,15 +4,15 @@
 
 namespace korvane {
 
-enum CossacksControl : int {
-    kCossacksConvertButton = 1,
-    kCossacksBrowseButton = 1000,
-    kCossacksPathText = 1001,
-    kCossacksPreview = 1008,
-    kCossacksWidthEdit = 1049,
-    kCossacksHeightEdit = 1050,
-    kCossacksWidthUpDown = 1142,
-    kCossacksHeightUpDown = 1143,
+struct CossacksIds {
+    static constexpr int kConvertButton = 1;
+    static constexpr int kBrowseButton = 1000;
+    static constexpr int kPathText = 1001;
+    static constexpr int kPreview = 1008;
+    static constexpr int kWidthEdit = 1049;
+    static constexpr int kHeightEdit = 1050;
+    static constexpr int kWidthUpDown = 1142;
+    static constexpr int kHeightUpDown = 1143;
 };
 
 const DialogTemplate& CossacksTemplate();

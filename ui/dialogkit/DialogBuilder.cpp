@@ -201,8 +201,8 @@ QRect DialogUnits::ToPixels(int x, int y, int width, int height) const {
     return QRect(left, top, right - left, bottom - top);
 }
 
-void BuildDialog(const DialogTemplate& dialogTemplate, QDialog& dialog, DialogServices& services,
-                 const ControlFactory& custom) {
+DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QDialog& dialog, DialogServices& services,
+                           const ControlFactory& custom) {
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (dialogTemplate.flags & kCloseBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     dialog.setWindowFlags(flags);
@@ -212,6 +212,7 @@ void BuildDialog(const DialogTemplate& dialogTemplate, QDialog& dialog, DialogSe
     const DialogUnits units = DialogUnits::Of(dialog.font());
     dialog.setFixedSize(units.ToPixels(dialogTemplate.width, dialogTemplate.height));
 
+    DialogControls controls(dialogTemplate.id);
     QButtonGroup* radioGroup = nullptr;
     for (std::size_t i = 0; i < dialogTemplate.controls.size(); ++i) {
         const ControlTemplate& control = dialogTemplate.controls[i];
@@ -231,7 +232,9 @@ void BuildDialog(const DialogTemplate& dialogTemplate, QDialog& dialog, DialogSe
         widget->setVisible(!(control.flags & kHidden));
         // A group box only frames the controls over it; it must never hide or catch them.
         if (control.kind == ControlKind::GroupBox) widget->lower();
+        controls.Add(*widget, control.id);
     }
+    return controls;
 }
 
 QWidget* FindControl(const QWidget& dialog, int id) {

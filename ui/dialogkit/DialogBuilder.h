@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "ui/dialogkit/DialogControls.h"
 #include "ui/dialogkit/DialogTemplate.h"
 
 class QDialog;
@@ -33,10 +34,12 @@ struct DialogUnits {
 using ControlFactory = std::function<QWidget*(const ControlTemplate&, QWidget* parent)>;
 
 // Gives `dialog` the template's caption, a fixed client size and one widget per control,
-// all measured in the dialog's font. Numeric edits are handed `services`.
-void BuildDialog(const DialogTemplate& dialogTemplate, QDialog& dialog, DialogServices& services,
-                 const ControlFactory& custom = {});
+// all measured in the dialog's font. Numeric edits are handed `services`. Returns the controls
+// it made, for the dialog to bind.
+DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QDialog& dialog, DialogServices& services,
+                           const ControlFactory& custom = {});
 
+// The lookups below search the dialog's children, for tests that hold only the dialog.
 // The control with number `id`, or nullptr (numbers are unique among numbered controls).
 QWidget* FindControl(const QWidget& dialog, int id);
 // The control whose objectName is `name`, or nullptr.

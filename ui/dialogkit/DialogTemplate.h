@@ -1,6 +1,7 @@
 #pragma once
 // Dialog templates as data: the controls of a dialog with their positions in dialog units,
 // which DialogBuilder turns into widgets scaled to the dialog's font.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,23 +41,23 @@ enum ControlFlag : unsigned {
 // A control without a number of its own (labels, group boxes).
 constexpr int kNoId = -1;
 
+// The template owns its texts, so a table may build captions and names as it goes.
 struct ControlTemplate {
-    constexpr ControlTemplate(int id, ControlKind kind, std::string_view caption, int x, int y, int width,
-                              int height, unsigned flags = kNoFlags, std::string_view name = {},
-                              std::string_view accessibleName = {})
+    ControlTemplate(int id, ControlKind kind, std::string_view caption, int x, int y, int width, int height,
+                    unsigned flags = kNoFlags, std::string_view name = {}, std::string_view accessibleName = {})
         : id(id), kind(kind), caption(caption), x(x), y(y), width(width), height(height), flags(flags),
           name(name), accessibleName(accessibleName) {}
 
     int id;
     ControlKind kind;
-    std::string_view caption;
+    std::string caption;
     int x, y, width, height;  // dialog units
     unsigned flags;
     // The objectName; empty: made from the caption and kind ("exitButton"), or the id.
-    std::string_view name;
+    std::string name;
     // The accessible name; empty: the caption, or for a control without one the caption
     // of the label just before it in the table, prefixed by its group box's caption.
-    std::string_view accessibleName;
+    std::string accessibleName;
 };
 
 enum DialogFlag : unsigned {
@@ -66,7 +67,7 @@ enum DialogFlag : unsigned {
 
 struct DialogTemplate {
     int id = 0;
-    std::string_view caption;
+    std::string caption;
     int width = 0, height = 0;  // client area, dialog units
     unsigned flags = kDialogNoFlags;
     std::vector<ControlTemplate> controls;

@@ -9,17 +9,18 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <algorithm>
 
 #include "ui/services/BitmapBridge.h"
 #include "ui/dialogkit/DialogBuilder.h"
 #include "ui/services/DialogServices.h"
 #include "ui/widgets/EditNumeric.h"
+#include "ui/widgets/FieldStepping.h"
 #include "formation/FormationChoices.h"
 #include "ui/multifigure/FormationPicture.h"
 #include "ui/multifigure/KorvaneTemplate.h"
 #include "formation/PreviewPicture.h"
 #include "ui/multifigure/OrientationSliderCtrl.h"
+#include "ui/services/PathConversion.h"
 #include "ui/services/RepaintNow.h"
 #include "storyboard/TerrainTextures.h"
 #include "storyboard/TileOutline.h"
@@ -28,29 +29,17 @@
 namespace korvane {
 namespace {
 
+using Id = KorvaneIds;
+
 constexpr Spreading kSpreadings[4] = {Spreading::Tight, Spreading::Normal, Spreading::Spread, Spreading::Far};
 constexpr int kOrientationDialS = 6;
-
-// The fields that any change of refreshes the preview (the frame count has its own rule).
-constexpr const FigureIds* kPreviewFields[] = {&kPositionXEdit,  &kPositionYEdit, &kCenteringXEdit,
-                                               &kCenteringYEdit, &kDelayEdit,     &kEndEdit,
-                                               &kMoveEdit};
-// Each arrow pair and the field at its left.
-struct ArrowColumn {
-    const FigureIds* arrows;
-    const FigureIds* fields;
-};
-constexpr ArrowColumn kArrowColumns[] = {{&kPositionXArrows, &kPositionXEdit},
-                                         {&kPositionYArrows, &kPositionYEdit},
-                                         {&kCenteringXArrows, &kCenteringXEdit},
-                                         {&kCenteringYArrows, &kCenteringYEdit}};
 
 std::int32_t Whole(const CEditNumeric* field) { return static_cast<std::int32_t>(field->Value()); }
 
 // The round sliders of the preview: the view's dial and the frame's.
 QWidget* MakeSlider(const ControlTemplate& control, QWidget* parent) {
-    if (control.id == kOrientationSlider) return new COrientationSliderCtrl(parent);
-    if (control.id == kFrameSlider) return new CRoundSliderCtrl(parent);
+    if (control.id == Id::kOrientationSlider) return new COrientationSliderCtrl(parent);
+    if (control.id == Id::kFrameSlider) return new CRoundSliderCtrl(parent);
     return nullptr;
 }
 
@@ -70,101 +59,120 @@ QString Sentence(const std::string& text) {
 const QString KorvaneDlg::kMissingInputText = "You still have some fource files not select";
 
 KorvaneDlg::KorvaneDlg(DialogServices& services, QWidget* parent) : QDialog(parent), services_(services) {
-    BuildDialog(KorvaneTemplate(), *this, services_, MakeSlider);
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const QVariant id = child->property(kControlIdProperty);
-        if (id.isValid() && id.toInt() != kNoId) controls_.insert(id.toInt(), child);
-    }
-    orientationSlider_ = Get<CRoundSliderCtrl>(kOrientationSlider);
-    frameSlider_ = Get<CRoundSliderCtrl>(kFrameSlider);
-    previewLabel_ = Get<QLabel>(kPreviewPicture);
-    progress_ = Get<QProgressBar>(kGenerateProgress);
-    generate_ = Get<QPushButton>(kGenerateButton);
-    for (int k = 0; k < kMaxFigures; ++k) fileTexts_[k] = Get<QLabel>(kFigureFileText[k]);
+    const DialogControls controls = BuildDialog(KorvaneTemplate(), *this, services_, MakeSlider);
+    BindControls(controls);
     for (int code = 0; code < kFormationCount; ++code) {
-        auto* picture = Control<QLabel>(*this, QString("formationPicture%1").arg(code));
+        auto* picture = controls.Bind<QLabel>(QString("formationPicture%1").arg(code));
         picture->setPixmap(
             QPixmap::fromImage(DrawFormationPicture(static_cast<Formation>(code), picture->size(), font())));
     }
     stored_.figureCount = kMaxFigures;
     progress_->setRange(0, 16 * kMaxFigures);
     progress_->setValue(0);
-    Initialise();
-    ConnectControls();
+    Initialise(controls);
+    ConnectControls(controls);
 }
 
 KorvaneDlg::~KorvaneDlg() = default;
 
 const CDibImage* KorvaneDlg::LastPreviewFrame() const { return lastFrame_; }
 
-CEditNumeric* KorvaneDlg::Field(int id) const { return Get<CEditNumeric>(id); }
-QComboBox* KorvaneDlg::List(int id) const { return Get<QComboBox>(id); }
+void KorvaneDlg::BindControls(const DialogControls& controls) {
+    for (int k = 0; k < kMaxFigures; ++k) {
+        const FigureRowIds& ids = Id::kFigureRows[k];
+        rows_[k] = FigureRow{.fileText = controls.Bind<QLabel>(ids.fileText),
+                             .browse = controls.Bind<QPushButton>(ids.browse),
+                             .positionX = controls.Bind<CEditNumeric>(ids.positionX),
+                             .positionY = controls.Bind<CEditNumeric>(ids.positionY),
+                             .centeringX = controls.Bind<CEditNumeric>(ids.centeringX),
+                             .centeringY = controls.Bind<CEditNumeric>(ids.centeringY),
+                             .delay = controls.Bind<CEditNumeric>(ids.delay),
+                             .end = controls.Bind<CEditNumeric>(ids.end),
+                             .timing = controls.Bind<QComboBox>(ids.timing),
+                             .orientation = controls.Bind<QComboBox>(ids.orientation),
+                             .turn = controls.Bind<QComboBox>(ids.turn),
+                             .move = controls.Bind<CEditNumeric>(ids.move)};
+    }
+    frameCount_ = controls.Bind<CEditNumeric>(Id::kFrameCountEdit);
+    sizePercent_ = controls.Bind<CEditNumeric>(Id::kSizePercentEdit);
+    background_ = controls.Bind<QComboBox>(Id::kBackgroundList);
+    grid_ = controls.Bind<QCheckBox>(Id::kGridCheck);
+    shadow_ = controls.Bind<QCheckBox>(Id::kShadowCheck);
+    frame_ = controls.Bind<QCheckBox>(Id::kFrameCheck);
+    displayOrder_ = controls.Bind<QListWidget>(Id::kDisplayOrderList);
+    outputText_ = controls.Bind<QLabel>(Id::kOutputText);
+    cellWidthNotice_ = controls.Bind<QLabel>(Id::kCellWidthNotice);
+    orientationSlider_ = controls.Bind<CRoundSliderCtrl>(Id::kOrientationSlider);
+    frameSlider_ = controls.Bind<CRoundSliderCtrl>(Id::kFrameSlider);
+    previewLabel_ = controls.Bind<QLabel>(Id::kPreviewPicture);
+    progress_ = controls.Bind<QProgressBar>(Id::kGenerateProgress);
+    generate_ = controls.Bind<QPushButton>(Id::kGenerateButton);
+}
 
-void KorvaneDlg::Initialise() {
+void KorvaneDlg::Initialise(const DialogControls& controls) {
     generate_->setEnabled(false);
     updating_ = true;
     orientationSlider_->setRange(0, kDirectionCount - 1);
     SetZero(*orientationSlider_, 270);
     orientationSlider_->setValue(kOrientationDialS);
 
-    for (int k = 0; k < kMaxFigures; ++k) {
-        for (const FigureIds* column : {&kPositionXEdit, &kPositionYEdit, &kCenteringXEdit, &kCenteringYEdit})
-            Field((*column)[k])->SetParameters(-kPositionLimit, kPositionLimit, 0, 0, true);
-        Field(kDelayEdit[k])->SetParameters(0, kMaxDelay, 0, 0, true);
-        Field(kMoveEdit[k])->SetParameters(0, kMaxMove, 0, 0, true);
-        List(kTimingList[k])->addItems({"Loop", "Wait"});
-        List(kOrientationList[k])->addItems({"S", "SE", "E", "NE", "N", "NW", "W", "SW"});
-        List(kTurnList[k])->addItems({"-", "R", "L"});
+    for (const FigureRow& row : rows_) {
+        for (CEditNumeric* field : row.PlacementFields())
+            field->SetParameters(-kPositionLimit, kPositionLimit, 0, 0, true);
+        row.delay->SetParameters(0, kMaxDelay, 0, 0, true);
+        row.move->SetParameters(0, kMaxMove, 0, 0, true);
+        row.timing->addItems({"Loop", "Wait"});
+        row.orientation->addItems({"S", "SE", "E", "NE", "N", "NW", "W", "SW"});
+        row.turn->addItems({"-", "R", "L"});
     }
-    Field(kSizePercentEdit)->SetParameters(0, kMaxSizePercent, 100, 0, true);
+    sizePercent_->SetParameters(0, kMaxSizePercent, 100, 0, true);
     QStringList backgrounds{"<Color>"};
     for (int terrain = 0; terrain < kTerrainCount; ++terrain) backgrounds << QString::fromUtf8(TerrainName(static_cast<Terrain>(terrain)));
-    List(kBackgroundList)->addItems(backgrounds);
-    Field(kFrameCountEdit)->SetParameters(kMinFrameCount, kMaxFrameCount, 15, 0, true);
+    background_->addItems(backgrounds);
+    frameCount_->SetParameters(kMinFrameCount, kMaxFrameCount, 15, 0, true);
     FrameCountChanged();
 
-    Get<QRadioButton>(kWidthRadio[1])->setChecked(true);
-    Get<QRadioButton>(kDepthRadio[1])->setChecked(true);
+    controls.Bind<QRadioButton>(Id::kWidthRadio[1])->setChecked(true);
+    controls.Bind<QRadioButton>(Id::kDepthRadio[1])->setChecked(true);
     width_ = depth_ = Spreading::Normal;
     FillFromStored();
 }
 
-void KorvaneDlg::ConnectControls() {
+void KorvaneDlg::ConnectControls(const DialogControls& controls) {
     for (int code = 0; code < kFormationCount; ++code) {
-        connect(Get<QRadioButton>(kFormationRadio[code]), &QRadioButton::clicked, this,
+        connect(controls.Bind<QRadioButton>(Id::kFormationRadio[code]), &QRadioButton::clicked, this,
                 [this, code] { ChooseFormation(code); });
     }
     for (int i = 0; i < 4; ++i) {
         const Spreading value = kSpreadings[i];
-        connect(Get<QRadioButton>(kWidthRadio[i]), &QRadioButton::clicked, this,
+        connect(controls.Bind<QRadioButton>(Id::kWidthRadio[i]), &QRadioButton::clicked, this,
                 [this, value] { ChooseSpreading(true, value); });
-        connect(Get<QRadioButton>(kDepthRadio[i]), &QRadioButton::clicked, this,
+        connect(controls.Bind<QRadioButton>(Id::kDepthRadio[i]), &QRadioButton::clicked, this,
                 [this, value] { ChooseSpreading(false, value); });
     }
     for (int k = 0; k < kMaxFigures; ++k) {
-        connect(Get<QPushButton>(kFigureBrowse[k]), &QPushButton::clicked, this,
-                [this, k] { ChooseInput(k); });
-        for (const FigureIds* column : kPreviewFields)
-            connect(Field((*column)[k]), &CEditNumeric::changed, this, &KorvaneDlg::RefreshPreview);
+        const FigureRow& row = rows_[k];
+        connect(row.browse, &QPushButton::clicked, this, [this, k] { ChooseInput(k); });
+        for (CEditNumeric* field : row.PreviewFields())
+            connect(field, &CEditNumeric::changed, this, &KorvaneDlg::RefreshPreview);
         // A choice the user makes, not a selection set in code, recomposes the preview.
-        for (const int id : {kTimingList[k], kOrientationList[k], kTurnList[k]})
-            connect(List(id), &QComboBox::activated, this, &KorvaneDlg::RefreshPreview);
-        for (const ArrowColumn& column : kArrowColumns) {
-            CEditNumeric* field = Field((*column.fields)[k]);
-            connect(Get<CUpDown>((*column.arrows)[k]), &CUpDown::stepped, this,
-                    [this, field](int steps) { StepField(field, steps); });
-        }
+        for (QComboBox* list : {row.timing, row.orientation, row.turn})
+            connect(list, &QComboBox::activated, this, &KorvaneDlg::RefreshPreview);
+        const FigureRowIds& ids = Id::kFigureRows[k];
+        StepWithArrows(*controls.Bind<CUpDown>(ids.positionXArrows), *row.positionX);
+        StepWithArrows(*controls.Bind<CUpDown>(ids.positionYArrows), *row.positionY);
+        StepWithArrows(*controls.Bind<CUpDown>(ids.centeringXArrows), *row.centeringX);
+        StepWithArrows(*controls.Bind<CUpDown>(ids.centeringYArrows), *row.centeringY);
     }
-    connect(Field(kFrameCountEdit), &CEditNumeric::changed, this, &KorvaneDlg::FrameCountChanged);
-    connect(Field(kSizePercentEdit), &CEditNumeric::changed, this, &KorvaneDlg::RefreshPreview);
-    connect(Get<CUpDown>(kSizePercentArrows), &CUpDown::stepped, this,
-            [this](int steps) { StepField(Field(kSizePercentEdit), steps); });
-    connect(List(kBackgroundList), &QComboBox::activated, this, &KorvaneDlg::RefreshPreview);
-    for (const int id : {kGridCheck, kShadowCheck, kFrameCheck})
-        connect(Get<QCheckBox>(id), &QCheckBox::clicked, this, &KorvaneDlg::RefreshPreview);
-    connect(Get<QPushButton>(kPreviewButton), &QPushButton::clicked, this, &KorvaneDlg::RefreshPreview);
-    connect(Get<QPushButton>(kColourButton), &QPushButton::clicked, this, &KorvaneDlg::ChooseColour);
-    connect(Get<QPushButton>(kOutputBrowse), &QPushButton::clicked, this, [this] { ChooseOutput(); });
+    connect(frameCount_, &CEditNumeric::changed, this, &KorvaneDlg::FrameCountChanged);
+    connect(sizePercent_, &CEditNumeric::changed, this, &KorvaneDlg::RefreshPreview);
+    StepWithArrows(*controls.Bind<CUpDown>(Id::kSizePercentArrows), *sizePercent_);
+    connect(background_, &QComboBox::activated, this, &KorvaneDlg::RefreshPreview);
+    for (QCheckBox* check : {grid_, shadow_, frame_})
+        connect(check, &QCheckBox::clicked, this, &KorvaneDlg::RefreshPreview);
+    connect(controls.Bind<QPushButton>(Id::kPreviewButton), &QPushButton::clicked, this, &KorvaneDlg::RefreshPreview);
+    connect(controls.Bind<QPushButton>(Id::kColourButton), &QPushButton::clicked, this, &KorvaneDlg::ChooseColour);
+    connect(controls.Bind<QPushButton>(Id::kOutputBrowse), &QPushButton::clicked, this, [this] { ChooseOutput(); });
     connect(generate_, &QPushButton::clicked, this, &KorvaneDlg::Generate);
     // The sliders deliver their reports once they have finished with the mouse or the key,
     // so the preview is composed with the knob already in its place.
@@ -181,12 +189,13 @@ void KorvaneDlg::FillFromStored() {
     frameSlider_->setValue(framePosition_);
     for (int k = 0; k < kMaxFigures; ++k) {
         const FigureSettings& f = stored_.figures[k];
-        Field(kPositionXEdit[k])->SetValue(f.positionX);
-        Field(kPositionYEdit[k])->SetValue(f.positionY);
-        Field(kCenteringXEdit[k])->SetValue(f.centeringX);
-        Field(kCenteringYEdit[k])->SetValue(f.centeringY);
-        Field(kDelayEdit[k])->SetValue(f.delay);
-        Field(kMoveEdit[k])->SetValue(f.move);
+        const FigureRow& row = rows_[k];
+        row.positionX->SetValue(f.positionX);
+        row.positionY->SetValue(f.positionY);
+        row.centeringX->SetValue(f.centeringX);
+        row.centeringY->SetValue(f.centeringY);
+        row.delay->SetValue(f.delay);
+        row.move->SetValue(f.move);
     }
     updating_ = false;
     RefreshPreview();
@@ -197,9 +206,10 @@ void KorvaneDlg::ChooseFormation(int code) {
     applyPlacement(placeFormation(*formation_, width_, depth_), stored_);
     const int n = stored_.figureCount;
     for (int k = 0; k < kMaxFigures; ++k) {
-        for (const FigureIds* column : kPreviewFields) Field((*column)[k])->setEnabled(k < n);
-        Get<QPushButton>(kFigureBrowse[k])->setEnabled(k < n);
-        List(kOrientationList[k])->setCurrentIndex(0);
+        const FigureRow& row = rows_[k];
+        for (CEditNumeric* field : row.PreviewFields()) field->setEnabled(k < n);
+        row.browse->setEnabled(k < n);
+        row.orientation->setCurrentIndex(0);
     }
     progress_->setRange(0, 16 * n);
     FillFromStored();
@@ -212,14 +222,14 @@ void KorvaneDlg::ChooseSpreading(bool width, Spreading value) {
 }
 
 void KorvaneDlg::FrameCountChanged() {
-    const CEditNumeric* field = Field(kFrameCountEdit);
+    const CEditNumeric* field = frameCount_;
     // A count being typed (empty, or out of range) waits until it is a count: the field puts
     // its default back if the user leaves it like that.
     if (field->text().isEmpty() || field->IsOutOfRange()) return;
     const int n = Whole(field);
     const bool wasUpdating = updating_;
     updating_ = true;
-    for (const int id : kEndEdit) Field(id)->SetParameters(0, n, n, 0, true);
+    for (const FigureRow& row : rows_) row.end->SetParameters(0, n, n, 0, true);
     frameSlider_->setRange(1, n);
     SetZero(*frameSlider_, 0);
     frameSlider_->setValue(1);
@@ -237,28 +247,29 @@ bool KorvaneDlg::InputsMissing() const {
 
 CompositionSettings KorvaneDlg::ReadSettings() const {
     CompositionSettings s;
-    s.frameCount = Whole(Field(kFrameCountEdit));
-    s.sizePercent = Whole(Field(kSizePercentEdit));
+    s.frameCount = Whole(frameCount_);
+    s.sizePercent = Whole(sizePercent_);
     s.figureCount = stored_.figureCount;
     for (int k = 0; k < kMaxFigures; ++k) {
         FigureSettings& f = s.figures[k];
+        const FigureRow& row = rows_[k];
         f.picture = pictures_[k].get();
         f.source = inputPaths_[k];
-        f.positionX = Whole(Field(kPositionXEdit[k]));
-        f.positionY = Whole(Field(kPositionYEdit[k]));
-        f.centeringX = Whole(Field(kCenteringXEdit[k]));
-        f.centeringY = Whole(Field(kCenteringYEdit[k]));
-        f.delay = Whole(Field(kDelayEdit[k]));
-        f.endFrame = Whole(Field(kEndEdit[k]));
-        f.timing = static_cast<TimingMode>(List(kTimingList[k])->currentIndex());
-        f.orientation = List(kOrientationList[k])->currentIndex();
-        f.turn = static_cast<TurnMode>(List(kTurnList[k])->currentIndex());
-        f.move = Whole(Field(kMoveEdit[k]));
+        f.positionX = Whole(row.positionX);
+        f.positionY = Whole(row.positionY);
+        f.centeringX = Whole(row.centeringX);
+        f.centeringY = Whole(row.centeringY);
+        f.delay = Whole(row.delay);
+        f.endFrame = Whole(row.end);
+        f.timing = static_cast<TimingMode>(row.timing->currentIndex());
+        f.orientation = row.orientation->currentIndex();
+        f.turn = static_cast<TurnMode>(row.turn->currentIndex());
+        f.move = Whole(row.move);
     }
     s.outputPath = outputPath_;
     s.previewView = viewOfDialPosition(orientationSlider_->value());
     s.previewFrame = frameSlider_->value();
-    s.previewShadows = Get<QCheckBox>(kShadowCheck)->isChecked();
+    s.previewShadows = shadow_->isChecked();
     return s;
 }
 
@@ -285,14 +296,13 @@ void KorvaneDlg::RefreshPreview() {
     lastFrame_ = frame;
     const CellSizes cell = CFormationComposer::cellSizes(settings);
     BuildBackground();
-    placePreviewFrame(preview_, *frame, cell.outputWidth, cell.outputHeight,
-                      Get<QCheckBox>(kFrameCheck)->isChecked());
+    placePreviewFrame(preview_, *frame, cell.outputWidth, cell.outputHeight, frame_->isChecked());
     previewLabel_->setPixmap(ToBitmapHandle(preview_));
 }
 
 void KorvaneDlg::BuildBackground() {
     // Item 0 is "<Color>", the terrains follow in their own order.
-    const int index = List(kBackgroundList)->currentIndex();
+    const int index = background_->currentIndex();
     const CDibImage* terrain = nullptr;
     if (index > 0 && index <= kTerrainCount) {
         std::unique_ptr<CDibImage>& kept = terrains_[index - 1];
@@ -308,7 +318,7 @@ void KorvaneDlg::BuildBackground() {
                                                static_cast<std::uint8_t>(c.blue())),
                           terrain);
     // The same tile outline as the Cossacks preview, on the centre of the background.
-    if (Get<QCheckBox>(kGridCheck)->isChecked()) drawTileOutline(preview_);
+    if (grid_->isChecked()) drawTileOutline(preview_);
 }
 
 void KorvaneDlg::ChooseInput(int k) {
@@ -317,29 +327,29 @@ void KorvaneDlg::ChooseInput(int k) {
     if (!path) return;
     // The row counts as chosen even when its file cannot be read; Generate says why.
     pictures_[k] = std::make_unique<CDibImage>();
-    inputPaths_[k] = path->toStdString();
+    inputPaths_[k] = ToPath(*path);
     loadErrors_[k].clear();
     if (Result<CDibImage> sheet = loadFigureSheet(k + 1, inputPaths_[k]); !sheet) {
         loadErrors_[k] = sheet.error();
-        fileTexts_[k]->setToolTip(Sentence(loadErrors_[k]));
+        rows_[k].fileText->setToolTip(Sentence(loadErrors_[k]));
     } else {
         *pictures_[k] = std::move(sheet).value();
-        fileTexts_[k]->setToolTip(*path);
+        rows_[k].fileText->setToolTip(*path);
     }
-    fileTexts_[k]->setText(QFileInfo(*path).fileName());
+    rows_[k].fileText->setText(QFileInfo(*path).fileName());
     if (k == 0) UpdateCellWidthNotice();
     RefreshPreview();
 }
 
 bool KorvaneDlg::ChooseOutput() {
     // Asked before an existing file is replaced: it may be a finished storyboard.
-    const QString initial = outputPath_.empty() ? QString("New unit") : QString::fromStdString(outputPath_);
+    const QString initial = outputPath_.empty() ? QString("New unit") : FromPath(outputPath_);
     const std::optional<QString> path =
         services_.SaveFile(this, FileRequest{QString(), "bmp (*.bmp)", "bmp", initial, true});
     generate_->setEnabled(true);
     if (!path) return false;
-    outputPath_ = path->toStdString();
-    Get<QLabel>(kOutputText)->setText(*path);
+    outputPath_ = ToPath(*path);
+    outputText_->setText(*path);
     return true;
 }
 
@@ -379,26 +389,20 @@ void KorvaneDlg::ChooseColour() {
     RefreshPreview();
 }
 
-void KorvaneDlg::StepField(CEditNumeric* field, int steps) {
-    const double value = std::clamp(field->Value() + steps, field->Minimum(), field->Maximum());
-    field->SetValue(value);
-}
-
 void KorvaneDlg::ShowDisplayOrder() {
-    auto* list = Get<QListWidget>(kDisplayOrderList);
-    list->clear();
+    displayOrder_->clear();
     const CompositionSettings settings = ReadSettings();
     for (const std::int32_t number : CFormationComposer::drawingOrder(settings, settings.previewView))
-        list->addItem(QString::number(number));
+        displayOrder_->addItem(QString::number(number));
 }
 
 void KorvaneDlg::UpdateCellWidthNotice() {
     const CDibImage* first = pictures_[0].get();
-    const CEditNumeric* frames = Field(kFrameCountEdit);
+    const CEditNumeric* frames = frameCount_;
     std::string notice;
     if (first != nullptr && !first->IsEmpty() && !frames->IsOutOfRange())
         notice = cellWidthNotice(first->Width(), Whole(frames));
-    Get<QLabel>(kCellWidthNotice)->setText(QString::fromStdString(notice));
+    cellWidthNotice_->setText(QString::fromStdString(notice));
 }
 
 }  // namespace korvane

@@ -4,7 +4,6 @@
 // preview shows one frame of one view on a colour or a terrain, and Generate writes the
 // storyboard of the whole unit.
 #include <QDialog>
-#include <QHash>
 #include <array>
 #include <memory>
 #include <optional>
@@ -14,8 +13,10 @@
 #include "formation/FormationCatalogue.h"
 #include "formation/FormationComposer.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
+class QListWidget;
 class QProgressBar;
 class QPushButton;
 
@@ -23,6 +24,7 @@ namespace korvane {
 
 class CEditNumeric;
 class CRoundSliderCtrl;
+class DialogControls;
 class DialogServices;
 
 class KorvaneDlg : public QDialog {
@@ -40,8 +42,31 @@ public:
     static const QString kMissingInputText;  // "You still have some fource files not select"
 
 private:
-    void Initialise();
-    void ConnectControls();
+    // One figure row's controls that the dialog reads or changes after it is built.
+    struct FigureRow {
+        QLabel* fileText;
+        QPushButton* browse;
+        CEditNumeric* positionX;
+        CEditNumeric* positionY;
+        CEditNumeric* centeringX;
+        CEditNumeric* centeringY;
+        CEditNumeric* delay;
+        CEditNumeric* end;
+        QComboBox* timing;
+        QComboBox* orientation;
+        QComboBox* turn;
+        CEditNumeric* move;
+
+        std::array<CEditNumeric*, 4> PlacementFields() const { return {positionX, positionY, centeringX, centeringY}; }
+        // The fields that any change of refreshes the preview.
+        std::array<CEditNumeric*, 7> PreviewFields() const {
+            return {positionX, positionY, centeringX, centeringY, delay, end, move};
+        }
+    };
+
+    void BindControls(const DialogControls& controls);
+    void Initialise(const DialogControls& controls);
+    void ConnectControls(const DialogControls& controls);
     void FillFromStored();
     void ChooseFormation(int code);
     void ChooseSpreading(bool width, Spreading value);
@@ -52,21 +77,12 @@ private:
     bool ChooseOutput();
     void Generate();
     void ChooseColour();
-    void StepField(CEditNumeric* field, int steps);
     void ShowDisplayOrder();
     void UpdateCellWidthNotice();
 
     bool InputsMissing() const;
     // Everything the controls hold, as a composition reads it.
     CompositionSettings ReadSettings() const;
-
-    // A numbered control, from those found once at construction.
-    template <class Widget>
-    Widget* Get(int id) const {
-        return qobject_cast<Widget*>(controls_.value(id));
-    }
-    CEditNumeric* Field(int id) const;
-    QComboBox* List(int id) const;
 
     DialogServices& services_;
     std::array<std::unique_ptr<CDibImage>, kMaxFigures> pictures_;
@@ -88,16 +104,24 @@ private:
     CDibImage preview_;
     // The six terrains, drawn on first use.
     std::array<std::unique_ptr<CDibImage>, 6> terrains_;
-    std::array<QLabel*, kMaxFigures> fileTexts_{};
 
+    // Bound once at construction: a preview refresh reads some forty controls, and a search
+    // among the dialog's two hundred children for each one cost a third of a refresh.
+    std::array<FigureRow, kMaxFigures> rows_{};
+    CEditNumeric* frameCount_ = nullptr;
+    CEditNumeric* sizePercent_ = nullptr;
+    QComboBox* background_ = nullptr;
+    QCheckBox* grid_ = nullptr;
+    QCheckBox* shadow_ = nullptr;
+    QCheckBox* frame_ = nullptr;
+    QListWidget* displayOrder_ = nullptr;
+    QLabel* outputText_ = nullptr;
+    QLabel* cellWidthNotice_ = nullptr;
     CRoundSliderCtrl* orientationSlider_ = nullptr;
     CRoundSliderCtrl* frameSlider_ = nullptr;
     QLabel* previewLabel_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* generate_ = nullptr;
-    // Every numbered control, found once: a preview refresh reads some forty of them, and a
-    // search among the dialog's two hundred children for each one cost a third of a refresh.
-    QHash<int, QWidget*> controls_;
 };
 
 }  // namespace korvane

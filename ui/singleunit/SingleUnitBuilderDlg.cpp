@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +13,7 @@
 #include "ui/services/BitmapBridge.h"
 #include "ui/dialogkit/DialogBuilder.h"
 #include "ui/services/DialogServices.h"
+#include "ui/services/PathConversion.h"
 #include "ui/widgets/EditNumeric.h"
 #include "ui/widgets/IntegerField.h"
 #include "ui/services/RepaintNow.h"
@@ -49,9 +48,6 @@ constexpr int kTabOrder[] = {
     Id::kSetFromColour,    Id::kSetToColour,      Id::kGenerate,
 };
 
-QString FromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-std::string ToPath(const QString& path) { return QFile::encodeName(QDir::toNativeSeparators(path)).toStdString(); }
-
 std::uint8_t ColourByte(const CEditNumeric& field) {
     return static_cast<std::uint8_t>(std::clamp(field.Value(), 0.0, 255.0));
 }
@@ -60,17 +56,27 @@ std::uint8_t ColourByte(const CEditNumeric& field) {
 
 CSingleUnitBuilderDlg::CSingleUnitBuilderDlg(DialogServices& services, QWidget* parent)
     : QDialog(parent), services_(services) {
-    BuildDialog(SingleUnitTemplate(), *this, services_);
+    const DialogControls controls = BuildDialog(SingleUnitTemplate(), *this, services_);
     setWindowIcon(ApplicationIcon());
 
-    finalWidthEdit_ = Control<QLineEdit>(*this, Id::kFinalWidth);
-    finalHeightEdit_ = Control<QLineEdit>(*this, Id::kFinalHeight);
-    picture_ = Control<QLabel>(*this, Id::kProgressPicture);
-    firstIsOne_ = Control<QCheckBox>(*this, Id::kFirstIsOne);
-    from_ = {Control<CEditNumeric>(*this, Id::kFromRed), Control<CEditNumeric>(*this, Id::kFromGreen),
-             Control<CEditNumeric>(*this, Id::kFromBlue)};
-    to_ = {Control<CEditNumeric>(*this, Id::kToRed), Control<CEditNumeric>(*this, Id::kToGreen),
-           Control<CEditNumeric>(*this, Id::kToBlue)};
+    finalWidthEdit_ = controls.Bind<QLineEdit>(Id::kFinalWidth);
+    finalHeightEdit_ = controls.Bind<QLineEdit>(Id::kFinalHeight);
+    picture_ = controls.Bind<QLabel>(Id::kProgressPicture);
+    firstIsOne_ = controls.Bind<QCheckBox>(Id::kFirstIsOne);
+    from_ = {controls.Bind<CEditNumeric>(Id::kFromRed), controls.Bind<CEditNumeric>(Id::kFromGreen),
+             controls.Bind<CEditNumeric>(Id::kFromBlue)};
+    to_ = {controls.Bind<CEditNumeric>(Id::kToRed), controls.Bind<CEditNumeric>(Id::kToGreen),
+           controls.Bind<CEditNumeric>(Id::kToBlue)};
+    for (std::size_t i = 0; i < kOrientationBoxes.size(); ++i)
+        orientationBoxes_[i] = controls.Bind<QCheckBox>(kOrientationBoxes[i].id);
+    prefixText_ = controls.Bind<QLabel>(Id::kPrefix);
+    backgroundFolderText_ = controls.Bind<QLabel>(Id::kBackgroundFolder);
+    foregroundFolderText_ = controls.Bind<QLabel>(Id::kForegroundFolder);
+    outputPathText_ = controls.Bind<QLabel>(Id::kOutputPath);
+    frameCountText_ = controls.Bind<QLabel>(Id::kFrameCount);
+    largestWidthText_ = controls.Bind<QLabel>(Id::kLargestWidth);
+    largestHeightText_ = controls.Bind<QLabel>(Id::kLargestHeight);
+    generate_ = controls.Bind<QPushButton>(Id::kGenerate);
     // Magenta to magenta: nothing is replaced until the user says so.
     for (const ColourColumn& column : {from_, to_}) {
         column.red->SetParameters(0, 255, 255, 0, true);
@@ -80,11 +86,11 @@ CSingleUnitBuilderDlg::CSingleUnitBuilderDlg(DialogServices& services, QWidget* 
     ShowFinalSize();
 
     for (std::size_t i = 1; i < std::size(kTabOrder); ++i)
-        setTabOrder(FindControl(*this, kTabOrder[i - 1]), FindControl(*this, kTabOrder[i]));
-    FindControl(*this, kTabOrder[0])->setFocus();
+        setTabOrder(controls.Bind<QWidget>(kTabOrder[i - 1]), controls.Bind<QWidget>(kTabOrder[i]));
+    controls.Bind<QWidget>(kTabOrder[0])->setFocus();
 
-    const auto onClick = [this](int id, auto handler) {
-        connect(Control<QPushButton>(*this, id), &QPushButton::clicked, this, handler);
+    const auto onClick = [this, &controls](int id, auto handler) {
+        connect(controls.Bind<QPushButton>(id), &QPushButton::clicked, this, handler);
     };
     onClick(Id::kBackgroundBrowse, [this] { OnBrowseBackground(); });
     onClick(Id::kForegroundBrowse, [this] { OnBrowseForeground(); });
@@ -98,8 +104,8 @@ CSingleUnitBuilderDlg::CSingleUnitBuilderDlg(DialogServices& services, QWidget* 
 }
 
 QCheckBox* CSingleUnitBuilderDlg::OrientationBox(Orientation o) const {
-    for (const OrientationControl& box : kOrientationBoxes)
-        if (box.orientation == o) return Control<QCheckBox>(*this, box.id);
+    for (std::size_t i = 0; i < kOrientationBoxes.size(); ++i)
+        if (kOrientationBoxes[i].orientation == o) return orientationBoxes_[i];
     return nullptr;
 }
 
@@ -108,11 +114,10 @@ void CSingleUnitBuilderDlg::ShowFinalSize() {
     finalHeightEdit_->setText(QString::number(finalHeight_));
 }
 
-void CSingleUnitBuilderDlg::ShowText(int id, const QString& text) {
-    QLabel* field = Control<QLabel>(*this, id);
-    field->setText(text);
+void CSingleUnitBuilderDlg::ShowText(QLabel& field, const QString& text) {
+    field.setText(text);
     // A screen reader says the field's name, then what it shows.
-    field->setAccessibleDescription(text);
+    field.setAccessibleDescription(text);
 }
 
 std::optional<std::string> CSingleUnitBuilderDlg::ChooseFrameFile() {
@@ -129,12 +134,12 @@ void CSingleUnitBuilderDlg::OnBrowseBackground() {
     if (!chosen) return;
     background_ = frameSourceFromChosenFile(*chosen);
     backgroundChosen_ = true;
-    ShowText(Id::kPrefix, FromPath(background_.prefix));
-    ShowText(Id::kBackgroundFolder, FromPath(background_.baseFolder));
+    ShowText(*prefixText_, FromPath(background_.prefix));
+    ShowText(*backgroundFolderText_, FromPath(background_.baseFolder));
     outputPath_ = defaultStoryboardPath(background_);
-    ShowText(Id::kOutputPath, FromPath(outputPath_));
+    ShowText(*outputPathText_, FromPath(outputPath_));
     refreshFromFolders(true, Trigger::Choice);
-    FindControl(*this, Id::kGenerate)->setEnabled(true);
+    generate_->setEnabled(true);
 }
 
 void CSingleUnitBuilderDlg::OnBrowseForeground() {
@@ -142,7 +147,7 @@ void CSingleUnitBuilderDlg::OnBrowseForeground() {
     const std::optional<std::string> chosen = ChooseFrameFile();
     if (!chosen) return;
     foreground_ = frameSourceFromChosenFile(*chosen);
-    ShowText(Id::kForegroundFolder, FromPath(foreground_.baseFolder));
+    ShowText(*foregroundFolderText_, FromPath(foreground_.baseFolder));
 }
 
 void CSingleUnitBuilderDlg::OnBrowseOutput() {
@@ -156,7 +161,7 @@ void CSingleUnitBuilderDlg::OnBrowseOutput() {
     if (!chosen) return;
     lastFolder_ = QFileInfo(*chosen).absolutePath();
     outputPath_ = ToPath(*chosen);
-    ShowText(Id::kOutputPath, FromPath(outputPath_));
+    ShowText(*outputPathText_, FromPath(outputPath_));
 }
 
 bool CSingleUnitBuilderDlg::ReadFinalSize() {
@@ -207,7 +212,7 @@ void CSingleUnitBuilderDlg::refreshFromFolders(bool adoptLargestSize, Trigger tr
     }
     if (mismatchWarnings_.due(lastScan_, trigger))
         services_.Inform(this, kFolderMismatchWarning, kFolderMismatchCaption);
-    ShowText(Id::kFrameCount, QString::number(lastScan_.frameCount));
+    ShowText(*frameCountText_, QString::number(lastScan_.frameCount));
 
     largest_ = largestFrameSize(background_, lastScan_.frameCount, lastScan_.available());
     if (adoptLargestSize) {
@@ -218,8 +223,8 @@ void CSingleUnitBuilderDlg::refreshFromFolders(bool adoptLargestSize, Trigger tr
     }
     previewFirstFrame(background_, lastScan_, largest_, CellSize{finalWidth_, finalHeight_}, Replacement(),
                       [this](const CDibImage& prepared) { ShowPrepared(prepared); });
-    ShowText(Id::kLargestWidth, QString::number(largest_.width));
-    ShowText(Id::kLargestHeight, QString::number(largest_.height));
+    ShowText(*largestWidthText_, QString::number(largest_.width));
+    ShowText(*largestHeightText_, QString::number(largest_.height));
 }
 
 void CSingleUnitBuilderDlg::OnGenerate() {

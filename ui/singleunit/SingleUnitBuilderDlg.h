@@ -4,6 +4,7 @@
 // build would prepare it, and shows every frame in its progress picture while it builds.
 #include <QDialog>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace korvane {
 
@@ -57,8 +59,8 @@ private:
 
     QCheckBox* OrientationBox(Orientation o) const;
     void ShowFinalSize();
-    // Shows `text` in the static field `id`.
-    void ShowText(int id, const QString& text);
+    // Shows `text` in the static `field`.
+    void ShowText(QLabel& field, const QString& text);
 
     DialogServices& services_;
     FrameSource background_;
@@ -77,6 +79,15 @@ private:
     QCheckBox* firstIsOne_;
     ColourColumn from_;
     ColourColumn to_;
+    std::array<QCheckBox*, kOrientationCount> orientationBoxes_;  // in the order of kOrientationBoxes
+    QLabel* prefixText_;
+    QLabel* backgroundFolderText_;
+    QLabel* foregroundFolderText_;
+    QLabel* outputPathText_;
+    QLabel* frameCountText_;
+    QLabel* largestWidthText_;
+    QLabel* largestHeightText_;
+    QPushButton* generate_;
 };
 
 }  // namespace korvane

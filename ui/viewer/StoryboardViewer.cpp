@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -25,6 +24,7 @@
 #include "ui/services/DialogServices.h"
 #include "image/FormatNames.h"
 #include "image/PictureFile.h"
+#include "ui/services/PathConversion.h"
 #include "storyboard/StoryboardGrid.h"
 #include "ui/viewer/StoryboardViews.h"
 #include "storyboard/TerrainTextures.h"
@@ -225,7 +225,7 @@ void StoryboardViewer::BuildControls() {
 }
 
 bool StoryboardViewer::OpenFile(const QString& path) {
-    auto picture = ReadPictureFile(QFile::encodeName(path).toStdString());
+    auto picture = ReadPictureFile(ToPath(path));
     if (!picture) {
         services_.Inform(this, "Cannot open " + path + ":\n" + QString::fromLocal8Bit(picture.error().c_str()), kTitle,
                          MessageIcon::Error);

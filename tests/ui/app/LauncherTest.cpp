@@ -20,6 +20,7 @@
 #include "tests/ui/support/UiTestSupport.h"
 
 using namespace korvane;
+using Id = LauncherIds;
 
 namespace {
 
@@ -45,12 +46,12 @@ struct ToolButton {
     LauncherTools::Tool LauncherTools::*tool;
 };
 const ToolButton kToolButtons[] = {
-    {kSingleUnitButton, "Single Unit Storyboard Builder", &LauncherTools::singleUnit},
-    {kMultiFigureButton, "Multi figures unit storyboard Builder", &LauncherTools::multiFigure},
-    {kCossacksButton, "Cossacks converter", &LauncherTools::cossacks},
-    {kAmericanConquestButton, "American conquest converter", &LauncherTools::americanConquest},
-    {kLegionGoldButton, "Legion gold converter", &LauncherTools::legionGold},
-    {kStoryboardViewerButton, "Storyboard viewer", &LauncherTools::storyboardViewer},
+    {Id::kSingleUnitButton, "Single Unit Storyboard Builder", &LauncherTools::singleUnit},
+    {Id::kMultiFigureButton, "Multi figures unit storyboard Builder", &LauncherTools::multiFigure},
+    {Id::kCossacksButton, "Cossacks converter", &LauncherTools::cossacks},
+    {Id::kAmericanConquestButton, "American conquest converter", &LauncherTools::americanConquest},
+    {Id::kLegionGoldButton, "Legion gold converter", &LauncherTools::legionGold},
+    {Id::kStoryboardViewerButton, "Storyboard viewer", &LauncherTools::storyboardViewer},
 };
 
 }  // namespace
@@ -61,11 +62,12 @@ TEST_F(LauncherTest, CaptionsAndIcon) {
     EXPECT_FALSE(launcher.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(launcher.windowFlags() & Qt::WindowSystemMenuHint);
     for (const ToolButton& b : kToolButtons) EXPECT_EQ(Button(launcher, b.id)->text(), b.caption);
-    EXPECT_EQ(Button(launcher, kEmptyTrashButton)->text(), "Click me if you dare");
+    EXPECT_EQ(Button(launcher, Id::kEmptyTrashButton)->text(), "Click me if you dare");
     // The viewer comes after the tools and before the trash.
-    EXPECT_LT(Button(launcher, kLegionGoldButton)->y(), Button(launcher, kStoryboardViewerButton)->y());
-    EXPECT_LT(Button(launcher, kStoryboardViewerButton)->geometry().bottom(), Button(launcher, kEmptyTrashButton)->y());
-    EXPECT_EQ(Button(launcher, kExitButton)->text(), "Exit");
+    EXPECT_LT(Button(launcher, Id::kLegionGoldButton)->y(), Button(launcher, Id::kStoryboardViewerButton)->y());
+    EXPECT_LT(Button(launcher, Id::kStoryboardViewerButton)->geometry().bottom(),
+              Button(launcher, Id::kEmptyTrashButton)->y());
+    EXPECT_EQ(Button(launcher, Id::kExitButton)->text(), "Exit");
     EXPECT_EQ(Control<QGroupBox>(launcher, "authorGroup")->title(), "Author");
     EXPECT_EQ(Control<QGroupBox>(launcher, "legalGroup")->title(), "Legal notice");
     EXPECT_EQ(test::AmbiguousAccessibleNames(launcher), QStringList{});
@@ -84,21 +86,21 @@ TEST_F(LauncherTest, ToolsWithoutADialogStayVisibleAndDisabled) {
         EXPECT_FALSE(Button(launcher, b.id)->isHidden()) << b.caption;
         EXPECT_FALSE(Button(launcher, b.id)->isEnabled()) << b.caption;
     }
-    EXPECT_FALSE(Button(launcher, kEmptyTrashButton)->isEnabled());
-    EXPECT_TRUE(Button(launcher, kExitButton)->isEnabled());
+    EXPECT_FALSE(Button(launcher, Id::kEmptyTrashButton)->isEnabled());
+    EXPECT_TRUE(Button(launcher, Id::kExitButton)->isEnabled());
 
     // The program's own set: every tool, the viewer and the trash work today.
     CLauncherDlg program(services, DefaultLauncherTools(services));
-    for (const int id : {kSingleUnitButton, kMultiFigureButton, kCossacksButton, kAmericanConquestButton, kLegionGoldButton,
-                         kStoryboardViewerButton})
+    for (const int id : {Id::kSingleUnitButton, Id::kMultiFigureButton, Id::kCossacksButton,
+                         Id::kAmericanConquestButton, Id::kLegionGoldButton, Id::kStoryboardViewerButton})
         EXPECT_TRUE(Button(program, id)->isEnabled()) << id;
-    EXPECT_TRUE(Button(program, kEmptyTrashButton)->isEnabled());
+    EXPECT_TRUE(Button(program, Id::kEmptyTrashButton)->isEnabled());
 }
 
 TEST_F(LauncherTest, ConverterButtonsOpenTheirDialogsModally) {
     CLauncherDlg launcher(services, DefaultLauncherTools(services));
-    for (const auto& [id, title] : {std::pair{kCossacksButton, "Cossacks converter"},
-                                    std::pair{kAmericanConquestButton, "American conquest converter"}}) {
+    for (const auto& [id, title] : {std::pair{Id::kCossacksButton, "Cossacks converter"},
+                                    std::pair{Id::kAmericanConquestButton, "American conquest converter"}}) {
         QString opened;
         QTimer::singleShot(0, &launcher, [&opened] {
             QWidget* modal = QApplication::activeModalWidget();
@@ -154,7 +156,7 @@ TEST_F(LauncherTest, ModalToolMakesAFreshDialogEachTime) {
     tools.singleUnit = ModalTool<ProbeDialog>(services);
     CLauncherDlg launcher(services, tools);
     for (int run = 1; run <= 2; ++run) {
-        QTest::mouseClick(Button(launcher, kSingleUnitButton), Qt::LeftButton);
+        QTest::mouseClick(Button(launcher, Id::kSingleUnitButton), Qt::LeftButton);
         EXPECT_EQ(ProbeDialog::made, run);
         EXPECT_EQ(ProbeDialog::destroyed, run);  // nothing survives the tool's dialog
         EXPECT_EQ(ProbeDialog::lastParent, &launcher);
@@ -165,7 +167,7 @@ TEST_F(LauncherTest, ModalToolMakesAFreshDialogEachTime) {
 TEST_F(LauncherTest, ExitAndEscapeEndTheLauncher) {
     {
         CLauncherDlg launcher(services, LauncherTools{});
-        EXPECT_EQ(RunModal(launcher, [&] { QTest::mouseClick(Button(launcher, kExitButton), Qt::LeftButton); }),
+        EXPECT_EQ(RunModal(launcher, [&] { QTest::mouseClick(Button(launcher, Id::kExitButton), Qt::LeftButton); }),
                   QDialog::Rejected);
     }
     {
@@ -184,7 +186,7 @@ TEST_F(LauncherTest, TrashIsEmptiedOnlyAfterTheUserConfirms) {
         return succeeds;
     };
     CLauncherDlg launcher(services, tools);
-    QPushButton* dare = Button(launcher, kEmptyTrashButton);
+    QPushButton* dare = Button(launcher, Id::kEmptyTrashButton);
 
     // Declined: nothing is deleted.
     services.QueueAnswer(MessageAnswer::No);
@@ -234,7 +236,7 @@ TEST_F(LauncherTest, EmptiesARealTrashOnlyWhenConfirmed) {
     LauncherTools tools;
     tools.emptyTrash = [&environment] { return EmptyUserTrash(environment); };
     CLauncherDlg launcher(services, tools);
-    QPushButton* dare = Button(launcher, kEmptyTrashButton);
+    QPushButton* dare = Button(launcher, Id::kEmptyTrashButton);
 
     QTest::mouseClick(dare, Qt::LeftButton);  // the question is dismissed
     EXPECT_TRUE(QFile::exists(home + "/files/letter.txt"));
@@ -267,7 +269,7 @@ TEST_F(LauncherTest, LegionGoldConvertsTheFolderOfTheChosenFile) {
 
     CLauncherDlg launcher(services, DefaultLauncherTools(services));
     services.QueueFile(dir.filePath("b.PCX"));
-    QTest::mouseClick(Button(launcher, kLegionGoldButton), Qt::LeftButton);
+    QTest::mouseClick(Button(launcher, Id::kLegionGoldButton), Qt::LeftButton);
 
     const auto& records = services.Records();
     ASSERT_EQ(records.size(), 2u);
@@ -290,7 +292,7 @@ TEST_F(LauncherTest, LegionGoldConvertsTheFolderOfTheChosenFile) {
 
 TEST_F(LauncherTest, LegionGoldCancelledDoesNothingAndSkipsAreListed) {
     CLauncherDlg launcher(services, DefaultLauncherTools(services));
-    QTest::mouseClick(Button(launcher, kLegionGoldButton), Qt::LeftButton);  // the dialog is cancelled
+    QTest::mouseClick(Button(launcher, Id::kLegionGoldButton), Qt::LeftButton);  // the dialog is cancelled
     EXPECT_EQ(services.Records().size(), 1u);
 
     QTemporaryDir folder;
@@ -303,7 +305,7 @@ TEST_F(LauncherTest, LegionGoldCancelledDoesNothingAndSkipsAreListed) {
 
     services.Clear();
     services.QueueFile(dir.filePath("good.pcx"));
-    QTest::mouseClick(Button(launcher, kLegionGoldButton), Qt::LeftButton);
+    QTest::mouseClick(Button(launcher, Id::kLegionGoldButton), Qt::LeftButton);
     const auto messages = services.Messages();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_TRUE(messages[0].request.text.startsWith("1 file was skipped:"));

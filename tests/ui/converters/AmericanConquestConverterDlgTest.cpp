@@ -21,6 +21,7 @@
 
 using namespace korvane;
 using namespace korvane::testing;
+using Id = ConquestIds;
 
 namespace {
 
@@ -43,10 +44,10 @@ void WriteSet(const std::string& folder, int frames) {
 class ConquestDialogTest : public test::WidgetTest {
 protected:
     CEditNumeric& Field(int id) { return *Control<CEditNumeric>(dialog, id); }
-    QPushButton& Convert() { return *Control<QPushButton>(dialog, kConquestConvertButton); }
+    QPushButton& Convert() { return *Control<QPushButton>(dialog, Id::kConvertButton); }
     void Browse(const std::string& path) {
         services.QueueFile(QFile::decodeName(path.c_str()));
-        QTest::mouseClick(Control<QPushButton>(dialog, kConquestBrowseButton), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(dialog, Id::kBrowseButton), Qt::LeftButton);
     }
     void Type(int id, const QString& text) {
         Field(id).selectAll();
@@ -63,19 +64,19 @@ protected:
 TEST_F(ConquestDialogTest, OpensWithItsCaptionDefaultsAndNamedControls) {
     EXPECT_EQ(dialog.windowTitle(), "American conquest converter");
     EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_EQ(Field(kConquestReductionEdit).text(), "-8");
-    for (const int id : {kConquestStartEdit, kConquestEndEdit}) {
+    EXPECT_EQ(Field(Id::kReductionEdit).text(), "-8");
+    for (const int id : {Id::kStartEdit, Id::kEndEdit}) {
         EXPECT_EQ(Field(id).text(), "0");
         EXPECT_FALSE(Field(id).isEnabled());
     }
-    for (const int id : {kConquestWidthEdit, kConquestHeightEdit}) {
+    for (const int id : {Id::kWidthEdit, Id::kHeightEdit}) {
         EXPECT_EQ(Field(id).text(), "0");
         EXPECT_TRUE(Field(id).isReadOnly());
     }
     EXPECT_FALSE(Convert().isEnabled());
     EXPECT_TRUE(Convert().isDefault());
-    EXPECT_EQ(Field(kConquestReductionEdit).accessibleName(), "Parameters Size reduction");
-    EXPECT_EQ(Field(kConquestHeightEdit).accessibleName(), "Final size Heigth");
+    EXPECT_EQ(Field(Id::kReductionEdit).accessibleName(), "Parameters Size reduction");
+    EXPECT_EQ(Field(Id::kHeightEdit).accessibleName(), "Final size Heigth");
     EXPECT_EQ(test::AmbiguousAccessibleNames(dialog).join("; ").toStdString(), "");
     EXPECT_EQ(test::ClippedControls(dialog).join("; ").toStdString(), "");
 }
@@ -86,24 +87,24 @@ TEST_F(ConquestDialogTest, BrowseCountsTheFramesAndAnyKindEnablesConvert) {
     Browse(set + "/a00004.bmp");
     const auto& open = std::get<FileRecord>(services.Records().front());
     EXPECT_EQ(open.request.filter, "bmp (*.bmp)");
-    EXPECT_EQ(Control<QLabel>(dialog, kConquestFrameCountText)->text(), "8");
-    EXPECT_EQ(Control<QLabel>(dialog, kConquestPathText)->toolTip(), QFile::decodeName((set + "/a00004.bmp").c_str()));
-    EXPECT_EQ(Field(kConquestStartEdit).text(), "0");
-    EXPECT_EQ(Field(kConquestEndEdit).text(), "8");
-    for (const int id : {kConquestStartEdit, kConquestEndEdit}) {
+    EXPECT_EQ(Control<QLabel>(dialog, Id::kFrameCountText)->text(), "8");
+    EXPECT_EQ(Control<QLabel>(dialog, Id::kPathText)->toolTip(), QFile::decodeName((set + "/a00004.bmp").c_str()));
+    EXPECT_EQ(Field(Id::kStartEdit).text(), "0");
+    EXPECT_EQ(Field(Id::kEndEdit).text(), "8");
+    for (const int id : {Id::kStartEdit, Id::kEndEdit}) {
         EXPECT_TRUE(Field(id).isEnabled());
         EXPECT_EQ(Field(id).Maximum(), 8);
     }
-    Type(kConquestEndEdit, "12");  // cut back to the frame count as it is typed
-    EXPECT_EQ(Field(kConquestEndEdit).text(), "1");
+    Type(Id::kEndEdit, "12");  // cut back to the frame count as it is typed
+    EXPECT_EQ(Field(Id::kEndEdit).text(), "1");
 
-    for (const int id : {kConquestInfantryRadio, kConquestCavalryRadio, kConquestCavalryDeathRadio,
-                         kConquestCavalryFlagRadio}) {
+    for (const int id : {Id::kInfantryRadio, Id::kCavalryRadio, Id::kCavalryDeathRadio,
+                         Id::kCavalryFlagRadio}) {
         CAmericanConquestDonverter_Dlg fresh(services);
-        EXPECT_FALSE(Control<QPushButton>(fresh, kConquestConvertButton)->isEnabled());
+        EXPECT_FALSE(Control<QPushButton>(fresh, Id::kConvertButton)->isEnabled());
         QTest::mouseClick(Control<QRadioButton>(fresh, id), Qt::LeftButton);
         EXPECT_TRUE(Control<QRadioButton>(fresh, id)->isChecked());
-        EXPECT_TRUE(Control<QPushButton>(fresh, kConquestConvertButton)->isEnabled()) << id;
+        EXPECT_TRUE(Control<QPushButton>(fresh, Id::kConvertButton)->isEnabled()) << id;
     }
 }
 
@@ -125,15 +126,15 @@ struct ConvertCase {
 };
 
 const ConvertCase kConvertCases[] = {
-    {"infantry", kConquestInfantryRadio, "-8", "0", "8", false, false, "--kind infantry", 8, 110, 147, false},
-    {"half", kConquestInfantryRadio, "-8", "0", "8", true, false, "--kind infantry --half", 4, 110, 147, false},
-    {"half reversed", kConquestCavalryRadio, "0", "0", "8", true, true, "--kind cavalry --reduction 0 --half --reverse",
+    {"infantry", Id::kInfantryRadio, "-8", "0", "8", false, false, "--kind infantry", 8, 110, 147, false},
+    {"half", Id::kInfantryRadio, "-8", "0", "8", true, false, "--kind infantry --half", 4, 110, 147, false},
+    {"half reversed", Id::kCavalryRadio, "0", "0", "8", true, true, "--kind cavalry --reduction 0 --half --reverse",
      4, 130, 140, false},
-    {"reversed odd range", kConquestCavalryFlagRadio, "-50", "1", "6", false, true,
+    {"reversed odd range", Id::kCavalryFlagRadio, "-50", "1", "6", false, true,
      "--kind cavalry-flag --reduction -50 --start 1 --end 6 --reverse", 5, 65, 95, false},
-    {"start equals end", kConquestInfantryRadio, "-8", "3", "3", false, false, "--kind infantry --start 3 --end 3", 0,
+    {"start equals end", Id::kInfantryRadio, "-8", "3", "3", false, false, "--kind infantry --start 3 --end 3", 0,
      110, 147, false},
-    {"cavalry death r 10", kConquestCavalryDeathRadio, "10", "0", "8", false, false,
+    {"cavalry death r 10", Id::kCavalryDeathRadio, "10", "0", "8", false, false,
      "--kind cavalry-death --reduction 10", 8, 264, 176, true},
 };
 
@@ -154,28 +155,28 @@ TEST_F(ConquestDialogTest, StoryboardsMatchTheCommandLine) {
         CAmericanConquestDonverter_Dlg fresh(services);
         auto field = [&fresh](int id) { return Control<CEditNumeric>(fresh, id); };
         services.QueueFile(QFile::decodeName((set + "/00000.bmp").c_str()));
-        QTest::mouseClick(Control<QPushButton>(fresh, kConquestBrowseButton), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(fresh, Id::kBrowseButton), Qt::LeftButton);
         QTest::mouseClick(Control<QRadioButton>(fresh, c.kind), Qt::LeftButton);
-        for (const auto& [id, text] : {std::pair{kConquestReductionEdit, c.reduction}, std::pair{kConquestStartEdit, c.start},
-                                       std::pair{kConquestEndEdit, c.end}}) {
+        for (const auto& [id, text] : {std::pair{Id::kReductionEdit, c.reduction}, std::pair{Id::kStartEdit, c.start},
+                                       std::pair{Id::kEndEdit, c.end}}) {
             field(id)->selectAll();
             QTest::keyClicks(field(id), text);
             EXPECT_EQ(field(id)->text(), text);
         }
-        Control<QCheckBox>(fresh, kConquestHalfCheck)->setChecked(c.half);
-        Control<QCheckBox>(fresh, kConquestReverseCheck)->setChecked(c.reverse);
-        QTest::mouseClick(Control<QPushButton>(fresh, kConquestConvertButton), Qt::LeftButton);
+        Control<QCheckBox>(fresh, Id::kHalfCheck)->setChecked(c.half);
+        Control<QCheckBox>(fresh, Id::kReverseCheck)->setChecked(c.reverse);
+        QTest::mouseClick(Control<QPushButton>(fresh, Id::kConvertButton), Qt::LeftButton);
 
         const auto messages = services.Messages();
         ASSERT_EQ(messages.size(), c.rangeReport ? 2u : 1u);
         if (c.rangeReport) {
             // The Width field reports the cell it cannot hold and keeps its text.
             EXPECT_EQ(messages[0].request.text, "Class CEditNumeric, function SetValue( ) : parameter outside range");
-            EXPECT_EQ(field(kConquestWidthEdit)->text(), "0");
-            EXPECT_EQ(field(kConquestHeightEdit)->text(), QString::number(c.cellHeight));
+            EXPECT_EQ(field(Id::kWidthEdit)->text(), "0");
+            EXPECT_EQ(field(Id::kHeightEdit)->text(), QString::number(c.cellHeight));
         } else {
-            EXPECT_EQ(field(kConquestWidthEdit)->text(), QString::number(c.cellWidth));
-            EXPECT_EQ(field(kConquestHeightEdit)->text(), QString::number(c.cellHeight));
+            EXPECT_EQ(field(Id::kWidthEdit)->text(), QString::number(c.cellWidth));
+            EXPECT_EQ(field(Id::kHeightEdit)->text(), QString::number(c.cellHeight));
         }
         const std::string written = set + "/_Storyboard.bmp";
         EXPECT_EQ(messages.back().request.text,
@@ -201,13 +202,13 @@ TEST_F(ConquestDialogTest, ConvertWithoutAFolderAsksForOneAndFailuresAreReported
     ScratchFolder current("conquest-current");
     const QString before = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString(current.path().string()));
-    QTest::mouseClick(Control<QRadioButton>(dialog, kConquestInfantryRadio), Qt::LeftButton);
+    QTest::mouseClick(Control<QRadioButton>(dialog, Id::kInfantryRadio), Qt::LeftButton);
     QTest::mouseClick(&Convert(), Qt::LeftButton);
     QDir::setCurrent(before);
     ASSERT_EQ(services.Messages().size(), 1u);
     EXPECT_EQ(services.Messages()[0].request.text, CAmericanConquestDonverter_Dlg::kChooseFirst);
     EXPECT_TRUE(fs::is_empty(current.path()));
-    EXPECT_EQ(Field(kConquestWidthEdit).text(), "0");
+    EXPECT_EQ(Field(Id::kWidthEdit).text(), "0");
 
     // Files left out are listed with the storyboard.
     const std::string set = scratch / "set";

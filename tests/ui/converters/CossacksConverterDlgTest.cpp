@@ -22,6 +22,7 @@
 
 using namespace korvane;
 using namespace korvane::testing;
+using Id = CossacksIds;
 
 namespace {
 
@@ -57,13 +58,13 @@ struct PaintCounter : QObject {
 
 class CossacksDialogTest : public test::WidgetTest {
 protected:
-    CEditNumeric& Width() { return *Control<CEditNumeric>(dialog, kCossacksWidthEdit); }
-    CEditNumeric& Height() { return *Control<CEditNumeric>(dialog, kCossacksHeightEdit); }
-    QImage Preview() { return Control<QLabel>(dialog, kCossacksPreview)->pixmap().toImage(); }
+    CEditNumeric& Width() { return *Control<CEditNumeric>(dialog, Id::kWidthEdit); }
+    CEditNumeric& Height() { return *Control<CEditNumeric>(dialog, Id::kHeightEdit); }
+    QImage Preview() { return Control<QLabel>(dialog, Id::kPreview)->pixmap().toImage(); }
     void Click(int id) { QTest::mouseClick(Control<QPushButton>(dialog, id), Qt::LeftButton); }
     void Browse(const std::string& path) {
         services.QueueFile(QFile::decodeName(path.c_str()));
-        Click(kCossacksBrowseButton);
+        Click(Id::kBrowseButton);
     }
     void TypeInto(CEditNumeric& field, const QString& text) {
         field.selectAll();
@@ -83,16 +84,16 @@ TEST_F(CossacksDialogTest, OpensWithItsCaptionDefaultsAndNamedControls) {
     EXPECT_EQ(Width().text(), "120");
     EXPECT_EQ(Height().text(), "120");
     EXPECT_EQ(Width().Maximum(), 240);
-    EXPECT_TRUE(Control<QPushButton>(dialog, kCossacksConvertButton)->isDefault());
+    EXPECT_TRUE(Control<QPushButton>(dialog, Id::kConvertButton)->isDefault());
     for (QPushButton* button : dialog.findChildren<QPushButton*>()) EXPECT_NE(button->text(), "Cancel");
     EXPECT_EQ(test::AmbiguousAccessibleNames(dialog).join("; ").toStdString(), "");
     EXPECT_EQ(test::ClippedControls(dialog).join("; ").toStdString(), "");
     // A frame of the largest size shows whole.
-    const QRect room = Control<QLabel>(dialog, kCossacksPreview)->contentsRect();
+    const QRect room = Control<QLabel>(dialog, Id::kPreview)->contentsRect();
     EXPECT_GE(room.width(), 240);
     EXPECT_GE(room.height(), 240);
     EXPECT_EQ(Width().accessibleName(), "Final size Width");
-    EXPECT_EQ(Control<QLabel>(dialog, kCossacksPathText)->accessibleName(),
+    EXPECT_EQ(Control<QLabel>(dialog, Id::kPathText)->accessibleName(),
               "Main source folder (or background) Folder name");
 
     // Escape closes it like the close box; nothing was asked.
@@ -110,7 +111,7 @@ TEST_F(CossacksDialogTest, PreviewFollowsEverySizeChangeAndACancelledBrowse) {
     EXPECT_EQ(open.request.filter, "bmp (*.bmp)");
     EXPECT_EQ(open.request.defaultExtension, "bmp");
     // The path stays on its one line, whole in the tooltip.
-    const QLabel& path = *Control<QLabel>(dialog, kCossacksPathText);
+    const QLabel& path = *Control<QLabel>(dialog, Id::kPathText);
     EXPECT_EQ(path.toolTip(), QFile::decodeName((unit + "/SW/Knight0000.bmp").c_str()));
     EXPECT_LE(path.fontMetrics().horizontalAdvance(path.text()), path.contentsRect().width());
 
@@ -130,19 +131,19 @@ TEST_F(CossacksDialogTest, PreviewFollowsEverySizeChangeAndACancelledBrowse) {
 
     // The up arrow stops at the top of the range.
     Width().SetValue(239);
-    auto* up = Control<CUpDown>(dialog, kCossacksWidthUpDown)->UpArrow();
+    auto* up = Control<CUpDown>(dialog, Id::kWidthUpDown)->UpArrow();
     QTest::mouseClick(up, Qt::LeftButton);
     EXPECT_EQ(Width().text(), "240");
     QTest::mouseClick(up, Qt::LeftButton);
     EXPECT_EQ(Width().text(), "240");
     EXPECT_EQ(Preview().size(), QSize(240, 120));
-    QTest::mouseClick(Control<CUpDown>(dialog, kCossacksHeightUpDown)->DownArrow(), Qt::LeftButton);
+    QTest::mouseClick(Control<CUpDown>(dialog, Id::kHeightUpDown)->DownArrow(), Qt::LeftButton);
     EXPECT_EQ(Preview().size(), QSize(240, 119));
 
     // Cancelled, Browse still draws the preview of the file chosen before.
-    Control<QLabel>(dialog, kCossacksPreview)->clear();
+    Control<QLabel>(dialog, Id::kPreview)->clear();
     services.QueueFile(std::nullopt);
-    Click(kCossacksBrowseButton);
+    Click(Id::kBrowseButton);
     EXPECT_EQ(Preview().size(), QSize(240, 119));
     EXPECT_EQ(services.Messages().size(), 0u);
 }
@@ -155,11 +156,11 @@ TEST_F(CossacksDialogTest, KnightWritesFortyFramesAsTheCommandLineDoes) {
 
     Browse(unit + "/SW/Knight0003.bmp");
     TypeInto(Width(), "96");
-    QTest::mouseClick(Control<CUpDown>(dialog, kCossacksHeightUpDown)->UpArrow(), Qt::LeftButton);
+    QTest::mouseClick(Control<CUpDown>(dialog, Id::kHeightUpDown)->UpArrow(), Qt::LeftButton);
     // Every frame is painted in the preview as it is converted.
     dialog.show();
-    PaintCounter paints(*Control<QLabel>(dialog, kCossacksPreview));
-    Click(kCossacksConvertButton);
+    PaintCounter paints(*Control<QLabel>(dialog, Id::kPreview));
+    Click(Id::kConvertButton);
     EXPECT_GE(paints.count, 25);
 
     const auto messages = services.Messages();
@@ -189,7 +190,7 @@ TEST_F(CossacksDialogTest, KnightWritesFortyFramesAsTheCommandLineDoes) {
 }
 
 TEST_F(CossacksDialogTest, ConvertSaysWhatItWroteAndListsWhatItSkipped) {
-    Click(kCossacksConvertButton);  // nothing chosen yet
+    Click(Id::kConvertButton);  // nothing chosen yet
     ASSERT_EQ(services.Messages().size(), 1u);
     EXPECT_EQ(services.Messages()[0].request.text, CCossacksConverterDlg::kChooseFirst);
 
@@ -203,7 +204,7 @@ TEST_F(CossacksDialogTest, ConvertSaysWhatItWroteAndListsWhatItSkipped) {
 
     services.Clear();
     Browse(unit + "/S/Knight0000.bmp");
-    Click(kCossacksConvertButton);
+    Click(Id::kConvertButton);
     auto messages = services.Messages();
     ASSERT_EQ(messages.size(), 1u);
     const QString text = messages[0].request.text;
@@ -223,7 +224,7 @@ TEST_F(CossacksDialogTest, ConvertSaysWhatItWroteAndListsWhatItSkipped) {
                                  [](int, int) { return 0u; }));
     services.Clear();
     Browse(blank + "/W/Blank0000.bmp");
-    Click(kCossacksConvertButton);
+    Click(Id::kConvertButton);
     messages = services.Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].request.text.startsWith("0 frames were written")) << messages[0].request.text.toStdString();

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <cmath>
+#include <stdexcept>
 
 #include "ui/dialogkit/DialogBuilder.h"
 #include "ui/widgets/EditNumeric.h"
@@ -163,4 +164,76 @@ TEST_F(DialogBuilderTest, CustomFactoryMakesTheControlsItKnows) {
     EXPECT_EQ(Control<QSlider>(custom, 26), nullptr);
     EXPECT_EQ(FindControl(custom, 26)->objectName(), "slider26");
     EXPECT_NE(Control<QPushButton>(custom, 1), nullptr);
+}
+
+namespace {
+
+// A dialog that binds two controls in its constructor, as every dialog of the program does.
+class TwoControlDialog : public QDialog {
+public:
+    TwoControlDialog(const DialogTemplate& dialogTemplate, DialogServices& services) {
+        const DialogControls controls = BuildDialog(dialogTemplate, *this, services);
+        go = controls.Bind<QPushButton>(1);
+        width = controls.Bind<CEditNumeric>(10);
+        group = controls.Bind<QGroupBox>("finalSizeGroup");
+    }
+    QPushButton* go;
+    CEditNumeric* width;
+    QGroupBox* group;
+};
+
+// The sample template with `change` made to its controls.
+template <class Change>
+DialogTemplate ChangedSample(Change change) {
+    DialogTemplate changed = SampleTemplate();
+    change(changed.controls);
+    return changed;
+}
+
+}  // namespace
+
+TEST_F(DialogBuilderTest, BindingHandsBackTheControlsTheBuilderMade) {
+    TwoControlDialog bound(SampleTemplate(), services);
+    EXPECT_EQ(bound.go, FindControl(bound, 1));
+    EXPECT_EQ(bound.width, FindControl(bound, 10));
+    EXPECT_EQ(bound.group->title(), "Final size");
+
+    QDialog plain;
+    const DialogControls controls = BuildDialog(SampleTemplate(), plain, services);
+    EXPECT_EQ(controls.Find(28), FindControl(plain, 28));
+    EXPECT_EQ(controls.Find("sizeLabel"), FindControl(plain, "sizeLabel"));
+    EXPECT_EQ(controls.Find(kNoId), nullptr);  // unnumbered controls are found by name only
+    EXPECT_EQ(controls.Find(999), nullptr);
+}
+
+TEST_F(DialogBuilderTest, ADialogWhoseTemplateLacksAControlFailsAsItIsMade) {
+    using Controls = std::vector<ControlTemplate>;
+    const DialogTemplate noGo = ChangedSample(
+        [](Controls& controls) { std::erase_if(controls, [](const ControlTemplate& c) { return c.id == 1; }); });
+    const DialogTemplate plainEdit = ChangedSample([](Controls& controls) {
+        for (ControlTemplate& c : controls)
+            if (c.id == 10) c.kind = ControlKind::Edit;
+    });
+    const DialogTemplate renamedGroup = ChangedSample([](Controls& controls) {
+        for (ControlTemplate& c : controls)
+            if (c.caption == "Final size") c.name = "sizeGroup";
+    });
+    const struct {
+        const char* why;
+        const DialogTemplate& dialogTemplate;
+        const char* message;
+    } cases[] = {
+        {"missing", noGo, "dialog 500: control 1 is missing (a QPushButton was expected)"},
+        {"another kind", plainEdit, "dialog 500: control 10 is a QLineEdit, not a korvane::CEditNumeric"},
+        {"missing by name", renamedGroup, "dialog 500: control finalSizeGroup is missing (a QGroupBox was expected)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        try {
+            TwoControlDialog broken(c.dialogTemplate, services);
+            ADD_FAILURE() << "the dialog was made";
+        } catch (const std::logic_error& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
 }

@@ -23,6 +23,7 @@
 #include "formation/FormationComposer.h"
 #include "ui/multifigure/KorvaneDlg.h"
 #include "ui/multifigure/KorvaneTemplate.h"
+#include "ui/services/PathConversion.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/ui/support/ScriptedDialogServices.h"
@@ -31,10 +32,13 @@
 #include "ui/widgets/UpDown.h"
 
 using namespace korvane;
+using Id = KorvaneIds;
 using korvane::testing::ScratchFolder;
 namespace fs = std::filesystem;
 
 namespace {
+
+const FigureRowIds& Row(int k) { return Id::kFigureRows[k]; }
 
 std::string Bytes(const fs::path& path) { return korvane::testing::ReadText(path); }
 
@@ -81,14 +85,14 @@ protected:
         auto* button = C<QAbstractButton>(id);
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(std::min(8, button->width() / 2), button->height() / 2));
     }
-    void ChooseFormation(Formation f) { Click(kFormationRadio[static_cast<int>(f)]); }
+    void ChooseFormation(Formation f) { Click(Id::kFormationRadio[static_cast<int>(f)]); }
     void ChooseInput(int k, const std::string& path) {
         services.QueueFile(QString::fromStdString(path));
-        Click(kFigureBrowse[k]);
+        Click(Row(k).browse);
     }
     void ChooseOutput(const std::string& path) {
         services.QueueFile(QString::fromStdString(path));
-        Click(kOutputBrowse);
+        Click(Id::kOutputBrowse);
     }
     // Types over the whole field, as a user who selects its text first.
     void Type(int id, const QString& text) {
@@ -110,7 +114,9 @@ protected:
         slider->setFocus();
         for (int i = 0; i < times; ++i) QTest::keyClick(slider, key);
     }
-    QImage Shown() const { return C<QLabel>(kPreviewPicture)->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage Shown() const {
+        return C<QLabel>(Id::kPreviewPicture)->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    }
     // A preview pixel, y counted from the bottom as the pictures count it.
     QRgb ShownAt(int x, int y) const { return Shown().pixel(x, kPreviewSize - 1 - y) & 0xFFFFFF; }
     static constexpr int kPreviewSize = 240;
@@ -124,33 +130,33 @@ protected:
 
 TEST_F(KorvaneDlgTest, AFreshDialogWaitsForAFormationWithEveryRowOpen) {
     EXPECT_EQ(dialog.windowTitle(), "Multi figures unit storyboard builder");
-    for (const int id : kFormationRadio) EXPECT_FALSE(C<QRadioButton>(id)->isChecked()) << id;
-    EXPECT_TRUE(C<QRadioButton>(kWidthRadio[1])->isChecked());
-    EXPECT_TRUE(C<QRadioButton>(kDepthRadio[1])->isChecked());
+    for (const int id : Id::kFormationRadio) EXPECT_FALSE(C<QRadioButton>(id)->isChecked()) << id;
+    EXPECT_TRUE(C<QRadioButton>(Id::kWidthRadio[1])->isChecked());
+    EXPECT_TRUE(C<QRadioButton>(Id::kDepthRadio[1])->isChecked());
     for (int k = 0; k < kMaxFigures; ++k) {
-        EXPECT_TRUE(C(kFigureBrowse[k])->isEnabled());
-        EXPECT_TRUE(C(kPositionXEdit[k])->isEnabled());
-        EXPECT_EQ(Field(kEndEdit[k])->text(), "15");
-        EXPECT_EQ(Field(kEndEdit[k])->Maximum(), 15);
-        EXPECT_EQ(C<QComboBox>(kTimingList[k])->currentText(), "Loop");
-        EXPECT_EQ(C<QComboBox>(kOrientationList[k])->currentText(), "S");
-        EXPECT_EQ(C<QComboBox>(kTurnList[k])->currentText(), "-");
+        EXPECT_TRUE(C(Row(k).browse)->isEnabled());
+        EXPECT_TRUE(C(Row(k).positionX)->isEnabled());
+        EXPECT_EQ(Field(Row(k).end)->text(), "15");
+        EXPECT_EQ(Field(Row(k).end)->Maximum(), 15);
+        EXPECT_EQ(C<QComboBox>(Row(k).timing)->currentText(), "Loop");
+        EXPECT_EQ(C<QComboBox>(Row(k).orientation)->currentText(), "S");
+        EXPECT_EQ(C<QComboBox>(Row(k).turn)->currentText(), "-");
     }
-    EXPECT_FALSE(C(kGenerateButton)->isEnabled());
-    EXPECT_TRUE(C<QLabel>(kPreviewPicture)->pixmap().isNull());
-    EXPECT_EQ(C<QAbstractSlider>(kOrientationSlider)->value(), 6);  // "S"
-    EXPECT_EQ(C<QAbstractSlider>(kFrameSlider)->value(), 1);
-    EXPECT_EQ(C<QAbstractSlider>(kFrameSlider)->maximum(), 15);
-    EXPECT_EQ(Field(kFrameCountEdit)->text(), "15");
-    EXPECT_EQ(Field(kSizePercentEdit)->text(), "100");
-    EXPECT_EQ(C<QComboBox>(kBackgroundList)->currentText(), "<Color>");
-    EXPECT_EQ(C<QComboBox>(kBackgroundList)->count(), 7);
+    EXPECT_FALSE(C(Id::kGenerateButton)->isEnabled());
+    EXPECT_TRUE(C<QLabel>(Id::kPreviewPicture)->pixmap().isNull());
+    EXPECT_EQ(C<QAbstractSlider>(Id::kOrientationSlider)->value(), 6);  // "S"
+    EXPECT_EQ(C<QAbstractSlider>(Id::kFrameSlider)->value(), 1);
+    EXPECT_EQ(C<QAbstractSlider>(Id::kFrameSlider)->maximum(), 15);
+    EXPECT_EQ(Field(Id::kFrameCountEdit)->text(), "15");
+    EXPECT_EQ(Field(Id::kSizePercentEdit)->text(), "100");
+    EXPECT_EQ(C<QComboBox>(Id::kBackgroundList)->currentText(), "<Color>");
+    EXPECT_EQ(C<QComboBox>(Id::kBackgroundList)->count(), 7);
 
     EXPECT_EQ(test::AmbiguousAccessibleNames(dialog), QStringList{});
     const std::pair<int, const char*> names[] = {
-        {kPositionXEdit[2], "Figure 3 Position X"}, {kTurnList[2], "Figure 3 Turn"},
-        {kFigureBrowse[2], "Figure 3 ..."},         {kBackgroundList, "Preview Background"},
-        {kWidthRadio[0], "Formation spreading Width Tight"}, {kFormationRadio[0], "2 lines of 3"},
+        {Row(2).positionX, "Figure 3 Position X"}, {Row(2).turn, "Figure 3 Turn"},
+        {Row(2).browse, "Figure 3 ..."}, {Id::kBackgroundList, "Preview Background"},
+        {Id::kWidthRadio[0], "Formation spreading Width Tight"}, {Id::kFormationRadio[0], "2 lines of 3"},
     };
     for (const auto& [id, name] : names) EXPECT_EQ(C(id)->accessibleName(), name);
 }
@@ -159,70 +165,70 @@ TEST_F(KorvaneDlgTest, AloneOpensOnlyTheFirstRowAndNeedsOnlyItsInput) {
     ChooseFormation(Formation::Alone);
     for (int k = 0; k < kMaxFigures; ++k) {
         SCOPED_TRACE(k + 1);
-        for (const FigureIds* column : {&kFigureBrowse, &kPositionXEdit, &kPositionYEdit, &kCenteringXEdit,
-                                        &kCenteringYEdit, &kDelayEdit, &kEndEdit, &kMoveEdit})
-            EXPECT_EQ(C((*column)[k])->isEnabled(), k == 0);
+        const FigureRowIds& row = Row(k);
+        for (const int id : {row.browse, row.positionX, row.positionY, row.centeringX, row.centeringY, row.delay,
+                             row.end, row.move})
+            EXPECT_EQ(C(id)->isEnabled(), k == 0);
         // The file name, the lists and the arrows stay as they are.
-        for (const FigureIds* column : {&kFigureFileText, &kTimingList, &kOrientationList, &kTurnList,
-                                        &kPositionXArrows})
-            EXPECT_TRUE(C((*column)[k])->isEnabled());
+        for (const int id : {row.fileText, row.timing, row.orientation, row.turn, row.positionXArrows})
+            EXPECT_TRUE(C(id)->isEnabled());
     }
-    EXPECT_EQ(C<QProgressBar>(kGenerateProgress)->maximum(), 16);
+    EXPECT_EQ(C<QProgressBar>(Id::kGenerateProgress)->maximum(), 16);
 
     ChooseInput(0, Sheet("one.pcx", 12, 10, 15));
-    EXPECT_EQ(C<QLabel>(kFigureFileText[0])->text(), "one.pcx");
-    EXPECT_FALSE(C<QLabel>(kPreviewPicture)->pixmap().isNull());
+    EXPECT_EQ(C<QLabel>(Row(0).fileText)->text(), "one.pcx");
+    EXPECT_FALSE(C<QLabel>(Id::kPreviewPicture)->pixmap().isNull());
     ChooseOutput((folder / "unit.bmp").string());
-    Click(kGenerateButton);
+    Click(Id::kGenerateButton);
     EXPECT_TRUE(services.Messages().empty());
     EXPECT_TRUE(fs::exists(folder / "unit.bmp"));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 TEST_F(KorvaneDlgTest, AFormationPlacesItsFiguresAndSetsOnlyTheOrientationsBackToS) {
-    Click(kWidthRadio[3]);  // before a formation: only the unit is kept
-    EXPECT_EQ(Field(kPositionXEdit[0])->text(), "0");
-    Pick(kOrientationList[1], 2);
-    Pick(kTurnList[1], 1);
-    Pick(kTimingList[1], 1);
+    Click(Id::kWidthRadio[3]);  // before a formation: only the unit is kept
+    EXPECT_EQ(Field(Row(0).positionX)->text(), "0");
+    Pick(Row(1).orientation, 2);
+    Pick(Row(1).turn, 1);
+    Pick(Row(1).timing, 1);
     ChooseFormation(Formation::TwoLinesOfThree);
-    EXPECT_EQ(Field(kPositionXEdit[0])->text(), "-45");  // -9 x Far
-    EXPECT_EQ(Field(kPositionYEdit[0])->text(), "-21");
-    EXPECT_EQ(C<QComboBox>(kOrientationList[1])->currentText(), "S");
-    EXPECT_EQ(C<QComboBox>(kTurnList[1])->currentText(), "R");
-    EXPECT_EQ(C<QComboBox>(kTimingList[1])->currentText(), "Wait");
+    EXPECT_EQ(Field(Row(0).positionX)->text(), "-45");  // -9 x Far
+    EXPECT_EQ(Field(Row(0).positionY)->text(), "-21");
+    EXPECT_EQ(C<QComboBox>(Row(1).orientation)->currentText(), "S");
+    EXPECT_EQ(C<QComboBox>(Row(1).turn)->currentText(), "R");
+    EXPECT_EQ(C<QComboBox>(Row(1).timing)->currentText(), "Wait");
 
-    Click(kDepthRadio[0]);  // a spreading places the formation again, over typed positions
-    Type(kPositionYEdit[5], "99");
-    Click(kDepthRadio[3]);
-    EXPECT_EQ(Field(kPositionYEdit[5])->text(), "35");
+    Click(Id::kDepthRadio[0]);  // a spreading places the formation again, over typed positions
+    Type(Row(5).positionY, "99");
+    Click(Id::kDepthRadio[3]);
+    EXPECT_EQ(Field(Row(5).positionY)->text(), "35");
     ChooseFormation(Formation::Alone);
-    EXPECT_EQ(Field(kPositionXEdit[0])->text(), "0");
-    EXPECT_EQ(Field(kPositionXEdit[5])->text(), "45");  // kept, though no longer used
-    EXPECT_EQ(Field(kPositionYEdit[5])->text(), "35");
+    EXPECT_EQ(Field(Row(0).positionX)->text(), "0");
+    EXPECT_EQ(Field(Row(5).positionX)->text(), "45");  // kept, though no longer used
+    EXPECT_EQ(Field(Row(5).positionY)->text(), "35");
 
     // One formation at a time.
     ChooseFormation(Formation::Cross);
     int checked = 0;
-    for (const int id : kFormationRadio) checked += C<QRadioButton>(id)->isChecked();
+    for (const int id : Id::kFormationRadio) checked += C<QRadioButton>(id)->isChecked();
     EXPECT_EQ(checked, 1);
-    EXPECT_TRUE(C<QRadioButton>(kFormationRadio[static_cast<int>(Formation::Cross)])->isChecked());
+    EXPECT_TRUE(C<QRadioButton>(Id::kFormationRadio[static_cast<int>(Formation::Cross)])->isChecked());
 }
 
 TEST_F(KorvaneDlgTest, EightFramesLimitEveryEndAndTheFrameSlider) {
-    Keys(kFrameSlider, Qt::Key_Right, 3);
-    Type(kFrameCountEdit, "8");
-    for (const int id : kEndEdit) {
-        EXPECT_EQ(Field(id)->text(), "8");
-        EXPECT_EQ(Field(id)->Maximum(), 8);
+    Keys(Id::kFrameSlider, Qt::Key_Right, 3);
+    Type(Id::kFrameCountEdit, "8");
+    for (const FigureRowIds& row : Id::kFigureRows) {
+        EXPECT_EQ(Field(row.end)->text(), "8");
+        EXPECT_EQ(Field(row.end)->Maximum(), 8);
     }
-    auto* slider = C<QAbstractSlider>(kFrameSlider);
+    auto* slider = C<QAbstractSlider>(Id::kFrameSlider);
     EXPECT_EQ(slider->minimum(), 1);
     EXPECT_EQ(slider->maximum(), 8);
     EXPECT_EQ(slider->value(), 1);
     // A count still being typed changes nothing yet.
-    Type(kFrameCountEdit, "0");
-    EXPECT_EQ(Field(kEndEdit[0])->Maximum(), 8);
+    Type(Id::kFrameCountEdit, "0");
+    EXPECT_EQ(Field(Row(0).end)->Maximum(), 8);
 }
 
 TEST_F(KorvaneDlgTest, TheOrientationDialChoosesTheViewAndItsDrawingOrder) {
@@ -245,7 +251,7 @@ TEST_F(KorvaneDlgTest, TheOrientationDialChoosesTheViewAndItsDrawingOrder) {
     CFormationComposer composer;
     for (const auto& stop : stops) {
         SCOPED_TRACE(stop.view);
-        Keys(kOrientationSlider, Qt::Key_Left, stop.steps);
+        Keys(Id::kOrientationSlider, Qt::Key_Left, stop.steps);
         settings.previewView = stop.view;
         const std::string expected = BmpBytes(*composer.composePreviewFrame(settings, {}), folder / "expected.bmp");
         EXPECT_TRUE(QTest::qWaitFor([&] {
@@ -254,7 +260,7 @@ TEST_F(KorvaneDlgTest, TheOrientationDialChoosesTheViewAndItsDrawingOrder) {
         }));
         QString order;
         for (const std::int32_t k : CFormationComposer::drawingOrder(settings, stop.view)) order += QString::number(k);
-        auto* list = C<QListWidget>(kDisplayOrderList);
+        auto* list = C<QListWidget>(Id::kDisplayOrderList);
         const auto numbers = [list] {
             QString text;
             for (int i = 0; i < list->count(); ++i) text += list->item(i)->text();
@@ -267,7 +273,7 @@ TEST_F(KorvaneDlgTest, TheOrientationDialChoosesTheViewAndItsDrawingOrder) {
 TEST_F(KorvaneDlgTest, AFrameOf96By80IsOutlinedAroundItsPlaceAndSizeZeroLeavesTheBackground) {
     ChooseFormation(Formation::Alone);
     ChooseInput(0, Sheet("big.pcx", 96, 80, 15));  // 1456 x 649
-    Click(kFrameCheck);
+    Click(Id::kFrameCheck);
     const QRgb grey = qRgb(180, 180, 180) & 0xFFFFFF, green = qRgb(0, 255, 0) & 0xFFFFFF;
     for (const auto& [x, y] : {std::pair{71, 79}, {168, 79}, {71, 160}, {168, 160}, {100, 79}, {71, 120}})
         EXPECT_EQ(ShownAt(x, y), green) << x << ", " << y;
@@ -286,7 +292,7 @@ TEST_F(KorvaneDlgTest, AFrameOf96By80IsOutlinedAroundItsPlaceAndSizeZeroLeavesTh
     }
     EXPECT_GT(checkedPixels, 100);
 
-    Type(kSizePercentEdit, "0");
+    Type(Id::kSizePercentEdit, "0");
     const QImage shown = Shown();
     int greens = 0, others = 0;
     for (int y = 0; y < kPreviewSize; ++y) {
@@ -304,12 +310,12 @@ TEST_F(KorvaneDlgTest, ColourAndGridRedrawTheBackground) {
     ChooseFormation(Formation::Alone);
     ChooseInput(0, Sheet("one.pcx", 12, 10, 15));
     services.QueueColour(QColor(10, 20, 30));
-    Click(kColourButton);
+    Click(Id::kColourButton);
     EXPECT_EQ(ShownAt(0, 0), qRgb(10, 20, 30) & 0xFFFFFF);
     services.QueueColour(std::nullopt);
-    Click(kColourButton);
+    Click(Id::kColourButton);
     EXPECT_EQ(ShownAt(0, 0), qRgb(10, 20, 30) & 0xFFFFFF);
-    Click(kGridCheck);
+    Click(Id::kGridCheck);
     EXPECT_EQ(ShownAt(56, 120), qRgb(255, 0, 0) & 0xFFFFFF);
     EXPECT_EQ(ShownAt(184, 120), qRgb(255, 0, 0) & 0xFFFFFF);
 }
@@ -321,13 +327,13 @@ TEST_F(KorvaneDlgTest, ArrowsStepTheFieldWithinItsRange) {
         bool up;
         const char* after;
     } cases[] = {
-        {kPositionXEdit[0], kPositionXArrows[0], "119", true, "120"},
-        {kPositionXEdit[0], kPositionXArrows[0], "120", true, "120"},
-        {kCenteringYEdit[4], kCenteringYArrows[4], "-120", false, "-120"},
-        {kPositionYEdit[5], kPositionYArrows[5], "-7", false, "-8"},
-        {kSizePercentEdit, kSizePercentArrows, "200", true, "200"},
-        {kSizePercentEdit, kSizePercentArrows, "0", false, "0"},
-        {kSizePercentEdit, kSizePercentArrows, "0", true, "1"},
+        {Row(0).positionX, Row(0).positionXArrows, "119", true, "120"},
+        {Row(0).positionX, Row(0).positionXArrows, "120", true, "120"},
+        {Row(4).centeringY, Row(4).centeringYArrows, "-120", false, "-120"},
+        {Row(5).positionY, Row(5).positionYArrows, "-7", false, "-8"},
+        {Id::kSizePercentEdit, Id::kSizePercentArrows, "200", true, "200"},
+        {Id::kSizePercentEdit, Id::kSizePercentArrows, "0", false, "0"},
+        {Id::kSizePercentEdit, Id::kSizePercentArrows, "0", true, "1"},
     };
     for (const auto& c : cases) {
         Type(c.field, c.typed);
@@ -342,7 +348,7 @@ TEST_F(KorvaneDlgTest, GenerateNamesWhatIsMissingAndWritesNothing) {
     ChooseFormation(Formation::Binome);
     ChooseInput(0, Sheet("one.pcx", 12, 10, 15));
     ChooseOutput((folder / "unit.bmp").string());
-    Click(kGenerateButton);
+    Click(Id::kGenerateButton);
     ASSERT_EQ(services.Messages().size(), 1u);
     EXPECT_EQ(services.Messages()[0].request.text, "You still have some fource files not select");
     EXPECT_EQ(services.Messages()[0].request.caption, "Error");
@@ -355,7 +361,7 @@ TEST_F(KorvaneDlgTest, InputsThatGiveNoCellAreNamedAndKeepThePreview) {
     const std::string good = Sheet("good.pcx", 12, 10, 15);
     ChooseInput(0, good);
     ChooseInput(1, good);
-    const qint64 shown = C<QLabel>(kPreviewPicture)->pixmap().cacheKey();
+    const qint64 shown = C<QLabel>(Id::kPreviewPicture)->pixmap().cacheKey();
     std::ofstream(folder / "junk.pcx") << "no picture";
     const struct {
         int figure;
@@ -371,7 +377,7 @@ TEST_F(KorvaneDlgTest, InputsThatGiveNoCellAreNamedAndKeepThePreview) {
         ChooseInput(1, good);
         ChooseInput(c.figure, c.file);
         services.Clear();
-        Click(kGenerateButton);
+        Click(Id::kGenerateButton);
         ASSERT_EQ(services.Messages().size(), 1u) << c.file;
         EXPECT_NE(services.Messages()[0].request.text.indexOf(QString::fromStdString(c.says)), -1)
             << services.Messages()[0].request.text.toStdString();
@@ -379,18 +385,18 @@ TEST_F(KorvaneDlgTest, InputsThatGiveNoCellAreNamedAndKeepThePreview) {
         EXPECT_TRUE(dialog.isVisible());
     }
     EXPECT_NE(shown, 0);
-    EXPECT_FALSE(C<QLabel>(kPreviewPicture)->pixmap().isNull());
+    EXPECT_FALSE(C<QLabel>(Id::kPreviewPicture)->pixmap().isNull());
 }
 
 TEST_F(KorvaneDlgTest, AStoryboardThatCannotBeWrittenIsReportedAndTheDialogStays) {
     ChooseFormation(Formation::Alone);
     ChooseInput(0, Sheet("one.pcx", 12, 10, 15));
-    Type(kDelayEdit[0], "3");
+    Type(Row(0).delay, "3");
     fs::create_directory(folder / "taken.bmp");
     for (const fs::path& target : {folder / "no-such-folder" / "unit.bmp", folder / "taken.bmp"}) {
         services.Clear();
         ChooseOutput(target.string());
-        Click(kGenerateButton);
+        Click(Id::kGenerateButton);
         ASSERT_EQ(services.Messages().size(), 1u);
         const MessageRequest message = services.Messages()[0].request;
         EXPECT_TRUE(message.text.startsWith("Cannot write " + QString::fromStdString(target.string()) + ": "))
@@ -399,8 +405,8 @@ TEST_F(KorvaneDlgTest, AStoryboardThatCannotBeWrittenIsReportedAndTheDialogStays
         EXPECT_EQ(message.icon, MessageIcon::Warning);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_NE(dialog.result(), QDialog::Accepted);
-        EXPECT_EQ(Field(kDelayEdit[0])->text(), "3");
-        EXPECT_EQ(C<QLabel>(kOutputText)->text(), QString::fromStdString(target.string()));
+        EXPECT_EQ(Field(Row(0).delay)->text(), "3");
+        EXPECT_EQ(C<QLabel>(Id::kOutputText)->text(), QString::fromStdString(target.string()));
     }
 }
 
@@ -409,8 +415,8 @@ TEST_F(KorvaneDlgTest, TheOutputIsAskedForBeforeAnythingIsReplaced) {
     ChooseInput(0, Sheet("one.pcx", 12, 10, 15));
     // Generate is enabled once the output "..." has been used, even when it was cancelled.
     services.QueueFile(std::nullopt);
-    Click(kOutputBrowse);
-    ASSERT_TRUE(C(kGenerateButton)->isEnabled());
+    Click(Id::kOutputBrowse);
+    ASSERT_TRUE(C(Id::kGenerateButton)->isEnabled());
     const auto& save = std::get<FileRecord>(services.Records().back());
     EXPECT_EQ(save.mode, FileRecord::Save);
     EXPECT_TRUE(save.request.overwritePrompt);
@@ -420,13 +426,32 @@ TEST_F(KorvaneDlgTest, TheOutputIsAskedForBeforeAnythingIsReplaced) {
     // With no output yet, Generate asks where to write; a cancel writes nothing.
     services.Clear();
     services.QueueFile(std::nullopt);
-    Click(kGenerateButton);
+    Click(Id::kGenerateButton);
     ASSERT_EQ(services.Records().size(), 1u);
     EXPECT_EQ(std::get<FileRecord>(services.Records()[0]).mode, FileRecord::Save);
     EXPECT_TRUE(dialog.isVisible());
     services.QueueFile(QString::fromStdString((folder / "unit.bmp").string()));
-    Click(kGenerateButton);
+    Click(Id::kGenerateButton);
     EXPECT_TRUE(fs::exists(folder / "unit.bmp"));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(KorvaneDlgTest, FileNamesThatAreNotUtf8AreReadAndWrittenUnderTheirOwnBytes) {
+    ChooseFormation(Formation::Alone);
+    services.QueueFile(FromPath(Sheet("figure\xe9.pcx", 12, 10, 15)));
+    Click(Row(0).browse);
+    EXPECT_FALSE(C<QLabel>(Id::kPreviewPicture)->pixmap().isNull());  // the sheet was read
+    const fs::path output = folder / "unit\xe9.bmp";
+    services.QueueFile(FromPath(output.string()));
+    Click(Id::kOutputBrowse);
+    // Offered again, the name still means the same file.
+    services.QueueFile(std::nullopt);
+    Click(Id::kOutputBrowse);
+    EXPECT_EQ(ToPath(std::get<FileRecord>(services.Records().back()).request.initialPath), output.string());
+
+    Click(Id::kGenerateButton);
+    EXPECT_TRUE(services.Messages().empty());
+    EXPECT_TRUE(fs::exists(output));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
@@ -434,19 +459,19 @@ TEST_F(KorvaneDlgTest, TheProgressBarAdvancesOncePerFigurePassAndView) {
     ChooseFormation(Formation::WedgeOfThree);
     for (int k = 0; k < 3; ++k) ChooseInput(k, Sheet("f" + std::to_string(k) + ".pcx", 12, 10, 15));
     ChooseOutput((folder / "unit.bmp").string());
-    QSignalSpy spy(C<QProgressBar>(kGenerateProgress), &QProgressBar::valueChanged);
-    Click(kGenerateButton);
+    QSignalSpy spy(C<QProgressBar>(Id::kGenerateProgress), &QProgressBar::valueChanged);
+    Click(Id::kGenerateButton);
     ASSERT_EQ(spy.size(), 48);
     for (int i = 0; i < 48; ++i) EXPECT_EQ(spy[i][0].toInt(), i + 1);
 }
 
 TEST_F(KorvaneDlgTest, AFirstFigureThatDoesNotSplitIntoTheFramesIsPointedOut) {
-    auto* notice = C<QLabel>(kCellWidthNotice);
+    auto* notice = C<QLabel>(Id::kCellWidthNotice);
     ChooseInput(0, Sheet("even.pcx", 12, 10, 15));
     EXPECT_EQ(notice->text(), "");
-    Type(kFrameCountEdit, "14");
+    Type(Id::kFrameCountEdit, "14");
     EXPECT_EQ(notice->text(), "Figure 1 is 196 pixels wide: 14 frames of 12 leave 13 columns over");
-    Type(kFrameCountEdit, "15");
+    Type(Id::kFrameCountEdit, "15");
     EXPECT_EQ(notice->text(), "");
 }
 
@@ -455,29 +480,29 @@ TEST_F(KorvaneDlgTest, StoryboardAndPreviewMatchTheCommandLine) {
     const std::string a = Sheet("a.pcx", 22, 18, 8, 0), b = Sheet("b.pcx", 22, 18, 8, 60),
                       c = Sheet("c.pcx", 22, 18, 8, 120);
     ChooseFormation(Formation::WedgeOfThree);
-    Click(kWidthRadio[3]);
-    Click(kDepthRadio[0]);
-    Type(kFrameCountEdit, "8");
-    Type(kSizePercentEdit, "150");
+    Click(Id::kWidthRadio[3]);
+    Click(Id::kDepthRadio[0]);
+    Type(Id::kFrameCountEdit, "8");
+    Type(Id::kSizePercentEdit, "150");
     ChooseInput(0, a);
     ChooseInput(1, b);
     ChooseInput(2, c);
-    Type(kPositionXEdit[1], "-7");
-    Type(kCenteringXEdit[0], "3");
-    Type(kCenteringYEdit[0], "-2");
-    Type(kDelayEdit[0], "1");
-    Type(kEndEdit[0], "5");
-    Pick(kTimingList[0], 1);
-    Pick(kOrientationList[0], 2);
-    Pick(kTurnList[0], 1);
-    Type(kMoveEdit[0], "2");
-    Pick(kOrientationList[2], 6);
-    Pick(kTurnList[2], 2);
-    Type(kMoveEdit[2], "1");
-    Type(kDelayEdit[2], "4");
-    Click(kShadowCheck);
-    Keys(kOrientationSlider, Qt::Key_Left, 2);  // "E"
-    Keys(kFrameSlider, Qt::Key_Right, 2);       // frame 3
+    Type(Row(1).positionX, "-7");
+    Type(Row(0).centeringX, "3");
+    Type(Row(0).centeringY, "-2");
+    Type(Row(0).delay, "1");
+    Type(Row(0).end, "5");
+    Pick(Row(0).timing, 1);
+    Pick(Row(0).orientation, 2);
+    Pick(Row(0).turn, 1);
+    Type(Row(0).move, "2");
+    Pick(Row(2).orientation, 6);
+    Pick(Row(2).turn, 2);
+    Type(Row(2).move, "1");
+    Type(Row(2).delay, "4");
+    Click(Id::kShadowCheck);
+    Keys(Id::kOrientationSlider, Qt::Key_Left, 2);  // "E"
+    Keys(Id::kFrameSlider, Qt::Key_Right, 2);       // frame 3
 
     const std::string common =
         "multi -q --formation wedge-of-3 --spread-width far --spread-depth tight --frames 8 --size-percent 150"
@@ -498,7 +523,7 @@ TEST_F(KorvaneDlgTest, StoryboardAndPreviewMatchTheCommandLine) {
         KORVANE_CLI_PATH, common + " -o " + korvane::testing::ShellQuote((folder / "cli.bmp").string()), folder.path());
     ASSERT_EQ(whole.exitCode, 0) << whole.errors;
     ChooseOutput((folder / "dialog.bmp").string());
-    Click(kGenerateButton);
+    Click(Id::kGenerateButton);
     ASSERT_TRUE(services.Messages().empty());
     const std::string written = Bytes(folder / "dialog.bmp");
     EXPECT_GT(written.size(), 1000u);

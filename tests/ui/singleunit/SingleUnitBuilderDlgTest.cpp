@@ -567,7 +567,7 @@ TEST_F(SingleUnitDialogTest, WritesTheSameFileAsTheCommandLine) {
 TEST_F(SingleUnitDialogTest, TheLauncherOpensAFreshDialogEachTime) {
     WriteArcher();
     CLauncherDlg launcher(services, DefaultLauncherTools(services));
-    auto* button = Control<QPushButton>(launcher, kSingleUnitButton);
+    auto* button = Control<QPushButton>(launcher, LauncherIds::kSingleUnitButton);
     ASSERT_TRUE(button->isEnabled());
 
     std::vector<QStringList> seen;  // prefix, final width, from red, of each run at its start

@@ -335,7 +335,7 @@ TEST_F(StoryboardViewerTest, AFileDroppedOnTheWindowIsOpened) {
 
 TEST_F(StoryboardViewerTest, TheLauncherOpensAViewerThatDoesNotBlockIt) {
     CLauncherDlg launcher(services, DefaultLauncherTools(services));
-    QTest::mouseClick(Control<QPushButton>(launcher, kStoryboardViewerButton), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(launcher, LauncherIds::kStoryboardViewerButton), Qt::LeftButton);
     const auto viewers = launcher.findChildren<StoryboardViewer*>();
     ASSERT_EQ(viewers.size(), 1);
     EXPECT_TRUE(viewers[0]->isVisible());
