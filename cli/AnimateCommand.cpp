@@ -45,7 +45,8 @@ int RunAnimate(const AnimateOptions& options, bool quiet) {
         animation.look.background = colour;
     }
     const auto wanted = orientationFromName(options.orientation);
-    if (!wanted) return UsageError("unknown orientation '" + options.orientation + "' (use SW, S, SE, E, NE, N, NW or W)");
+    if (!wanted)
+        return UsageError("unknown orientation '" + options.orientation + "' (use SW, S, SE, E, NE, N, NW or W)");
     if (SameFile(options.storyboard, options.output)) {
         return UsageError("-o names the storyboard itself, which the animation would replace");
     }
@@ -73,8 +74,7 @@ int RunAnimate(const AnimateOptions& options, bool quiet) {
              (one ? "" : "up to ") + std::to_string(report.mostColours) + "); " + (one ? "its" : "their") +
              " colours were reduced by median cut");
     }
-    std::cout << report.frames << " frames of " << orientationName(*wanted) << " written to " << options.output
-              << '\n';
+    std::cout << report.frames << " frames of " << orientationName(*wanted) << " written to " << options.output << '\n';
     return 0;
 }
 
@@ -88,8 +88,9 @@ void AddAnimateCommand(CLI::App& app, CommandContext& context) {
         ->required();
     command->add_option("--fps", options->fps, "Frames per second (default: 10)")
         ->check(CLI::Range(1u, kFastestAnimationFps));
-    auto* background = command->add_option("--background", options->background,
-                                           "Colour R,G,B that magenta is replaced by (default: magenta is see-through)");
+    auto* background = command->add_option(
+        "--background", options->background,
+        "Colour R,G,B that magenta is replaced by (default: magenta is see-through)");
     command->add_flag("--transparent", options->transparent, "Magenta is see-through (the default)")
         ->excludes(background);
     command->add_option("--scale", options->scale, "Each pixel becomes a square of K x K (default: 1)")

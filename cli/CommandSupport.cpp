@@ -20,8 +20,7 @@ int UsageError(const std::string& message) {
 
 void Warn(const std::string& message) { std::cerr << "korvane-cli: warning: " << message << '\n'; }
 
-std::optional<ImageFormat> ChooseFormat(const std::string& explicitName, const std::string& path,
-                                        std::string& error) {
+std::optional<ImageFormat> ChooseFormat(const std::string& explicitName, const std::string& path, std::string& error) {
     if (!explicitName.empty()) {
         auto format = FormatFromName(explicitName);
         if (!format) error = "unknown format '" + explicitName + "' (use bmp, pcx, gif, ico, tga, wbmp or wmf)";
@@ -40,8 +39,8 @@ bool ParseSize(const std::string& text, int largest, int& width, int& height, st
         height = std::stoi(m[2]);
         if (width <= largest && height <= largest) return true;
     }
-    error = "--size takes WIDTHxHEIGHT, each a whole number from 0 to " + std::to_string(largest) + ", not '" +
-            text + "'";
+    error = "--size takes WIDTHxHEIGHT, each a whole number from 0 to " + std::to_string(largest) + ", not '" + text +
+            "'";
     return false;
 }
 
@@ -51,7 +50,8 @@ bool ParseRgb(const std::string& text, Colour& colour) {
     if (!std::regex_match(text, m, pattern)) return false;
     const int red = std::stoi(m[1]), green = std::stoi(m[2]), blue = std::stoi(m[3]);
     if (red > 255 || green > 255 || blue > 255) return false;
-    colour = MakeColour(static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue));
+    colour = MakeColour(static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
+                        static_cast<std::uint8_t>(blue));
     return true;
 }
 

@@ -21,8 +21,7 @@ int UsageError(const std::string& message);
 void Warn(const std::string& message);
 
 // Resolves an explicit --from/--to value, or else the path's extension.
-std::optional<ImageFormat> ChooseFormat(const std::string& explicitName, const std::string& path,
-                                        std::string& error);
+std::optional<ImageFormat> ChooseFormat(const std::string& explicitName, const std::string& path, std::string& error);
 
 // "WxH" (or "WXH") with each value a whole number from 0 to `largest`; false with `error`
 // saying what --size takes.

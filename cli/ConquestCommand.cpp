@@ -72,8 +72,8 @@ void AddConquestCommand(CLI::App& app, CommandContext& context) {
     command->add_option("--reduction", options->reduction, "Size reduction in percent, -100 to 100 (default: -8)")
         ->check(CLI::Range(kConquestMinReduction, kConquestMaxReduction));
     command->add_option("--start", options->start, "First frame, 0 to the frame count (default: 0)");
-    options->endOption =
-        command->add_option("--end", options->end, "End of the frame range, exclusive (default: the frame count)");
+    options->endOption = command->add_option("--end", options->end,
+                                             "End of the frame range, exclusive (default: the frame count)");
     command->add_flag("--half", options->half, "Keep every other frame (\"1/2\")");
     command->add_flag("--reverse", options->reverse, "Reverse the frame order");
     command->callback([&context, options] { context.exitCode = RunConquest(*options, context.quiet); });

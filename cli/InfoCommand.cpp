@@ -6,7 +6,8 @@
 namespace korvane::cli {
 
 void AddInfoCommand(CLI::App& app, CommandContext& context) {
-    auto* command = app.add_subcommand("info", "Print the size, bit count, palette, resolution and image count of a picture");
+    auto* command = app.add_subcommand("info",
+                                       "Print the size, bit count, palette, resolution and image count of a picture");
     auto file = std::make_shared<std::string>();
     auto format = std::make_shared<std::string>();
     command->add_option("FILE", *file, "Picture to describe")->required();
@@ -31,8 +32,7 @@ void AddInfoCommand(CLI::App& app, CommandContext& context) {
                   << "bit count: " << image.head.biBitCount << '\n'
                   << "palette entries: " << image.head.biClrUsed << '\n'
                   << "resolution: " << image.info.dpiX << " x " << image.info.dpiY << " dpi ("
-                  << image.head.biXPelsPerMeter << " x " << image.head.biYPelsPerMeter
-                  << " pixels per metre)\n";
+                  << image.head.biXPelsPerMeter << " x " << image.head.biYPelsPerMeter << " pixels per metre)\n";
         // Files that hold several pictures say how many; the first one is described.
         if (*chosen == FORMAT_GIF || *chosen == FORMAT_ICO) std::cout << "frames: " << image.info.frameCount << '\n';
         context.exitCode = 0;

@@ -244,8 +244,9 @@ void AddMultiCommand(CLI::App& app, CommandContext& context) {
     auto* command = app.add_subcommand(
         "multi", "Compose the storyboard of a multi-figure unit from up to six figure storyboards (8-bit PCX)");
     auto options = std::make_shared<MultiOptions>();
-    command->add_option("--formation", options->formation,
-                        "Formation label (\"2 lines of 3\", 2-lines-of-3, any case) or code 0 to 20")
+    command
+        ->add_option("--formation", options->formation,
+                     "Formation label (\"2 lines of 3\", 2-lines-of-3, any case) or code 0 to 20")
         ->required();
     command->add_option("--spread-width", options->spreadWidth, "tight, normal, spread or far (default: normal)");
     command->add_option("--spread-depth", options->spreadDepth, "tight, normal, spread or far (default: normal)");
@@ -253,9 +254,10 @@ void AddMultiCommand(CLI::App& app, CommandContext& context) {
         ->check(CLI::Range(kMinFrameCount, kMaxFrameCount));
     command->add_option("--size-percent", options->sizePercent, "Output cell size, 0 to 200 % (default: 100)")
         ->check(CLI::Range(0, kMaxSizePercent));
-    command->add_option("--figure", options->figures,
-                        "K:PCX[,x=..,y=..,cx=..,cy=..,delay=..,end=..,timing=loop|wait,orient=S|SE|E|NE|N|NW|W|SW,"
-                        "turn=none|right|left,move=..]; figures 1 to n of the formation are required")
+    command
+        ->add_option("--figure", options->figures,
+                     "K:PCX[,x=..,y=..,cx=..,cy=..,delay=..,end=..,timing=loop|wait,orient=S|SE|E|NE|N|NW|W|SW,"
+                     "turn=none|right|left,move=..]; figures 1 to n of the formation are required")
         ->required()
         ->allow_extra_args(false);
     command->add_option("-o,--output", options->output, "Storyboard (or preview frame) to write, BMP")->required();

@@ -70,7 +70,8 @@ int RunSingle(const SingleOptions& options, bool quiet) {
     if (!chosen) return UsageError(chosen.error());
     if (options.orientationsOption->count() > 0) choices.orientations = chosen.value();
     for (const std::string* frame : {&options.frame, &options.foreground}) {
-        if (!frame->empty() && !FindCaseInsensitive(*frame)) return Fail("cannot read " + *frame + ": " + std::strerror(ENOENT));
+        if (!frame->empty() && !FindCaseInsensitive(*frame))
+            return Fail("cannot read " + *frame + ": " + std::strerror(ENOENT));
     }
 
     // The folders are counted with the numbering the build will use.
@@ -123,7 +124,8 @@ void AddSingleCommand(CLI::App& app, CommandContext& context) {
     command->add_option("-o,--output", options->output, "Storyboard to write (default: base folder + prefix + .bmp)");
     command->add_option("--size", options->size, "Cell size WxH, each 0 to 240 (default: the largest frame size)");
     options->orientationsOption = command->add_option(
-        "--orientations", options->orientations, "Rows to build, e.g. SW,S,SE (default: every orientation with frames)");
+        "--orientations", options->orientations,
+        "Rows to build, e.g. SW,S,SE (default: every orientation with frames)");
     command->add_flag("--first-one", options->firstOne, "Frame files are numbered from 1");
     command->add_option("--foreground", options->foreground, "Any frame file of a second unit laid over the first");
     command->add_option("--replace", options->replace, "Colour substitution R,G,B:R,G,B (default: none)");

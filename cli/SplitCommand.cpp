@@ -33,10 +33,11 @@ std::string WithoutDigits(const std::string& text) {
 int RunSplit(const SplitOptions& options, bool quiet) {
     std::string error;
     // Frame folder names lose their digits when read back, so a prefix must carry none.
-    const std::string prefix =
-        options.prefixOption->count() > 0 ? options.prefix : WithoutDigits(titleOf(options.storyboard));
+    const std::string prefix = options.prefixOption->count() > 0 ? options.prefix
+                                                                 : WithoutDigits(titleOf(options.storyboard));
     if (prefix != WithoutDigits(prefix)) {
-        return UsageError("the prefix '" + prefix + "' holds digits, which frame names cannot keep; choose one without");
+        return UsageError("the prefix '" + prefix +
+                          "' holds digits, which frame names cannot keep; choose one without");
     }
     if (prefix.find_first_of("/\\") != std::string::npos) {
         return UsageError("the prefix '" + prefix + "' holds a folder separator");

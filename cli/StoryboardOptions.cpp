@@ -11,10 +11,11 @@ constexpr int kLargestGivenCell = 9999;
 }  // namespace
 
 void AddGridOptions(CLI::App& command, GridOptions& options) {
-    command.add_option("--orientations", options.orientations,
-                       "Orientation of each row from the top, e.g. SW,E,W (default: all eight when there are eight rows)");
-    options.framesOption =
-        command.add_option("--frames", options.frames, "Number of frames (columns), where the lines cannot be read");
+    command.add_option(
+        "--orientations", options.orientations,
+        "Orientation of each row from the top, e.g. SW,E,W (default: all eight when there are eight rows)");
+    options.framesOption = command.add_option("--frames", options.frames,
+                                              "Number of frames (columns), where the lines cannot be read");
     command.add_option("--cell", options.cell, "Cell size WxH, where the lines cannot be read")
         ->excludes(options.framesOption);
 }

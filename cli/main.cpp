@@ -8,8 +8,7 @@
 
 int main(int argc, char** argv) {
     using namespace korvane::cli;
-    CLI::App app{"Korvane: builds Civilization III unit storyboards and converts sprite material.",
-                 "korvane-cli"};
+    CLI::App app{"Korvane: builds Civilization III unit storyboards and converts sprite material.", "korvane-cli"};
     app.require_subcommand(1);
     app.fallthrough();  // -q may follow the sub-command too
     CommandContext context;

@@ -51,8 +51,8 @@ struct AmericanConquestParameters {
 };
 
 struct ConquestOutcome {
-    ConversionReport report;  // the storyboard when written; source frames that could not be read
-    std::string error;        // why no storyboard was written; empty on success
+    ConversionReport report;      // the storyboard when written; source frames that could not be read
+    std::string error;            // why no storyboard was written; empty on success
     std::int64_t cellWidth = 0;   // W'
     std::int64_t cellHeight = 0;  // H'
     std::int64_t columns = 0;     // m

@@ -10,9 +10,7 @@ std::string existingOrSame(const std::string& path) {
     return found ? *found : path;
 }
 
-Result<CDibImage> loadPictureFile(const std::string& path, ImageFormat format) {
-    return ReadPictureFile(path, format);
-}
+Result<CDibImage> loadPictureFile(const std::string& path, ImageFormat format) { return ReadPictureFile(path, format); }
 
 Status savePictureAsBmp(const std::string& path, CDibImage& image) {
     if (image.Save(path.c_str(), FORMAT_BMP)) return Success();

@@ -53,8 +53,8 @@ void convertOneFrame(const CossacksParameters& parameters, Orientation orientati
     }
     CDibImage frame;
     if (!cutCossacksFrame(picture, *marker, parameters.width, parameters.height, frame)) {
-        report.Skip(source, "a frame of " + std::to_string(parameters.width) + "x" +
-                                std::to_string(parameters.height) + " pixels cannot be made");
+        report.Skip(source, "a frame of " + std::to_string(parameters.width) + "x" + std::to_string(parameters.height) +
+                                " pixels cannot be made");
         return;
     }
     picture.Release();

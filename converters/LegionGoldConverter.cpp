@@ -54,17 +54,15 @@ SheetOutcome convertLegionGoldSheet(const std::string& sheetPath, const std::str
     return outcome;
 }
 
-std::vector<std::string> findLegionGoldSheets(const std::string& folder) {
-    return ListMatching(folder, "*.pcx");
-}
+std::vector<std::string> findLegionGoldSheets(const std::string& folder) { return ListMatching(folder, "*.pcx"); }
 
 ConversionReport convertLegionGoldBatch(const LegionGoldParameters& parameters, const ProgressCallback& progress) {
     ConversionReport report;
     const std::vector<std::string> names = findLegionGoldSheets(parameters.folder);
     if (progress) progress(0, names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
-        SheetOutcome outcome =
-            convertLegionGoldSheet(parameters.folder + names[i], parameters.folder, titleOf(names[i]));
+        SheetOutcome outcome = convertLegionGoldSheet(parameters.folder + names[i], parameters.folder,
+                                                      titleOf(names[i]));
         if (outcome.written) {
             report.written.push_back(std::move(outcome.outputPath));
         } else {

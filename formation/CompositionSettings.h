@@ -23,7 +23,7 @@ struct FigureSettings {
     // The figure's storyboard (8-bit palette: 255 see-through, 240..254 shadow). Not owned;
     // it must outlive the composition.
     const CDibImage* picture = nullptr;
-    std::string source;  // where the picture came from; names it in messages
+    std::string source;                           // where the picture came from; names it in messages
     std::int32_t positionX = 0, positionY = 0;    // formation coordinates, Y to the back
     std::int32_t centeringX = 0, centeringY = 0;  // screen offset, Y upwards
     std::int32_t delay = 0;
@@ -35,9 +35,9 @@ struct FigureSettings {
 };
 
 struct CompositionSettings {
-    std::int32_t frameCount = 15;   // N, of the inputs and of the output
+    std::int32_t frameCount = 15;  // N, of the inputs and of the output
     std::int32_t sizePercent = 100;
-    std::int32_t figureCount = 1;   // figures 1..n take part
+    std::int32_t figureCount = 1;  // figures 1..n take part
     std::array<FigureSettings, kMaxFigures> figures;
     std::string outputPath;
     // Preview only.

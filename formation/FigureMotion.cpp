@@ -23,21 +23,32 @@ std::int32_t wrapDirection(std::int32_t direction) {
 
 }  // namespace
 
-ScreenOffset CFormationComposer::projectFigure(const FigureSettings& figure, std::int32_t view,
-                                               std::int32_t steps) {
+ScreenOffset CFormationComposer::projectFigure(const FigureSettings& figure, std::int32_t view, std::int32_t steps) {
     double fx = figure.positionX;
     double fy = figure.positionY;
     const double m = static_cast<double>(figure.move) * steps;
     const double q = m / std::sqrt(2.0);
     switch (wrapDirection(figure.orientation)) {
         case 0: fy -= m; break;
-        case 1: fx += q; fy -= q; break;
+        case 1:
+            fx += q;
+            fy -= q;
+            break;
         case 2: fx += m; break;
-        case 3: fx += q; fy += q; break;
+        case 3:
+            fx += q;
+            fy += q;
+            break;
         case 4: fy += m; break;
-        case 5: fx -= q; fy += q; break;
+        case 5:
+            fx -= q;
+            fy += q;
+            break;
         case 6: fx -= m; break;
-        case 7: fx -= q; fy -= q; break;
+        case 7:
+            fx -= q;
+            fy -= q;
+            break;
     }
     const double r = std::sqrt(fx * fx + fy * fy);
     const double theta = std::atan2(fy, fx);
@@ -50,8 +61,7 @@ ScreenOffset CFormationComposer::projectFigure(const FigureSettings& figure, std
     return offset;
 }
 
-std::vector<std::int32_t> CFormationComposer::drawingOrder(const CompositionSettings& settings,
-                                                           std::int32_t view) {
+std::vector<std::int32_t> CFormationComposer::drawingOrder(const CompositionSettings& settings, std::int32_t view) {
     const std::int32_t n = std::clamp(settings.figureCount, 0, kMaxFigures);
     std::array<ScreenOffset, kMaxFigures> offset{};
     std::vector<std::int32_t> order;

@@ -84,8 +84,7 @@ const char* spreadingLabel(Spreading spreading) {
 }
 
 std::optional<Formation> formationFromText(const std::string& text) {
-    if (!text.empty() && text.size() <= 2 &&
-        std::isdigit(static_cast<unsigned char>(text.front())) &&
+    if (!text.empty() && text.size() <= 2 && std::isdigit(static_cast<unsigned char>(text.front())) &&
         std::isdigit(static_cast<unsigned char>(text.back()))) {
         const int code = std::stoi(text);
         if (code < kFormationCount) return static_cast<Formation>(code);

@@ -35,8 +35,8 @@ std::string cellWidthNotice(std::int32_t pictureWidth, std::int32_t frameCount) 
     const std::int64_t over = pictureWidth - (frameCount * (cell + 1) + 1);
     if (over == 0) return {};
     return "Figure 1 is " + std::to_string(pictureWidth) + " pixels wide: " + std::to_string(frameCount) +
-           (frameCount == 1 ? " frame" : " frames") + " of " + std::to_string(cell) + " leave " +
-           std::to_string(over) + (over == 1 ? " column" : " columns") + " over";
+           (frameCount == 1 ? " frame" : " frames") + " of " + std::to_string(cell) + " leave " + std::to_string(over) +
+           (over == 1 ? " column" : " columns") + " over";
 }
 
 std::int32_t viewOfDialPosition(std::int32_t position) {

@@ -56,8 +56,7 @@ inline void putPixel(std::uint8_t* p, Colour c) {
 }
 
 // Applies one source pixel to its target under the rules of the pass.
-inline void applyPixel(std::uint8_t* target, std::uint32_t index, Colour colour, Pass pass,
-                       const ShadowRule& shadow) {
+inline void applyPixel(std::uint8_t* target, std::uint32_t index, Colour colour, Pass pass, const ShadowRule& shadow) {
     if (index == kTransparentIndex) return;
     if (index >= kFirstShadowIndex) {
         if (pass == Pass::Shadow) putPixel(target, shadow.colours[index]);
@@ -69,8 +68,7 @@ inline void applyPixel(std::uint8_t* target, std::uint32_t index, Colour colour,
 // Lays the w x h source cell of one figure into a w x h buffer with its lower left corner at
 // (xb, yb), cutting off whatever falls outside the buffer.
 void drawFigure(CDibImage& buffer, std::int32_t w, std::int32_t h, const FigureSource& source,
-                const FigureFrameState& state, std::int64_t xb, std::int64_t yb, Pass pass,
-                const ShadowRule& shadow) {
+                const FigureFrameState& state, std::int64_t xb, std::int64_t yb, Pass pass, const ShadowRule& shadow) {
     if (pass == Pass::Shadow && !shadow.draw) return;
     const std::int64_t j0 = std::max<std::int64_t>(0, -xb), j1 = std::min<std::int64_t>(w, w - xb);
     const std::int64_t k0 = std::max<std::int64_t>(0, -yb), k1 = std::min<std::int64_t>(h, h - yb);
@@ -95,8 +93,7 @@ void drawFigure(CDibImage& buffer, std::int32_t w, std::int32_t h, const FigureS
             std::memcpy(target, s, static_cast<std::size_t>(3 * (j1 - j0)));
         } else {
             for (std::int64_t j = j0; j < j1; ++j, target += 3) {
-                applyPixel(target, picture.PixelIndex(left + j, sy), picture.PixelColour(left + j, sy), pass,
-                           shadow);
+                applyPixel(target, picture.PixelIndex(left + j, sy), picture.PixelColour(left + j, sy), pass, shadow);
             }
         }
     }
@@ -144,8 +141,7 @@ std::string CFormationComposer::checkSettings(const CompositionSettings& s, bool
         return "the preview view " + std::to_string(s.previewView) + " is outside 0..7";
     }
     if (forPreview && !inRange(s.previewFrame, 1, s.frameCount)) {
-        return "the preview frame " + std::to_string(s.previewFrame) + " is outside 1.." +
-               std::to_string(s.frameCount);
+        return "the preview frame " + std::to_string(s.previewFrame) + " is outside 1.." + std::to_string(s.frameCount);
     }
     for (std::int32_t k = 0; k < s.figureCount; ++k) {
         const FigureSettings& f = s.figures[k];
@@ -155,9 +151,8 @@ std::string CFormationComposer::checkSettings(const CompositionSettings& s, bool
         const bool valid = inRange(f.positionX, -kPositionLimit, kPositionLimit) &&
                            inRange(f.positionY, -kPositionLimit, kPositionLimit) &&
                            inRange(f.centeringX, -kPositionLimit, kPositionLimit) &&
-                           inRange(f.centeringY, -kPositionLimit, kPositionLimit) &&
-                           inRange(f.delay, 0, kMaxDelay) && inRange(f.endFrame, 0, s.frameCount) &&
-                           inRange(static_cast<std::int32_t>(f.timing), 0, 1) &&
+                           inRange(f.centeringY, -kPositionLimit, kPositionLimit) && inRange(f.delay, 0, kMaxDelay) &&
+                           inRange(f.endFrame, 0, s.frameCount) && inRange(static_cast<std::int32_t>(f.timing), 0, 1) &&
                            inRange(f.orientation, 0, kDirectionCount - 1) &&
                            inRange(static_cast<std::int32_t>(f.turn), 0, 2) && inRange(f.move, 0, kMaxMove);
         if (!valid) return name + ": a setting is outside its range";

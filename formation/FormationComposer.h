@@ -40,8 +40,8 @@ public:
     static ScreenOffset projectFigure(const FigureSettings& figure, std::int32_t view, std::int32_t steps);
     static DrawingOrder drawingOrder(const CompositionSettings& settings);
     static std::vector<std::int32_t> drawingOrder(const CompositionSettings& settings, std::int32_t view);
-    static FigureFrameState figureFrameState(const FigureSettings& figure, std::int32_t frameCount,
-                                             std::int32_t view, std::int32_t frame);
+    static FigureFrameState figureFrameState(const FigureSettings& figure, std::int32_t frameCount, std::int32_t view,
+                                             std::int32_t frame);
 
     // Empty when the settings can be composed; otherwise the reason, naming the figure and
     // its file when a picture is at fault. `forPreview` also checks the preview view and frame.
@@ -53,8 +53,7 @@ public:
     // set, when the settings are refused or the picture cannot be made or written.
     bool composeStoryboard(const CompositionSettings& settings, const CompositionProgress& progress);
     // The same storyboard, left in `output` instead of written (the output path is unused).
-    bool buildStoryboard(const CompositionSettings& settings, const CompositionProgress& progress,
-                         CDibImage& output);
+    bool buildStoryboard(const CompositionSettings& settings, const CompositionProgress& progress, CDibImage& output);
 
     // Builds the preview frame of the preview view and frame, scaled to the output cell (or
     // left at the input cell when the output cell is empty, as a failed rescale leaves it).

@@ -7,7 +7,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     korvane::CDibImage image;
     if (!korvane::fuzz::DecodeBuffer(data, size, korvane::FORMAT_GIF, image)) return 0;
     const std::int32_t count = image.info.frameCount;
-    if (std::int64_t{image.Width()} * image.Height() <= 4096) korvane::fuzz::ExpectOwnRoundTrip(image, korvane::FORMAT_GIF);
+    if (std::int64_t{image.Width()} * image.Height() <= 4096)
+        korvane::fuzz::ExpectOwnRoundTrip(image, korvane::FORMAT_GIF);
     // Composing costs the work of every image before; a few are enough to reach each disposal.
     if (count > 1) {
         korvane::CDibImage later;

@@ -74,8 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (!SamePixels(pcx, image) || pcx.HasAlpha() != image.HasAlpha()) std::abort();
-    if (image.HasAlpha() &&
-        std::memcmp(pcx.AlphaPlane(), image.AlphaPlane(), static_cast<std::size_t>(pixels)) != 0) {
+    if (image.HasAlpha() && std::memcmp(pcx.AlphaPlane(), image.AlphaPlane(), static_cast<std::size_t>(pixels)) != 0) {
         std::abort();
     }
     for (std::uint32_t i = 0; image.BitCount() != 1 && i < image.PaletteBytes() / 4; ++i) {

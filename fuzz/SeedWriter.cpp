@@ -1,8 +1,8 @@
 // Writes the starting corpora of the harnesses: small, valid BMP and PCX files that reach
 // every header variant, bit count, compression and plane layout the decoders know, GIF, TGA,
 // icon and WBMP files written by Korvane's own encoders at every depth they take (an
-// animation among them), plus the test fixtures. A fuzzer finds the paths behind a valid header far sooner when it starts
-// from one than when it has to guess a signature, a header length and a plane count.
+// animation among them), plus the test fixtures. A fuzzer finds the paths behind a valid header far sooner when it
+// starts from one than when it has to guess a signature, a header length and a plane count.
 //
 //   korvane-fuzz-seeds OUTDIR [FIXTURES]
 //
@@ -48,14 +48,14 @@ Bytes PatternBytes(std::size_t count, std::uint32_t salt) {
 struct BmpSeed {
     std::uint32_t headerBytes = 40;  // 12 (OS/2 1.x), 16 to 64 (OS/2 2.x), 40, 52, 56, 108, 124
     std::int32_t width = 5;
-    std::int32_t height = 3;         // negative: top-down
+    std::int32_t height = 3;  // negative: top-down
     std::uint16_t bitCount = 8;
     std::uint32_t compression = 0;
-    std::uint32_t colours = 0;       // palette entries written; 0: 2^bits up to 8 bits
-    bool masksAfterHeader = false;   // bit fields after a 40-byte header
+    std::uint32_t colours = 0;      // palette entries written; 0: 2^bits up to 8 bits
+    bool masksAfterHeader = false;  // bit fields after a 40-byte header
     std::uint32_t masks[3] = {0, 0, 0};
     bool fileHeader = true;
-    Bytes pixels;                    // empty: uncompressed pattern rows of the right size
+    Bytes pixels;  // empty: uncompressed pattern rows of the right size
 };
 
 std::uint32_t PaletteEntries(const BmpSeed& s) {
@@ -132,28 +132,21 @@ Bytes Bmp(BmpSeed s) {
 // Every escape of both run-length modes: runs, an odd and an even absolute run (with and
 // without the padding byte), end of line, a delta, a run past the row's end, end of bitmap.
 const Bytes kRle8 = {
-    0x03, 0x05,                          // run of three
-    0x00, 0x03, 0x10, 0x11, 0x12, 0x00,  // odd absolute run and its padding
-    0x00, 0x00,                          // end of line
-    0x00, 0x04, 0x20, 0x21, 0x22, 0x23,  // even absolute run
-    0x04, 0x30,                          // run that passes the end of the row
-    0x00, 0x02, 0x01, 0x01,              // delta one right, one up
-    0x02, 0x40,
-    0x00, 0x00,
-    0x06, 0x50,
-    0x00, 0x01,                          // end of bitmap
+    0x03, 0x05,                                      // run of three
+    0x00, 0x03, 0x10, 0x11, 0x12, 0x00,              // odd absolute run and its padding
+    0x00, 0x00,                                      // end of line
+    0x00, 0x04, 0x20, 0x21, 0x22, 0x23,              // even absolute run
+    0x04, 0x30,                                      // run that passes the end of the row
+    0x00, 0x02, 0x01, 0x01,                          // delta one right, one up
+    0x02, 0x40, 0x00, 0x00, 0x06, 0x50, 0x00, 0x01,  // end of bitmap
 };
 const Bytes kRle4 = {
-    0x03, 0xAB,                          // three pixels A, B, A
-    0x00, 0x03, 0x12, 0x30,              // three pixels in two bytes: no padding
-    0x00, 0x00,
-    0x00, 0x05, 0x12, 0x34, 0x50, 0x00,  // five pixels in three bytes and a padding byte
-    0x04, 0xCD,                          // run past the end of the row
-    0x00, 0x02, 0x02, 0x01,              // delta
-    0x02, 0xEF,
-    0x00, 0x00,
-    0x06, 0x98,
-    0x00, 0x01,
+    0x03, 0xAB,                                      // three pixels A, B, A
+    0x00, 0x03, 0x12, 0x30,                          // three pixels in two bytes: no padding
+    0x00, 0x00, 0x00, 0x05, 0x12, 0x34, 0x50, 0x00,  // five pixels in three bytes and a padding byte
+    0x04, 0xCD,                                      // run past the end of the row
+    0x00, 0x02, 0x02, 0x01,                          // delta
+    0x02, 0xEF, 0x00, 0x00, 0x06, 0x98, 0x00, 0x01,
 };
 
 struct Named {
@@ -312,9 +305,9 @@ std::vector<Named> PcxSeeds() {
         std::int8_t bits, planes;
     };
     const Layout layouts[] = {
-        {"mono", 1, 1},        {"bits2", 2, 1},         {"bits4", 4, 1},       {"planes2x1", 1, 2},
-        {"planes3x1", 1, 3},   {"ega-planes4x1", 1, 4}, {"bits8-palette", 8, 1},
-        {"rgb-planes3x8", 8, 3}, {"rgba-planes4x8", 8, 4},
+        {"mono", 1, 1},          {"bits2", 2, 1},         {"bits4", 4, 1},
+        {"planes2x1", 1, 2},     {"planes3x1", 1, 3},     {"ega-planes4x1", 1, 4},
+        {"bits8-palette", 8, 1}, {"rgb-planes3x8", 8, 3}, {"rgba-planes4x8", 8, 4},
     };
     for (const Layout& l : layouts) {
         PcxSeed s;
@@ -350,7 +343,8 @@ void Paint(korvane::CDibImage& image, std::uint32_t salt) {
         for (std::int32_t x = 0; x < image.Width(); ++x) {
             const std::uint8_t v = Pattern(static_cast<std::size_t>(y * image.Width() + x), salt);
             if (image.BitCount() == 24) {
-                image.SetPixelColour(x, y, korvane::MakeColour(v, static_cast<std::uint8_t>(v * 3), static_cast<std::uint8_t>(x * 40)));
+                image.SetPixelColour(
+                    x, y, korvane::MakeColour(v, static_cast<std::uint8_t>(v * 3), static_cast<std::uint8_t>(x * 40)));
             } else {
                 image.SetPixelIndex(x, y, (v >> 3) ^ static_cast<std::uint8_t>(x));
             }
@@ -377,7 +371,8 @@ std::vector<Named> EncodedSeeds(std::int32_t format, const char* extension, std:
             korvane::CDibImage image(w, h, depth.bits, korvane::FORMAT_BMP);
             if (depth.alpha) image.CreateAlpha();
             Paint(image, ++salt);
-            for (std::int32_t x = 0; depth.alpha && x < w; ++x) image.SetAlphaAt(x, 0, static_cast<std::uint8_t>(x * 50));
+            for (std::int32_t x = 0; depth.alpha && x < w; ++x)
+                image.SetAlphaAt(x, 0, static_cast<std::uint8_t>(x * 50));
             if (format == korvane::FORMAT_GIF && depth.bits == 8) image.info.backgroundIndex = 3;
             const Bytes bytes = Encoded(image, format);
             if (bytes.empty()) continue;
@@ -460,14 +455,16 @@ int main(int argc, char** argv) {
     };
     for (const Named& seed : BmpSeeds()) emit(bmpDir, seed.name, seed.bytes, korvane::FORMAT_BMP, true);
     for (const Named& seed : PcxSeeds()) emit(pcxDir, seed.name, seed.bytes, korvane::FORMAT_PCX, true);
-    for (const Named& seed : EncodedSeeds(korvane::FORMAT_GIF, ".gif", {{1, false}, {4, false}, {8, false}, {24, false}})) {
+    for (const Named& seed :
+         EncodedSeeds(korvane::FORMAT_GIF, ".gif", {{1, false}, {4, false}, {8, false}, {24, false}})) {
         emit(gifDir, seed.name, seed.bytes, korvane::FORMAT_GIF, true);
     }
     emit(gifDir, "animation.gif", Animation(), korvane::FORMAT_GIF, true);
     for (const Named& seed : EncodedSeeds(korvane::FORMAT_TGA, ".tga", {{8, false}, {24, false}, {24, true}})) {
         emit(tgaDir, seed.name, seed.bytes, korvane::FORMAT_TGA, true);
     }
-    for (const Named& seed : EncodedSeeds(korvane::FORMAT_ICO, ".ico", {{1, false}, {4, false}, {8, false}, {24, false}, {24, true}})) {
+    for (const Named& seed :
+         EncodedSeeds(korvane::FORMAT_ICO, ".ico", {{1, false}, {4, false}, {8, false}, {24, false}, {24, true}})) {
         emit(icoDir, seed.name, seed.bytes, korvane::FORMAT_ICO, true);
     }
     for (const Named& seed : EncodedSeeds(korvane::FORMAT_WBMP, ".wbmp", {{1, false}})) {

@@ -230,7 +230,9 @@ bool ReadThirtyTwoBit(CByteStream& stream, CDibImage& image, const ColourMasks* 
 class RleCanvas {
 public:
     explicit RleCanvas(CDibImage& image)
-        : bits_(image.Bits()), rowBytes_(image.RowBytes()), height_(image.Height()),
+        : bits_(image.Bits()),
+          rowBytes_(image.RowBytes()),
+          height_(image.Height()),
           pixelBytes_(image.head.biSizeImage) {}
 
     // Rows only ever grow, so once past the top nothing more can be drawn.
@@ -277,7 +279,7 @@ private:
     std::int64_t height_;
     std::uint64_t pixelBytes_;
     std::uint64_t reached_ = 0;  // end of the furthest byte written
-    std::int64_t x_ = 0;  // grows at most 255 per byte read: far from overflowing
+    std::int64_t x_ = 0;         // grows at most 255 per byte read: far from overflowing
     std::int64_t y_ = 0;
 };
 
@@ -526,9 +528,7 @@ bool CBmpCodec::ReadFrom(CByteStream* stream) {
             if (compression != kUncompressed) return Fail("compression type not supported");
             ReadTwoBit(*stream, *this, topDown);
             break;
-        case 16:
-            ReadSixteenBit(*stream, *this, masks, topDown);
-            break;
+        case 16: ReadSixteenBit(*stream, *this, masks, topDown); break;
         case 24:
             if (compression != kUncompressed) return Fail("unknown compression");
             ReadStraight(*stream, *this, topDown);
@@ -539,8 +539,7 @@ bool CBmpCodec::ReadFrom(CByteStream* stream) {
                 return Fail("can't allocate memory");
             }
             break;
-        default:
-            break;  // refused above
+        default: break;  // refused above
     }
 
     if (topDown) ReverseRows(*this, rowsToReverse);

@@ -8,21 +8,21 @@ namespace korvane {
 
 // An info header of any known length, brought to the BITMAPINFOHEADER layout.
 struct BmpInfoHeader {
-    BitmapInfoHeader fields;        // an OS/2 1.x core header widened, fields a short header lacks 0
-    std::uint32_t storedSize = 0;   // the header's own length in the file
-    bool core = false;              // OS/2 1.x: palette entries of 3 bytes
-    bool hasMasks = false;          // the header itself holds the red, green and blue masks
+    BitmapInfoHeader fields;       // an OS/2 1.x core header widened, fields a short header lacks 0
+    std::uint32_t storedSize = 0;  // the header's own length in the file
+    bool core = false;             // OS/2 1.x: palette entries of 3 bytes
+    bool hasMasks = false;         // the header itself holds the red, green and blue masks
     std::uint32_t redMask = 0, greenMask = 0, blueMask = 0;
 };
 
 // What a BMP file's headers promise, read without touching its pixels.
 struct BmpLayout {
     BmpInfoHeader info;
-    std::int64_t start = 0;         // where the file begins in the stream
-    std::uint32_t offBits = 0;      // pixel offset from the file header; 0 when absent
-    std::int64_t afterHeader = 0;   // stream position just after the info header
+    std::int64_t start = 0;        // where the file begins in the stream
+    std::uint32_t offBits = 0;     // pixel offset from the file header; 0 when absent
+    std::int64_t afterHeader = 0;  // stream position just after the info header
     std::int32_t width = 0;
-    std::int32_t height = 0;        // always positive
+    std::int32_t height = 0;  // always positive
     bool topDown = false;
 
     // Where the pixels of an uncompressed 24-bit file start, as the decoder finds them.

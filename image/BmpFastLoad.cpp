@@ -36,7 +36,8 @@ public:
     std::size_t readAt(std::uint8_t* buffer, std::size_t bytes, std::int64_t offset) const {
         std::size_t got = 0;
         while (got < bytes) {
-            const ssize_t n = ::pread(fd_, buffer + got, bytes - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
+            const ssize_t n = ::pread(fd_, buffer + got, bytes - got,
+                                      static_cast<off_t>(offset) + static_cast<off_t>(got));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
             got += static_cast<std::size_t>(n);

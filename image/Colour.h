@@ -8,10 +8,9 @@ namespace korvane {
 // byte 3 reserved. Read as an integer that is 0x00RRGGBB.
 using Colour = std::uint32_t;
 
-constexpr Colour MakeColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                            std::uint8_t reserved = 0) {
-    return static_cast<Colour>(blue) | (static_cast<Colour>(green) << 8) |
-           (static_cast<Colour>(red) << 16) | (static_cast<Colour>(reserved) << 24);
+constexpr Colour MakeColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t reserved = 0) {
+    return static_cast<Colour>(blue) | (static_cast<Colour>(green) << 8) | (static_cast<Colour>(red) << 16) |
+           (static_cast<Colour>(reserved) << 24);
 }
 constexpr std::uint8_t BlueOf(Colour c) { return static_cast<std::uint8_t>(c); }
 constexpr std::uint8_t GreenOf(Colour c) { return static_cast<std::uint8_t>(c >> 8); }

@@ -7,9 +7,7 @@ namespace korvane {
 
 namespace {
 
-std::uint8_t Channel(Colour c, int channel) {
-    return channel == 0 ? RedOf(c) : channel == 1 ? GreenOf(c) : BlueOf(c);
-}
+std::uint8_t Channel(Colour c, int channel) { return channel == 0 ? RedOf(c) : channel == 1 ? GreenOf(c) : BlueOf(c); }
 
 // A run of the histogram, which after sorting holds the colours of one box.
 struct Box {

@@ -11,8 +11,8 @@
 namespace korvane {
 
 struct ColourCount {
-    Colour colour;         // red, green and blue; the reserved byte is ignored
-    std::uint64_t count;   // pixels of that colour
+    Colour colour;        // red, green and blue; the reserved byte is ignored
+    std::uint64_t count;  // pixels of that colour
 };
 
 // At most `entries` colours standing for `histogram`: the colour space is cut, box by box,

@@ -15,9 +15,7 @@ namespace korvane {
 
 namespace {
 
-std::uint32_t PaletteEntriesFor(std::uint16_t bitCount) {
-    return bitCount >= 24 ? 0u : (1u << bitCount);
-}
+std::uint32_t PaletteEntriesFor(std::uint16_t bitCount) { return bitCount >= 24 ? 0u : (1u << bitCount); }
 
 // A storyboard of many megabytes is touched page by page as its cells are drawn; in pages of
 // 2 MiB rather than 4 KiB that costs hundreds of times fewer faults. Only a hint: where the
@@ -44,8 +42,7 @@ CDibImage::CDibImage(const char* path, std::int32_t format) {
     Load(path, format);
 }
 
-CDibImage::CDibImage(std::int32_t width, std::int32_t height, std::int32_t bitCount,
-                     std::int32_t format) {
+CDibImage::CDibImage(std::int32_t width, std::int32_t height, std::int32_t bitCount, std::int32_t format) {
     Reset(format);
     Allocate(width, height, bitCount, format);
 }
@@ -98,12 +95,9 @@ void CDibImage::Release() {
     FreeStorage();
 }
 
-std::uint64_t CDibImage::BlockSize() const {
-    return 40ull + std::uint64_t{head.biClrUsed} * 4 + head.biSizeImage;
-}
+std::uint64_t CDibImage::BlockSize() const { return 40ull + std::uint64_t{head.biClrUsed} * 4 + head.biSizeImage; }
 
-std::uint8_t* CDibImage::Allocate(std::int32_t width, std::int32_t height, std::int32_t bitCount,
-                                  std::int32_t format) {
+std::uint8_t* CDibImage::Allocate(std::int32_t width, std::int32_t height, std::int32_t bitCount, std::int32_t format) {
     Release();
     const std::uint16_t bits = NormalisedBitCount(bitCount);
     const std::uint64_t rowBytes = RowBytesFor(width, bits);
@@ -164,8 +158,7 @@ void CDibImage::CopyFrom(const CDibImage& source, bool withPixels, bool withMask
     } else {
         LoadPalette(source.Palette(), 256);
     }
-    const std::size_t planeBytes =
-        static_cast<std::size_t>(head.biWidth) * static_cast<std::size_t>(head.biHeight);
+    const std::size_t planeBytes = static_cast<std::size_t>(head.biWidth) * static_cast<std::size_t>(head.biHeight);
     if (withMask && source.mask_ != nullptr) {
         DropMask();
         mask_ = static_cast<std::uint8_t*>(std::malloc(planeBytes));
@@ -224,8 +217,8 @@ Colour CDibImage::PaletteColour(std::uint32_t index) const {
     return MakeColour(e.red, e.green, e.blue, e.reserved);
 }
 
-void CDibImage::SetPaletteColour(std::uint32_t index, std::uint8_t red, std::uint8_t green,
-                                 std::uint8_t blue, std::uint8_t alpha) {
+void CDibImage::SetPaletteColour(std::uint32_t index, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                                 std::uint8_t alpha) {
     index &= 0xFFu;
     RgbQuad* palette = Palette();
     if (palette == nullptr || index >= head.biClrUsed) return;

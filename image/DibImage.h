@@ -51,7 +51,7 @@ struct DibInfo {
     std::uint8_t* bits = nullptr;            // row 0 inside the block
     const class CDibImage* owner = nullptr;  // set only on views made by ShareFrom
     std::int32_t format = FORMAT_BMP;
-    std::string lastError;                   // at most 255 characters
+    std::string lastError;  // at most 255 characters
     std::int32_t progress = 0;
     std::int32_t cancelRequest = 0;
     std::int32_t backgroundIndex = -1;
@@ -109,8 +109,7 @@ public:
 
     // ---- storage
     void Reset(std::int32_t format);
-    std::uint8_t* Allocate(std::int32_t width, std::int32_t height, std::int32_t bitCount,
-                           std::int32_t format);
+    std::uint8_t* Allocate(std::int32_t width, std::int32_t height, std::int32_t bitCount, std::int32_t format);
     void Release();
     void CopyFrom(const CDibImage& source, bool withPixels, bool withMask, bool withAlpha);
     void TakeOver(CDibImage& source);
@@ -171,8 +170,7 @@ public:
     // ---- whole-image operations (each builds a temporary and takes it over on success)
     bool FlipVertical();
     bool MirrorHorizontal();
-    bool CutOut(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
-                CDibImage* target);
+    bool CutOut(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, CDibImage* target);
     bool Rescale(std::int32_t newWidth, std::int32_t newHeight, bool fast);
 
     // ---- files and streams

@@ -44,9 +44,7 @@ bool CFileStream::AtEnd() { return file_ == nullptr || std::feof(file_) != 0; }
 
 int CFileStream::HasError() { return file_ == nullptr ? -1 : std::ferror(file_); }
 
-bool CFileStream::PutByte(std::uint8_t byte) {
-    return file_ != nullptr && std::fputc(byte, file_) == byte;
-}
+bool CFileStream::PutByte(std::uint8_t byte) { return file_ != nullptr && std::fputc(byte, file_) == byte; }
 
 int CFileStream::GetByte() { return file_ == nullptr ? -1 : std::fgetc(file_); }
 

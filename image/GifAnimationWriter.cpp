@@ -35,8 +35,10 @@ bool CGifAnimationWriter::AddFrame(const CDibImage& picture, const GifFrameSetti
     if (picture.Bits() == nullptr || picture.BitCount() > 8) {
         return Fail("animation frames must be pictures of at most 8 bits");
     }
-    if (std::uint64_t{settings.left} + static_cast<std::uint64_t>(picture.Width()) > static_cast<std::uint64_t>(width_) ||
-        std::uint64_t{settings.top} + static_cast<std::uint64_t>(picture.Height()) > static_cast<std::uint64_t>(height_)) {
+    if (std::uint64_t{settings.left} + static_cast<std::uint64_t>(picture.Width()) >
+            static_cast<std::uint64_t>(width_) ||
+        std::uint64_t{settings.top} + static_cast<std::uint64_t>(picture.Height()) >
+            static_cast<std::uint64_t>(height_)) {
         return Fail("animation frame does not fit on the screen");
     }
     std::vector<std::uint8_t> out;
@@ -45,8 +47,8 @@ bool CGifAnimationWriter::AddFrame(const CDibImage& picture, const GifFrameSetti
         gif::AppendLoop(out, loops_);
     }
     const gif::ColourTable table = gif::TableOf(picture);
-    const bool transparent =
-        settings.transparentIndex >= 0 && static_cast<std::size_t>(settings.transparentIndex) < table.colours.size();
+    const bool transparent = settings.transparentIndex >= 0 &&
+                             static_cast<std::size_t>(settings.transparentIndex) < table.colours.size();
     // With see-through pixels the frame is cleared away before the next, so frames never pile up.
     gif::AppendGraphicControl(out, transparent ? gif::kRestoreBackground : gif::kLeaveInPlace, settings.delay,
                               transparent ? settings.transparentIndex : -1);

@@ -34,7 +34,8 @@ int ColourTable::Bits() const {
 
 ColourTable TableOf(const CDibImage& picture) {
     ColourTable table;
-    for (std::uint32_t i = 0; i < picture.head.biClrUsed && i < 256; ++i) table.colours.push_back(picture.PaletteColour(i));
+    for (std::uint32_t i = 0; i < picture.head.biClrUsed && i < 256; ++i)
+        table.colours.push_back(picture.PaletteColour(i));
     return table;
 }
 

@@ -209,7 +209,8 @@ bool ToPicture(const Canvas& canvas, const std::vector<Colour>& table, std::int3
     }
     if (exact) {
         for (std::size_t i = 0; i < table.size() && i < picture.head.biClrUsed; ++i) {
-            picture.SetPaletteColour(static_cast<std::uint32_t>(i), RedOf(table[i]), GreenOf(table[i]), BlueOf(table[i]));
+            picture.SetPaletteColour(static_cast<std::uint32_t>(i), RedOf(table[i]), GreenOf(table[i]),
+                                     BlueOf(table[i]));
         }
     }
     for (std::uint32_t y = 0; y < canvas.Height(); ++y) {

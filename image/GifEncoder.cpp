@@ -30,10 +30,10 @@ bool CGifCodec::WriteTo(CByteStream* stream) {
     if (BitCount() <= 8) {
         const gif::ColourTable table = gif::TableOf(*this);
         gif::AppendScreen(out, width, height, &table);
-        const std::int32_t transparent =
-            info.backgroundIndex >= 0 && static_cast<std::uint32_t>(info.backgroundIndex) < head.biClrUsed
-                ? info.backgroundIndex
-                : -1;
+        const std::int32_t transparent = info.backgroundIndex >= 0 &&
+                                                 static_cast<std::uint32_t>(info.backgroundIndex) < head.biClrUsed
+                                             ? info.backgroundIndex
+                                             : -1;
         gif::AppendGraphicControl(out, gif::kNoDisposal, static_cast<std::uint32_t>(std::max(info.frameDelay, 0)),
                                   transparent);
         gif::AppendImage(out, {0, 0, width, height}, nullptr, gif::TopDownIndices(*this), BitCount());

@@ -6,8 +6,7 @@
 namespace korvane::gif {
 
 LzwDecoder::LzwDecoder(int minimumCodeSize, Sink sink)
-    : sink_(std::move(sink)), minimumCodeSize_(minimumCodeSize), clear_(1u << minimumCodeSize),
-      end_(clear_ + 1) {
+    : sink_(std::move(sink)), minimumCodeSize_(minimumCodeSize), clear_(1u << minimumCodeSize), end_(clear_ + 1) {
     for (std::uint32_t i = 0; i < clear_; ++i) {
         prefix_[i] = 0;
         suffix_[i] = first_[i] = static_cast<std::uint8_t>(i);

@@ -86,7 +86,8 @@ bool CIcoCodec::ReadFrom(CByteStream* stream) {
     const std::int64_t height = f.biHeight / 2;
     const int bits = f.biBitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return Fail("icon bit count not supported");
-    if (f.biCompression != 0 && !(bits == 32 && f.biCompression == 3)) return Fail("compressed icons are not supported");
+    if (f.biCompression != 0 && !(bits == 32 && f.biCompression == 3))
+        return Fail("compressed icons are not supported");
     if (width < 1 || height < 1 || width > 0xFFFF || height > 0xFFFF) return Fail("corrupted icon image");
 
     const std::uint64_t colourRow = RowBytesFor(width, bits);
@@ -161,8 +162,8 @@ bool CIcoCodec::WriteTo(CByteStream* stream) {
     const std::uint64_t colourRow = RowBytesFor(width, bits);
     const std::uint64_t maskRow = RowBytesFor(width, 1);
     const std::uint32_t colours = bits <= 8 ? 1u << bits : 0;
-    const std::uint32_t imageBytes =
-        static_cast<std::uint32_t>(40 + colours * 4 + (colourRow + maskRow) * static_cast<std::uint64_t>(height));
+    const std::uint32_t imageBytes = static_cast<std::uint32_t>(
+        40 + colours * 4 + (colourRow + maskRow) * static_cast<std::uint64_t>(height));
 
     std::vector<std::uint8_t> out;
     AppendLE<std::uint16_t>(out, 0);
@@ -199,7 +200,8 @@ bool CIcoCodec::WriteTo(CByteStream* stream) {
             out.insert(out.end(), row, row + colourRow);
             continue;
         }
-        for (std::int64_t x = 0; x < width; ++x) out.insert(out.end(), {row[3 * x], row[3 * x + 1], row[3 * x + 2], AlphaAt(x, y)});
+        for (std::int64_t x = 0; x < width; ++x)
+            out.insert(out.end(), {row[3 * x], row[3 * x + 1], row[3 * x + 2], AlphaAt(x, y)});
     }
     // The AND mask: set where the alpha plane makes a pixel more transparent than opaque.
     for (std::int64_t y = 0; y < height; ++y) {
@@ -207,7 +209,8 @@ bool CIcoCodec::WriteTo(CByteStream* stream) {
         out.resize(at + static_cast<std::size_t>(maskRow), 0);
         if (!HasAlpha()) continue;
         for (std::int64_t x = 0; x < width; ++x) {
-            if (AlphaAt(x, y) < 128) out[at + static_cast<std::size_t>(x >> 3)] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
+            if (AlphaAt(x, y) < 128)
+                out[at + static_cast<std::size_t>(x >> 3)] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
         }
     }
     CStreamWriter output(*stream);

@@ -54,9 +54,9 @@ bool CMemoryStream::Reserve(std::int64_t needed) {
 std::size_t CMemoryStream::Read(void* buffer, std::size_t itemSize, std::size_t count) {
     if (buffer_ == nullptr || buffer == nullptr || itemSize == 0 || count == 0) return 0;
     if (position_ > size_) return 0;
-    const std::uint64_t wanted =
-        count > std::numeric_limits<std::uint64_t>::max() / itemSize ? std::numeric_limits<std::uint64_t>::max()
-                                                                      : std::uint64_t{itemSize} * count;
+    const std::uint64_t wanted = count > std::numeric_limits<std::uint64_t>::max() / itemSize
+                                     ? std::numeric_limits<std::uint64_t>::max()
+                                     : std::uint64_t{itemSize} * count;
     const std::uint64_t available = static_cast<std::uint64_t>(size_ - position_);
     const std::uint64_t copied = wanted < available ? wanted : available;
     std::memcpy(buffer, buffer_ + position_, static_cast<std::size_t>(copied));

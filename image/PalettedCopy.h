@@ -10,8 +10,8 @@
 namespace korvane {
 
 struct PalettedCopyReport {
-    std::size_t colours = 0;          // distinct colours of the source, the see-through one not counted
-    bool reduced = false;             // they did not fit, so the palette stands for them
+    std::size_t colours = 0;  // distinct colours of the source, the see-through one not counted
+    bool reduced = false;     // they did not fit, so the palette stands for them
     std::int32_t transparentIndex = -1;
 };
 

@@ -9,8 +9,7 @@
 
 namespace korvane {
 
-Result<CDibImage> ReadPictureFile(const std::string& path, std::optional<ImageFormat> format,
-                                  std::int32_t frameIndex) {
+Result<CDibImage> ReadPictureFile(const std::string& path, std::optional<ImageFormat> format, std::int32_t frameIndex) {
     // A folder opens for reading here and only its reads fail; it is named for what it is.
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return Failure{std::strerror(EISDIR)};

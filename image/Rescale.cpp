@@ -68,7 +68,9 @@ public:
         }
         insideColumns_ = low;
     }
-    std::int32_t Column(std::int32_t j) const { return columns_.empty() ? NearestSource(j, xScale_, width_) : columns_[j]; }
+    std::int32_t Column(std::int32_t j) const {
+        return columns_.empty() ? NearestSource(j, xScale_, width_) : columns_[j];
+    }
     std::int32_t Row(std::int32_t i) const { return rows_.empty() ? NearestSource(i, yScale_, height_) : rows_[i]; }
     // Output columns 0 to InsideColumns() - 1 read source columns; the rest the background.
     std::int32_t InsideColumns() const { return insideColumns_; }
@@ -112,7 +114,8 @@ void NearestRow(const std::uint8_t* in, std::uint8_t* out, std::uint16_t bitCoun
         default:
             for (std::int32_t j = first; j < last; ++j) {
                 const std::int32_t sx = *columns++;
-                if (remap[(in[sx >> 3] >> (7 - (sx & 7))) & 1] & 1) out[j >> 3] |= static_cast<std::uint8_t>(0x80 >> (j & 7));
+                if (remap[(in[sx >> 3] >> (7 - (sx & 7))) & 1] & 1)
+                    out[j >> 3] |= static_cast<std::uint8_t>(0x80 >> (j & 7));
             }
             break;
     }
@@ -173,7 +176,8 @@ void FillNearestAlpha(const std::uint8_t* plane, std::int32_t width, std::uint8_
     for (std::int32_t i = 0; i < newHeight; ++i) {
         const std::int32_t sy = map.Row(i);
         std::uint8_t* out = scaledPlane + static_cast<std::size_t>(i) * static_cast<std::size_t>(newWidth);
-        const std::uint8_t* in = sy >= 0 ? plane + static_cast<std::size_t>(sy) * static_cast<std::size_t>(width) : nullptr;
+        const std::uint8_t* in = sy >= 0 ? plane + static_cast<std::size_t>(sy) * static_cast<std::size_t>(width)
+                                         : nullptr;
         for (std::int32_t j = 0; j < newWidth; ++j) {
             const std::int32_t sx = map.Column(j);
             out[j] = in != nullptr && sx >= 0 ? in[sx] : 0;
@@ -265,7 +269,8 @@ void BilinearRow(const CDibImage& source, CDibImage& target, std::int32_t i, boo
     const LinearTap rowTap = LinearTapAt(i, target.Height(), source.Height());
     auto blend = [&](double a, double b, double c, double d, const LinearTap& x) {
         const double fy = rowTap.fraction;
-        const double value = (a * (1 - x.fraction) + b * x.fraction) * (1 - fy) + (c * (1 - x.fraction) + d * x.fraction) * fy;
+        const double value = (a * (1 - x.fraction) + b * x.fraction) * (1 - fy) +
+                             (c * (1 - x.fraction) + d * x.fraction) * fy;
         return static_cast<std::uint8_t>(std::clamp(std::floor(value + 0.5), 0.0, 255.0));
     };
     for (std::int32_t out = 0; out < outWidth; ++out) {

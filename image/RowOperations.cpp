@@ -45,9 +45,10 @@ void ReadPaletteRow(const CDibImage& image, const std::uint8_t* row, std::int64_
     for (std::uint32_t k = 0; k < entries; ++k) PutColour(table[k], image.PaletteColour(k));
     for (std::int64_t i = 0; i < count; ++i, bgr += 3) {
         const std::int64_t at = x + i;
-        const std::uint8_t index = bits == 8   ? row[at]
-                                   : bits == 4 ? static_cast<std::uint8_t>((at & 1) ? row[at >> 1] & 0x0F : row[at >> 1] >> 4)
-                                               : static_cast<std::uint8_t>((row[at >> 3] >> (7 - (at & 7))) & 1);
+        const std::uint8_t index = bits == 8 ? row[at]
+                                   : bits == 4
+                                       ? static_cast<std::uint8_t>((at & 1) ? row[at >> 1] & 0x0F : row[at >> 1] >> 4)
+                                       : static_cast<std::uint8_t>((row[at >> 3] >> (7 - (at & 7))) & 1);
         std::memcpy(bgr, table[index], 3);
     }
 }
@@ -93,7 +94,8 @@ void ReadColourSpan(const CDibImage& image, std::int64_t x, std::int64_t y, std:
         } else if (HasPalette(image) && (image.BitCount() == 1 || image.BitCount() == 4 || image.BitCount() == 8)) {
             ReadPaletteRow(image, row, span.first, span.length(), middle);
         } else {
-            for (std::int64_t i = 0; i < span.length(); ++i) PutColour(middle + 3 * i, image.PixelColour(span.first + i, y));
+            for (std::int64_t i = 0; i < span.length(); ++i)
+                PutColour(middle + 3 * i, image.PixelColour(span.first + i, y));
         }
     }
     for (std::int64_t i = span.first - x + span.length(); i < count; ++i) PutColour(bgr + 3 * i, outside);

@@ -25,8 +25,7 @@ void ReadColourSpan(const CDibImage& image, std::int64_t x, std::int64_t y, std:
 void WriteColourSpan(CDibImage& image, std::int64_t x, std::int64_t y, std::int64_t count, const std::uint8_t* bgr);
 
 // SetPixelColour(colour) on every pixel of the rectangle whose lower left corner is (x, y).
-void FillRect(CDibImage& image, std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
-              Colour colour);
+void FillRect(CDibImage& image, std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height, Colour colour);
 
 // Every pixel of the rectangle whose red, green and blue equal those of `from` takes `to`.
 void ReplaceColour(CDibImage& image, std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,

@@ -111,8 +111,7 @@ bool CTgaCodec::ReadFrom(CByteStream* stream) {
     const TgaHeader h = ParseHeader(raw);
     if (h.colourMapType > 1) return Fail("Not a TGA");
     const std::uint8_t kind = h.Kind();
-    if ((h.imageType & ~std::uint8_t{kColourMapped | kTrueColour | kGrey | kRunLength}) != 0 || kind < 1 ||
-        kind > 3) {
+    if ((h.imageType & ~std::uint8_t{kColourMapped | kTrueColour | kGrey | kRunLength}) != 0 || kind < 1 || kind > 3) {
         return Fail("Unknown TGA image type");
     }
     const bool mapped = kind == kColourMapped;
@@ -152,7 +151,8 @@ bool CTgaCodec::ReadFrom(CByteStream* stream) {
 
     if (grey) {
         for (std::uint32_t i = 0; i < 256; ++i) {
-            SetPaletteColour(i, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i));
+            SetPaletteColour(i, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i),
+                             static_cast<std::uint8_t>(i));
         }
     } else if (mapped) {
         // Entry k of the map is colour number mapFirst + k; numbers past 255 have no pixel.
@@ -228,7 +228,8 @@ bool CTgaCodec::WriteTo(CByteStream* stream) {
             out.insert(out.end(), row, row + width * static_cast<std::size_t>(pixelBytes));
         } else {
             for (std::size_t x = 0; x < width; ++x) {
-                out.insert(out.end(), {row[3 * x], row[3 * x + 1], row[3 * x + 2], AlphaAt(static_cast<std::int64_t>(x), y)});
+                out.insert(out.end(),
+                           {row[3 * x], row[3 * x + 1], row[3 * x + 2], AlphaAt(static_cast<std::int64_t>(x), y)});
             }
         }
         if (out.size() >= (std::size_t{1} << 20) || y == Height() - 1) {

@@ -83,7 +83,8 @@ bool CDibImage::CutOut(std::int64_t left, std::int64_t top, std::int64_t right, 
     for (std::int32_t y = 0; y < cutHeight; ++y) {
         if (bitCount == 8 || bitCount == 24) {
             const std::size_t bytesPerPixel = bitCount / 8;
-            std::memcpy(cut.Row(y), Row(static_cast<std::int32_t>(ys + y)) + static_cast<std::size_t>(xs) * bytesPerPixel,
+            std::memcpy(cut.Row(y),
+                        Row(static_cast<std::int32_t>(ys + y)) + static_cast<std::size_t>(xs) * bytesPerPixel,
                         static_cast<std::size_t>(cutWidth) * bytesPerPixel);
         } else {
             for (std::int32_t x = 0; x < cutWidth; ++x) cut.SetPixelIndex(x, y, PixelIndex(xs + x, ys + y));

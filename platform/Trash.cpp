@@ -138,8 +138,6 @@ bool EmptyTrashFolders(const std::vector<std::string>& folders) {
     return complete;
 }
 
-bool EmptyUserTrash(const TrashEnvironment& environment) {
-    return EmptyTrashFolders(UserTrashFolders(environment));
-}
+bool EmptyUserTrash(const TrashEnvironment& environment) { return EmptyTrashFolders(UserTrashFolders(environment)); }
 
 }  // namespace korvane

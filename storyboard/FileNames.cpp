@@ -54,8 +54,7 @@ bool SameName(std::string_view a, std::string_view b) {
 
 bool WildcardMatch(std::string_view name, std::string_view pattern) {
     if (Glob(name, pattern)) return true;
-    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
-        name.find('.') == std::string_view::npos) {
+    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" && name.find('.') == std::string_view::npos) {
         return Glob(name, pattern.substr(0, pattern.size() - 2));
     }
     return false;
@@ -101,7 +100,6 @@ std::optional<std::string> FindCaseInsensitive(const std::string& path) {
     }
     return resolved.string();
 }
-
 
 std::string folderOfChosenFile(const std::string& path) {
     const std::size_t cut = lastSeparator(path);

@@ -16,8 +16,8 @@ struct FrameSize {
 
 struct FolderScan {
     std::array<std::uint32_t, kOrientationCount> counts{};  // indexed by Orientation
-    std::uint32_t frameCount = 0;  // F: the first non-zero count in storyboard order
-    bool mismatch = false;         // another non-zero count differs from F
+    std::uint32_t frameCount = 0;                           // F: the first non-zero count in storyboard order
+    bool mismatch = false;                                  // another non-zero count differs from F
 
     std::uint32_t count(Orientation o) const { return counts[indexOf(o)]; }
     bool isAvailable(Orientation o) const { return count(o) != 0; }

@@ -63,7 +63,8 @@ void FramePreparer::prepare(const CDibImage& frame, FrameSize canvasSize, CellSi
     const bool resize = finalSize.width > 0 && finalSize.height > 0 && !sameSize;
     // Resizing allocates the final size; a size that cannot be held leaves the canvas as it is.
     const bool resized = resize && BlockBytesFor(finalSize.width, finalSize.height, 24) != 0;
-    const bool canvasFits = canvasSize.width <= std::uint32_t{INT32_MAX} && canvasSize.height <= std::uint32_t{INT32_MAX};
+    const bool canvasFits = canvasSize.width <= std::uint32_t{INT32_MAX} &&
+                            canvasSize.height <= std::uint32_t{INT32_MAX};
     const auto cw = static_cast<std::int32_t>(canvasSize.width), ch = static_cast<std::int32_t>(canvasSize.height);
     CDibImage& canvas = resized ? *canvas_ : prepared;
 
@@ -121,8 +122,8 @@ void prepareLoadedFrame(const CDibImage& frame, FrameSize canvasSize, CellSize f
     prepared.TakeOver(fresh);
 }
 
-void prepareFrame(const FrameSource& source, Orientation o, std::uint32_t index, FrameSize canvas,
-                  CellSize finalSize, const ColourReplacement& replacement, CDibImage& prepared) {
+void prepareFrame(const FrameSource& source, Orientation o, std::uint32_t index, FrameSize canvas, CellSize finalSize,
+                  const ColourReplacement& replacement, CDibImage& prepared) {
     CDibImage fresh;
     FramePreparer().prepare(source, o, index, canvas, finalSize, replacement, fresh);
     prepared.TakeOver(fresh);

@@ -55,7 +55,7 @@ void prepareLoadedFrame(const CDibImage& frame, FrameSize canvas, CellSize final
                         const ColourReplacement& replacement, CDibImage& prepared);
 
 // Loads frame `index` of orientation `o` and prepares it.
-void prepareFrame(const FrameSource& source, Orientation o, std::uint32_t index, FrameSize canvas,
-                  CellSize finalSize, const ColourReplacement& replacement, CDibImage& prepared);
+void prepareFrame(const FrameSource& source, Orientation o, std::uint32_t index, FrameSize canvas, CellSize finalSize,
+                  const ColourReplacement& replacement, CDibImage& prepared);
 
 }  // namespace korvane

@@ -54,7 +54,8 @@ bool writeRowAnimation(const CDibImage& storyboard, const StoryboardGeometry& gr
                        std::string& error) {
     report = RowAnimationReport{};
     const AnimationLook& look = options.look;
-    if (look.scale < 1 || look.scale > kLargestAnimationScale || options.fps < 1 || options.fps > kFastestAnimationFps) {
+    if (look.scale < 1 || look.scale > kLargestAnimationScale || options.fps < 1 ||
+        options.fps > kFastestAnimationFps) {
         error = "the scale takes 1 to " + std::to_string(kLargestAnimationScale) + " and the speed 1 to " +
                 std::to_string(kFastestAnimationFps) + " frames per second";
         return false;

@@ -36,7 +36,7 @@ bool makeAnimationFrame(const CDibImage& storyboard, const StoryboardGeometry& g
 
 struct RowAnimationOptions {
     AnimationLook look;
-    std::uint32_t fps = 10;               // 1 to kFastestAnimationFps
+    std::uint32_t fps = 10;                // 1 to kFastestAnimationFps
     std::function<void()> onFrameWritten;  // may be empty
 };
 

@@ -22,8 +22,8 @@ struct SingleUnitChoices {
     std::optional<OrientationSet> orientations;  // none chosen: every orientation with frames
     std::optional<CellSize> cellSize;            // none chosen: the largest frame's size
     ColourReplacement replacement;
-    bool firstIsOne = false;                     // both sources number their frames from 1
-    std::optional<std::string> outputPath;       // none chosen: beside the orientation folders
+    bool firstIsOne = false;                // both sources number their frames from 1
+    std::optional<std::string> outputPath;  // none chosen: beside the orientation folders
 };
 
 // What the background's folders held when they were last looked at.

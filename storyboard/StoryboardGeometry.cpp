@@ -14,8 +14,8 @@ bool allocateStoryboard(const StoryboardGeometry& geometry, CDibImage& picture, 
         picture.Allocate(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), 24, FORMAT_BMP) ==
             nullptr) {
         picture.Release();
-        error = "Can't allocate memory for a storyboard of " + std::to_string(width) + " x " +
-                std::to_string(height) + " pixels";
+        error = "Can't allocate memory for a storyboard of " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels";
         return false;
     }
     // Allocate hands out zeroed storage: every pixel is already black.

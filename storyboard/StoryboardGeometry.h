@@ -14,12 +14,8 @@ struct StoryboardGeometry {
     std::uint32_t columns = 0;     // F, one per frame
     std::uint32_t rows = 0;        // R, one per orientation
 
-    constexpr std::uint64_t pictureWidth() const {
-        return std::uint64_t{columns} * (std::uint64_t{cellWidth} + 1) + 1;
-    }
-    constexpr std::uint64_t pictureHeight() const {
-        return std::uint64_t{rows} * (std::uint64_t{cellHeight} + 1) + 1;
-    }
+    constexpr std::uint64_t pictureWidth() const { return std::uint64_t{columns} * (std::uint64_t{cellWidth} + 1) + 1; }
+    constexpr std::uint64_t pictureHeight() const { return std::uint64_t{rows} * (std::uint64_t{cellHeight} + 1) + 1; }
     // Leftmost pixel column of cell column `column`.
     constexpr std::uint64_t cellLeft(std::uint32_t column) const {
         return std::uint64_t{column} * (std::uint64_t{cellWidth} + 1) + 1;

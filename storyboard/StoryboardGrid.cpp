@@ -100,7 +100,8 @@ std::optional<GridReading> readStoryboardGrid(const CDibImage& picture, const Gr
         const FullLines lines = findFullLines(picture, separator);
         const auto columns = across ? across : axisFromLines(lines.columns, UINT32_MAX);
         const auto rows = down ? down : axisFromLines(lines.rows, kMostStoryboardRows);
-        if (columns && rows) return GridReading{{columns->cell, rows->cell, columns->count, rows->count}, separator, true};
+        if (columns && rows)
+            return GridReading{{columns->cell, rows->cell, columns->count, rows->count}, separator, true};
     }
     error = "a picture of " + size +
             " pixels shows no grid of black or magenta separator lines; give the grid (cell size or frame count)";
@@ -110,7 +111,8 @@ std::optional<GridReading> readStoryboardGrid(const CDibImage& picture, const Gr
 std::optional<std::vector<Orientation>> rowOrientations(std::uint32_t rows, const std::vector<Orientation>& named,
                                                         std::string& error) {
     if (named.empty()) {
-        if (rows == kOrientationCount) return std::vector<Orientation>(kStoryboardOrder.begin(), kStoryboardOrder.end());
+        if (rows == kOrientationCount)
+            return std::vector<Orientation>(kStoryboardOrder.begin(), kStoryboardOrder.end());
         error = "the storyboard has " + std::to_string(rows) + (rows == 1 ? " row" : " rows") +
                 ", not eight; name its orientations from the top (for example SW,E,W)";
         return std::nullopt;
@@ -134,8 +136,8 @@ std::optional<std::vector<Orientation>> rowOrientations(std::uint32_t rows, cons
 bool cutCell(const CDibImage& picture, const StoryboardGeometry& geometry, std::uint32_t column,
              std::uint32_t rowFromTop, CDibImage& cell) {
     if (column >= geometry.columns || rowFromTop >= geometry.rows ||
-        cell.Allocate(static_cast<std::int32_t>(geometry.cellWidth), static_cast<std::int32_t>(geometry.cellHeight),
-                      24, FORMAT_BMP) == nullptr) {
+        cell.Allocate(static_cast<std::int32_t>(geometry.cellWidth), static_cast<std::int32_t>(geometry.cellHeight), 24,
+                      FORMAT_BMP) == nullptr) {
         return false;
     }
     const std::int64_t left = static_cast<std::int64_t>(geometry.cellLeft(column));

@@ -26,8 +26,8 @@ struct GridHint {
 
 struct GridReading {
     StoryboardGeometry geometry;
-    Colour separator = 0;       // colour of the lines that were seen (black or magenta)
-    bool linesSeen = false;     // false when the grid came only from the hint
+    Colour separator = 0;    // colour of the lines that were seen (black or magenta)
+    bool linesSeen = false;  // false when the grid came only from the hint
 };
 
 // The grid of `picture`. Lines count as separators when they run the whole length of the

@@ -130,7 +130,7 @@ Tint Ocean(int x, int y) {
     const double swell = Wave(x, y, 6, 14, warp);
     c = Lighter(c, swell * 8);
     if (swell > 0.9) c = Mix(c, {96, 148, 206}, (swell - 0.9) * 6);  // crests
-    if (Random(x, y, 53) > 0.996) c = Mix(c, {220, 236, 250}, 0.6);   // glints
+    if (Random(x, y, 53) > 0.996) c = Mix(c, {220, 236, 250}, 0.6);  // glints
     return Lighter(c, (Random(x, y, 54) - 0.5) * 8);
 }
 

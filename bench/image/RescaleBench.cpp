@@ -23,7 +23,8 @@ void DrawFrame(CDibImage& frame) {
             if (frame.head.biClrUsed != 0) {
                 frame.SetPixelIndex(x, y, v);
             } else {
-                frame.SetPixelColour(x, y, korvane::MakeColour(v, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)));
+                frame.SetPixelColour(
+                    x, y, korvane::MakeColour(v, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)));
             }
         }
     }

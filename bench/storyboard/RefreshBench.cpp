@@ -23,9 +23,7 @@ struct Units {
     fs::path root = fs::temp_directory_path() / ("korvane-bench-refresh-" + std::to_string(::getpid()));
     bool ready = false;
 
-    Units() {
-        ready = samples::writeSingleUnitSamples(root.string()) && writeLargeUnit();
-    }
+    Units() { ready = samples::writeSingleUnitSamples(root.string()) && writeLargeUnit(); }
     ~Units() {
         std::error_code ec;
         fs::remove_all(root, ec);
@@ -38,9 +36,12 @@ struct Units {
                 CDibImage frame(240, 240, 24, FORMAT_BMP);
                 for (int y = 0; y < 240; ++y)
                     for (int x = 0; x < 240; ++x)
-                        frame.SetPixelColour(x, y, (x - 120) * (x - 120) + (y - 120) * (y - 120) < 90 * 90
-                                                       ? MakeColour(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(i * 16))
-                                                       : kMagenta);
+                        frame.SetPixelColour(
+                            x, y,
+                            (x - 120) * (x - 120) + (y - 120) * (y - 120) < 90 * 90
+                                ? MakeColour(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                                             static_cast<std::uint8_t>(i * 16))
+                                : kMagenta);
                 if (!frame.Save((folder / ("Knight" + paddedNumber(i, 4) + ".bmp")).c_str(), FORMAT_BMP)) return false;
             }
         }

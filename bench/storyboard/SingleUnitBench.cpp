@@ -75,7 +75,8 @@ void BM_BuildSampleStoryboard(benchmark::State& state) {
     if (!sample.ready) return state.SkipWithError("the sample unit could not be written");
     SingleUnitBuildRequest request = SampleRequest(sample);
     if (state.range(0) > 0) {
-        request.finalSize = CellSize{static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1))};
+        request.finalSize = CellSize{static_cast<std::int32_t>(state.range(0)),
+                                     static_cast<std::int32_t>(state.range(1))};
     }
     request.outputPath = (sample.root / "Spearman.bmp").string();
     for (auto _ : state) {

@@ -45,7 +45,8 @@ public:
         for (Orientation o : kStoryboardOrder) {
             fs::create_directories(root_ / orientationName(o));
             for (std::int32_t i = 0; i < shape.frames; ++i) {
-                const Colour body = MakeColour(static_cast<std::uint8_t>(pick(255)), static_cast<std::uint8_t>(pick(255)),
+                const Colour body = MakeColour(static_cast<std::uint8_t>(pick(255)),
+                                               static_cast<std::uint8_t>(pick(255)),
                                                static_cast<std::uint8_t>(pick(255)));
                 const std::int32_t x0 = pick(shape.width / 3 - 1), y0 = pick(shape.height / 3 - 1);
                 FillRect(frame, 0, 0, shape.width, shape.height, kMagenta);

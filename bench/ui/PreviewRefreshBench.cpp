@@ -56,7 +56,8 @@ struct SixFigureDialog {
         Control<QRadioButton>(*dialog, Id::kFormationRadio[0])->click();
         const char* figures[] = {"Spearman", "BannerBearer", "Spearman", "Archer", "Archer", "Archer"};
         for (int k = 0; k < kMaxFigures; ++k) {
-            services.files.push_back(QString::fromStdString((folder / "figures" / (std::string(figures[k]) + ".pcx")).string()));
+            services.files.push_back(
+                QString::fromStdString((folder / "figures" / (std::string(figures[k]) + ".pcx")).string()));
             Control<QPushButton>(*dialog, Id::kFigureRows[k].browse)->click();
             Control<CEditNumeric>(*dialog, Id::kFigureRows[k].delay)->SetValue(k % 5);
             Control<CEditNumeric>(*dialog, Id::kFigureRows[k].move)->SetValue(1);

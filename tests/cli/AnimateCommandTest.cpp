@@ -38,7 +38,8 @@ protected:
 TEST_F(AnimateCommand, WritesTheNamedRowAndSaysWhenColoursWereReduced) {
     // Two rows: they are named from the top, as for split.
     const fs::path out = scratch.path() / "walk.gif";
-    CommandRun run = Run(Quoted(storyboard) + " --orientations SW,E --orientation sw --fps 5 --scale 2 -o " + Quoted(out));
+    CommandRun run = Run(Quoted(storyboard) + " --orientations SW,E --orientation sw --fps 5 --scale 2 -o " +
+                         Quoted(out));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.output, "3 frames of SW written to " + out.string() + "\n");

@@ -27,7 +27,9 @@ TEST(LegionCommand, ConvertsUpperCaseSheetsAndExitsOneWhenASheetIsSkipped) {
     const std::string sheets = dir / "sheets";
     fs::create_directories(sheets);
     CDibImage sheet;
-    drawPicture(sheet, 6, 24, [](int x, int y) { return MakeColour(static_cast<std::uint8_t>(x + 1), 2, static_cast<std::uint8_t>(y)); });
+    drawPicture(sheet, 6, 24, [](int x, int y) {
+        return MakeColour(static_cast<std::uint8_t>(x + 1), 2, static_cast<std::uint8_t>(y));
+    });
     ASSERT_TRUE(sheet.Save((sheets + "/A.PCX").c_str(), FORMAT_PCX));
 
     CommandRun run = runCli(dir, "legion " + ShellQuote(sheets + "/A.PCX"));  // a file stands for its folder
@@ -86,7 +88,8 @@ TEST(ConquestCommand, RangesFollowTheFrameCountAndTheStoryboardIsWritten) {
         const CommandRun run = runCli(dir, "conquest " + set + " " + c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.errors;
     }
-    const CommandRun run = runCli(dir, "conquest " + ShellQuote(dir / "set/00004.bmp") + " --kind infantry --reduction 0");
+    const CommandRun run = runCli(dir,
+                                  "conquest " + ShellQuote(dir / "set/00004.bmp") + " --kind infantry --reduction 0");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_TRUE(contains(run.output, "_Storyboard.bmp (2 columns of 120x160)")) << run.output;
     CDibImage storyboard((dir / "set/_Storyboard.bmp").c_str(), FORMAT_BMP);

@@ -16,7 +16,9 @@ CommandRun RunCli(const ScratchFolder& dir, const std::string& arguments) {
     return RunCommand(KORVANE_CLI_PATH, arguments, dir.path());
 }
 
-std::string Fixture(const std::string& relative) { return ShellQuote(std::string(KORVANE_FIXTURES_DIR) + "/" + relative); }
+std::string Fixture(const std::string& relative) {
+    return ShellQuote(std::string(KORVANE_FIXTURES_DIR) + "/" + relative);
+}
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -26,7 +28,8 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 TEST(ConvertCommand, EveryFormatFromItsExtension) {
     ScratchFolder dir("convert");
     CDibImage source(9, 5, 8, FORMAT_BMP);
-    for (int i = 0; i < 256; ++i) source.SetPaletteColour(i, static_cast<std::uint8_t>(i), 0, static_cast<std::uint8_t>(255 - i));
+    for (int i = 0; i < 256; ++i)
+        source.SetPaletteColour(i, static_cast<std::uint8_t>(i), 0, static_cast<std::uint8_t>(255 - i));
     for (int y = 0; y < 5; ++y) {
         for (int x = 0; x < 9; ++x) source.SetPixelIndex(x, y, static_cast<std::uint32_t>(x * 20 + y));
     }
@@ -47,10 +50,13 @@ TEST(ConvertCommand, EveryFormatFromItsExtension) {
         }
     }
     // WBMP takes only two-colour pictures and says so.
-    const CommandRun run = RunCli(dir, "convert " + ShellQuote(bmp) + " " + ShellQuote((dir.path() / "x.wbmp").string()));
+    const CommandRun run = RunCli(dir,
+                                  "convert " + ShellQuote(bmp) + " " + ShellQuote((dir.path() / "x.wbmp").string()));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Contains(run.errors, "Can't save this image as WBMP")) << run.errors;
-    EXPECT_EQ(RunCli(dir, "convert " + Fixture("wbmp/10x2.wbmp") + " " + ShellQuote((dir.path() / "w.bmp").string())).exitCode, 0);
+    EXPECT_EQ(RunCli(dir, "convert " + Fixture("wbmp/10x2.wbmp") + " " + ShellQuote((dir.path() / "w.bmp").string()))
+                  .exitCode,
+              0);
 }
 
 TEST(ConvertCommand, FramePicksOneImageOfAnAnimationOrIcon) {

@@ -10,12 +10,12 @@
 #include "tests/support/UnitFolder.h"
 
 using namespace korvane;
-using korvane::testing::CommandRun;
-using korvane::testing::RunCommand;
 using korvane::test::GradientFrame;
 using korvane::test::SaveFrame;
 using korvane::test::SolidFrame;
 using korvane::test::UnitFolder;
+using korvane::testing::CommandRun;
+using korvane::testing::RunCommand;
 namespace fs = std::filesystem;
 
 namespace {
@@ -44,8 +44,9 @@ protected:
 }  // namespace
 
 TEST_F(SingleCommand, WritesTheStoryboardBesideTheOrientationFolders) {
-    const CommandRun run = RunCli(unit, "single " + frame + " --foreground " +
-                                     korvane::testing::ShellQuote((unit.root() / "Flag" / "SW" / "Flag0000.bmp").string()));
+    const CommandRun run = RunCli(
+        unit, "single " + frame + " --foreground " +
+                  korvane::testing::ShellQuote((unit.root() / "Flag" / "SW" / "Flag0000.bmp").string()));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
     CDibImage storyboard((unit.root() / "Foot" / "Foot.bmp").string().c_str(), FORMAT_BMP);
@@ -53,8 +54,8 @@ TEST_F(SingleCommand, WritesTheStoryboardBesideTheOrientationFolders) {
     ASSERT_EQ(storyboard.Width(), 3 * 6 + 1);
     ASSERT_EQ(storyboard.Height(), 2 * 5 + 1);
     EXPECT_EQ(storyboard.PixelColour(6 + 1 + 1, 5 + 1 + 1) & 0xFFFFFF, MakeColour(1, 1, 1));  // SW frame 1
-    EXPECT_EQ(storyboard.PixelColour(2 + 1, 6 + 1) & 0xFFFFFF, MakeColour(9, 9, 9));  // the flag, centred
-    EXPECT_EQ(storyboard.PixelColour(1, 1) & 0xFFFFFF, kMagenta);                     // E padding
+    EXPECT_EQ(storyboard.PixelColour(2 + 1, 6 + 1) & 0xFFFFFF, MakeColour(9, 9, 9));          // the flag, centred
+    EXPECT_EQ(storyboard.PixelColour(1, 1) & 0xFFFFFF, kMagenta);                             // E padding
 }
 
 // A frame path with "." and ".." steps stands for the same unit as its plain full path.
@@ -71,7 +72,7 @@ TEST_F(SingleCommand, OptionsChooseSizeRowsNumberingAndColours) {
     unit.touch("Foot/N/Foot0000.bmp");  // one stray entry: N has a count of 1
     const std::string out = korvane::testing::ShellQuote((unit.root() / "out.bmp").string());
     CommandRun run = RunCli(unit, "-q single " + frame + " -o " + out +
-                               " --size 2x3 --orientations e --replace 255,0,255:1,2,3 --first-one");
+                                      " --size 2x3 --orientations e --replace 255,0,255:1,2,3 --first-one");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(run.errors.find("All the folders do not have the same number of bitmap"), std::string::npos);
     CDibImage storyboard((unit.root() / "out.bmp").string().c_str(), FORMAT_BMP);
@@ -83,8 +84,8 @@ TEST_F(SingleCommand, OptionsChooseSizeRowsNumberingAndColours) {
 
 TEST_F(SingleCommand, UsageErrorsExitWithTwo) {
     const char* arguments[] = {
-        "--size 241x10", "--size 10", "--size -1x5",       "--replace 256,0,0:0,0,0", "--replace 1,2,3",
-        "--orientations SW,Q", "--orientations N",  // N has no frames
+        "--size 241x10",   "--size 10",           "--size -1x5",      "--replace 256,0,0:0,0,0",
+        "--replace 1,2,3", "--orientations SW,Q", "--orientations N",  // N has no frames
         "--bogus",
     };
     for (const char* extra : arguments) {
@@ -116,7 +117,8 @@ TEST_F(SingleCommand, AStoryboardThatCannotBeWrittenExitsWithOneNamingTheFile) {
     std::getline(kept, content);
     EXPECT_EQ(content, "earlier storyboard");
 
-    run = RunCli(unit, "single " + korvane::testing::ShellQuote((unit.root() / "Foot" / "SW" / "Nope0000.bmp").string()));
+    run = RunCli(unit,
+                 "single " + korvane::testing::ShellQuote((unit.root() / "Foot" / "SW" / "Nope0000.bmp").string()));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.errors.find("Nope0000.bmp"), std::string::npos);
 }

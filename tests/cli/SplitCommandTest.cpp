@@ -6,13 +6,13 @@
 #include "tests/support/UnitFolder.h"
 
 using namespace korvane;
+using korvane::test::GradientFrame;
+using korvane::test::SaveFrame;
+using korvane::test::UnitFolder;
 using korvane::testing::CommandRun;
 using korvane::testing::ReadText;
 using korvane::testing::RunCommand;
 using korvane::testing::ShellQuote;
-using korvane::test::GradientFrame;
-using korvane::test::SaveFrame;
-using korvane::test::UnitFolder;
 namespace fs = std::filesystem;
 
 namespace {
@@ -58,8 +58,8 @@ TEST_P(SplitRoundTrip, SingleOnTheSplitFoldersGivesTheStoryboardBack) {
     const fs::path storyboard = BuildWithSingle(unit, u);
     const fs::path copy = unit.root() / "Walk2.bmp";  // the title's digit is left out of the prefix
     fs::copy_file(storyboard, copy);
-    const CommandRun run = RunCli(unit, "-q split " + Quoted(copy) + " " + Quoted(unit.root() / "Out") +
-                                            u.orientationsOption);
+    const CommandRun run = RunCli(
+        unit, "-q split " + Quoted(copy) + " " + Quoted(unit.root() / "Out") + u.orientationsOption);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(run.output.find(std::to_string(u.frames * static_cast<int>(u.rows.size())) + " frames"),
               std::string::npos)
@@ -71,19 +71,19 @@ TEST_P(SplitRoundTrip, SingleOnTheSplitFoldersGivesTheStoryboardBack) {
     }
     EXPECT_FALSE(fs::exists(unit.root() / "Out" / u.rows[0] / FrameName("Walk", u.frames)));
 
-    const CommandRun rebuilt = RunCli(unit, "-q single " + Quoted(unit.root() / "Out" / u.rows[0] / FrameName("Walk", 0)));
+    const CommandRun rebuilt = RunCli(unit,
+                                      "-q single " + Quoted(unit.root() / "Out" / u.rows[0] / FrameName("Walk", 0)));
     ASSERT_EQ(rebuilt.exitCode, 0) << rebuilt.errors;
     const std::string original = ReadText(storyboard);
     ASSERT_FALSE(original.empty());
     EXPECT_TRUE(ReadText(unit.root() / "Out" / "Walk.bmp") == original);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Units, SplitRoundTrip,
-    ::testing::Values(Unit{6, 5, 3, {"SW", "S", "SE", "E", "NE", "N", "NW", "W"}, ""},
-                      Unit{7, 3, 2, {"SW", "E", "W"}, " --orientations sw,E,W"},
-                      Unit{1, 1, 4, {"N"}, " --orientations N"},
-                      Unit{9, 4, 2, {"SW", "S", "SE", "E", "NE", "N", "NW", "W"}, " --frames 2"}));
+INSTANTIATE_TEST_SUITE_P(Units, SplitRoundTrip,
+                         ::testing::Values(Unit{6, 5, 3, {"SW", "S", "SE", "E", "NE", "N", "NW", "W"}, ""},
+                                           Unit{7, 3, 2, {"SW", "E", "W"}, " --orientations sw,E,W"},
+                                           Unit{1, 1, 4, {"N"}, " --orientations N"},
+                                           Unit{9, 4, 2, {"SW", "S", "SE", "E", "NE", "N", "NW", "W"}, " --frames 2"}));
 
 TEST(SplitCommand, RefusesWhatItCannotSplitAndWritesNothing) {
     UnitFolder unit("split-refused");

@@ -28,9 +28,10 @@ std::string number5(int g) {
 }
 
 // One colour file and its mask for every direction of frames 0 .. frames - 1.
-void writeFrameSet(const ScratchFolder& dir, int frames, int width, int height,
-                   const std::function<Colour(int frame, int direction, int x, int y)>& colour,
-                   const PixelRule& mask = [](int, int) { return kWhite; }) {
+void writeFrameSet(
+    const ScratchFolder& dir, int frames, int width, int height,
+    const std::function<Colour(int frame, int direction, int x, int y)>& colour,
+    const PixelRule& mask = [](int, int) { return kWhite; }) {
     for (int g = 0; g < 9 * frames; ++g) {
         ASSERT_TRUE(writeBmp(dir / (number5(g) + ".bmp"), width, height,
                              [&](int x, int y) { return colour(g / 9, g % 9, x, y); }));
@@ -83,12 +84,10 @@ struct KindCase {
 };
 
 TEST(AmericanConquestKinds, CellSizeFollowsKindAndReduction) {
-    for (const KindCase c : {KindCase{ConquestUnitKind::Infantry, -8, 110, 147},
-                             KindCase{ConquestUnitKind::Cavalry, 0, 130, 140},
-                             KindCase{ConquestUnitKind::CavalryDeath, 10, 264, 176},
-                             KindCase{ConquestUnitKind::CavalryFlag, -50, 65, 95},
-                             KindCase{ConquestUnitKind::CavalryFlag, -100, 0, 0},
-                             KindCase{ConquestUnitKind::Infantry, 100, 240, 320}}) {
+    for (const KindCase c :
+         {KindCase{ConquestUnitKind::Infantry, -8, 110, 147}, KindCase{ConquestUnitKind::Cavalry, 0, 130, 140},
+          KindCase{ConquestUnitKind::CavalryDeath, 10, 264, 176}, KindCase{ConquestUnitKind::CavalryFlag, -50, 65, 95},
+          KindCase{ConquestUnitKind::CavalryFlag, -100, 0, 0}, KindCase{ConquestUnitKind::Infantry, 100, 240, 320}}) {
         const ConquestKindShape shape = conquestKindShape(c.kind);
         EXPECT_EQ(conquestReduced(c.reduction, shape.cellWidth), c.width);
         EXPECT_EQ(conquestReduced(c.reduction, shape.cellHeight), c.height);
@@ -190,21 +189,24 @@ TEST_P(AmericanConquestRange, FramesFillTheirColumnsInEveryRow) {
     EXPECT_TRUE(outcome.report.skipped.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AmericanConquestRange,
-    ::testing::Values(RangeCase{"all frames", 0, 8, false, false, {0, 1, 2, 3, 4, 5, 6, 7}},
-                      RangeCase{"reverse", 0, 8, false, true, {7, 6, 5, 4, 3, 2, 1, 0}},
-                      RangeCase{"half", 0, 8, true, false, {0, 2, 4, 6}},
-                      RangeCase{"half reversed", 0, 8, true, true, {6, 4, 2, 0}},
-                      RangeCase{"half of an odd range", 0, 7, true, false, {0, 2, 4}},
-                      RangeCase{"half of an odd range reversed", 0, 7, true, true, {6, 4, 2}},
-                      RangeCase{"middle of the set", 3, 5, false, false, {3, 4}},
-                      RangeCase{"middle reversed", 3, 6, false, true, {5, 4, 3}},
-                      RangeCase{"end below start", 5, 2, false, false,
-                                {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                 std::nullopt, std::nullopt}},
-                      RangeCase{"empty range", 4, 4, false, false, {}}),
-    [](const ::testing::TestParamInfo<RangeCase>& info) { return testName(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, AmericanConquestRange,
+                         ::testing::Values(RangeCase{"all frames", 0, 8, false, false, {0, 1, 2, 3, 4, 5, 6, 7}},
+                                           RangeCase{"reverse", 0, 8, false, true, {7, 6, 5, 4, 3, 2, 1, 0}},
+                                           RangeCase{"half", 0, 8, true, false, {0, 2, 4, 6}},
+                                           RangeCase{"half reversed", 0, 8, true, true, {6, 4, 2, 0}},
+                                           RangeCase{"half of an odd range", 0, 7, true, false, {0, 2, 4}},
+                                           RangeCase{"half of an odd range reversed", 0, 7, true, true, {6, 4, 2}},
+                                           RangeCase{"middle of the set", 3, 5, false, false, {3, 4}},
+                                           RangeCase{"middle reversed", 3, 6, false, true, {5, 4, 3}},
+                                           RangeCase{"end below start",
+                                                     5,
+                                                     2,
+                                                     false,
+                                                     false,
+                                                     {std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                                      std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
+                                           RangeCase{"empty range", 4, 4, false, false, {}}),
+                         [](const ::testing::TestParamInfo<RangeCase>& info) { return testName(info.param.what); });
 
 TEST(AmericanConquestStoryboard, CellsStayMagentaAndSeparatorsBlack) {
     ScratchFolder dir("conquest-separators");
@@ -241,7 +243,8 @@ TEST(AmericanConquestStoryboard, KindCutsTheFrameAndTheMaskTakesTheColourRectang
     // Cavalry cuts 60 at the left and 60 at the top: a 64 x 66 frame keeps 4 x 6 pixels.
     for (int g = 0; g < 9; ++g) {
         ASSERT_TRUE(writeBmp(dir / (number5(g) + ".bmp"), 64, 66, [&](int x, int y) {
-            return MakeColour(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y + 1), static_cast<std::uint8_t>(g + 1));
+            return MakeColour(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y + 1),
+                              static_cast<std::uint8_t>(g + 1));
         }));
         // A larger mask: cut with the colour file's rectangle, its pixel (60, 4) is the
         // frame's bottom-left pixel (rows 60 .. 65 from the top of a 70-pixel mask).
@@ -300,8 +303,8 @@ TEST(AmericanConquestStoryboard, FramesLargerThanTheirCellRunOverTheSeparators) 
     // copy starts at x = 1 and its columns from x = 8 on fall outside the picture.
     for (int q = 0; q < 20; ++q) {
         for (int s = 0; s < 7; ++s) {
-            EXPECT_EQ(rgbOf(storyboard, 1 + s, 27 - 20 + q), MakeColour(static_cast<std::uint8_t>(s + 1),
-                                                                      static_cast<std::uint8_t>(q + 1), 9))
+            EXPECT_EQ(rgbOf(storyboard, 1 + s, 27 - 20 + q),
+                      MakeColour(static_cast<std::uint8_t>(s + 1), static_cast<std::uint8_t>(q + 1), 9))
                 << s << "," << q;
         }
     }

@@ -155,8 +155,8 @@ void expectConvertedFrame(const std::string& path, Orientation source, int index
     for (int j = 0; j < kFinal; ++j) {
         for (int i = 0; i < kFinal; ++i) {
             const int column = mirrored ? kFinal - 1 - i : i;
-            const Colour expected =
-                positionColour(static_cast<int>(m.x) + column, static_cast<int>(m.y) - kFinal + j, tagOf(source) + index);
+            const Colour expected = positionColour(static_cast<int>(m.x) + column, static_cast<int>(m.y) - kFinal + j,
+                                                   tagOf(source) + index);
             ASSERT_EQ(rgbOf(frame, i, j), expected) << path << " " << i << "," << j;
         }
     }
@@ -172,8 +172,8 @@ TEST(CossacksConversion, WritesFiveOrientationsAndThreeMirrorsAndSkipsWhatItCann
     ASSERT_TRUE(writeSource(unit + "/s/KNIGHT0001.BMP", Orientation::S, 1));
     for (Orientation o : {Orientation::SW, Orientation::W, Orientation::NW}) {
         for (int index = 0; index < 2; ++index) {
-            ASSERT_TRUE(writeSource(unit + "/" + orientationName(o) + "/Knight000" + std::to_string(index) + ".bmp",
-                                    o, index, !(o == Orientation::NW && index == 1)));
+            ASSERT_TRUE(writeSource(unit + "/" + orientationName(o) + "/Knight000" + std::to_string(index) + ".bmp", o,
+                                    index, !(o == Orientation::NW && index == 1)));
         }
     }
     ASSERT_TRUE(writeSource(unit + "/N/Knight0000.bmp", Orientation::N, 0));  // frame 1 is missing
@@ -205,10 +205,10 @@ TEST(CossacksConversion, WritesFiveOrientationsAndThreeMirrorsAndSkipsWhatItCann
         Orientation source;
         bool mirrored;
     };
-    const Written expectations[] = {{"S", Orientation::S, false},   {"SW", Orientation::SW, false},
-                                    {"SE", Orientation::SW, true},  {"W", Orientation::W, false},
-                                    {"E", Orientation::W, true},    {"NW", Orientation::NW, false},
-                                    {"NE", Orientation::NW, true},  {"N", Orientation::N, false}};
+    const Written expectations[] = {{"S", Orientation::S, false},  {"SW", Orientation::SW, false},
+                                    {"SE", Orientation::SW, true}, {"W", Orientation::W, false},
+                                    {"E", Orientation::W, true},   {"NW", Orientation::NW, false},
+                                    {"NE", Orientation::NW, true}, {"N", Orientation::N, false}};
     std::size_t files = 0;
     for (const Written& w : expectations) {
         for (int index = 0; index < 2; ++index) {

@@ -153,11 +153,10 @@ TEST(LegionGoldBatch, ConvertsEverySheetAndReportsEachOneSkipped) {
     std::ofstream(dir / "A.bmp") << "an older storyboard";
 
     std::size_t lastDone = 0, lastTotal = 0;
-    const ConversionReport report =
-        convertLegionGoldBatch({dir.folder()}, [&](std::size_t done, std::size_t total) {
-            lastDone = done;
-            lastTotal = total;
-        });
+    const ConversionReport report = convertLegionGoldBatch({dir.folder()}, [&](std::size_t done, std::size_t total) {
+        lastDone = done;
+        lastTotal = total;
+    });
     EXPECT_EQ(lastDone, 5u);
     EXPECT_EQ(lastTotal, 5u);
     EXPECT_EQ(report.written, (std::vector<std::string>{dir / "A.bmp", dir / "b.bmp"}));

@@ -16,11 +16,13 @@ struct PlacementCase {
 
 TEST(FormationCatalogue, PlacesFiguresByTheirMultiplesOfTheSpreadingUnits) {
     const PlacementCase cases[] = {
-        {Formation::TwoLinesOfThree, Spreading::Normal, Spreading::Normal,
-         {-27, 0, 27, -27, 0, 27}, {-21, -21, -21, 21, 21, 21}},
+        {Formation::TwoLinesOfThree,
+         Spreading::Normal,
+         Spreading::Normal,
+         {-27, 0, 27, -27, 0, 27},
+         {-21, -21, -21, 21, 21, 21}},
         {Formation::OneLineOfFour, Spreading::Far, Spreading::Tight, {-75, -25, 25, 75}, {0, 0, 0, 0}},
-        {Formation::Column, Spreading::Normal, Spreading::Tight, {-15, 15, -15, 15, -15, 15},
-         {-20, -20, 0, 0, 20, 20}},
+        {Formation::Column, Spreading::Normal, Spreading::Tight, {-15, 15, -15, 15, -15, 15}, {-20, -20, 0, 0, 20, 20}},
         {Formation::WedgeOfFive, Spreading::Spread, Spreading::Far, {-20, 20, -40, 0, 40}, {-30, -30, 30, 30, 30}},
         {Formation::RBinome, Spreading::Normal, Spreading::Normal, {-12, 12}, {-12, 12}},
         {Formation::LBinome, Spreading::Normal, Spreading::Normal, {12, -12}, {-12, 12}},

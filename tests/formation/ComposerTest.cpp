@@ -127,17 +127,23 @@ TEST(FormationComposer, AFigurePushedOutOfItsCellIsCutAtTheEdge) {
 TEST(FormationComposer, ShadowsComeFirstAndTakeFigureOnesPalette) {
     // Both figures on one spot: the exchange rule draws figure 2 first.
     CDibImage one, two;
-    makeSheet(one, kW, kH, kFrames, [](int, int, int x, int y) -> std::uint8_t {
-        if (x == 1 && y == 1) return 245;
-        if (x == 2 && y == 2) return 20;
-        return 255;
-    }, 0);
-    makeSheet(two, kW, kH, kFrames, [](int, int, int x, int y) -> std::uint8_t {
-        if (x == 1 && y == 1) return 30;
-        if (x == 3 && y == 3) return 246;
-        if (x == 2 && y == 2) return 40;
-        return 255;
-    }, 99);
+    makeSheet(
+        one, kW, kH, kFrames,
+        [](int, int, int x, int y) -> std::uint8_t {
+            if (x == 1 && y == 1) return 245;
+            if (x == 2 && y == 2) return 20;
+            return 255;
+        },
+        0);
+    makeSheet(
+        two, kW, kH, kFrames,
+        [](int, int, int x, int y) -> std::uint8_t {
+            if (x == 1 && y == 1) return 30;
+            if (x == 3 && y == 3) return 246;
+            if (x == 2 && y == 2) return 40;
+            return 255;
+        },
+        99);
     CompositionSettings s = aloneWith(one);
     s.figureCount = 2;
     s.figures[1] = s.figures[0];
@@ -167,8 +173,7 @@ TEST(FormationComposer, ShadowsComeFirstAndTakeFigureOnesPalette) {
 
 TEST(FormationComposer, SizeZeroLeavesOnlyMagentaAndTwoHundredDoublesEveryPixel) {
     CDibImage sheet;
-    makeSheet(sheet, kW, kH, kFrames,
-              [](int, int, int x, int y) { return static_cast<std::uint8_t>(1 + x + kW * y); });
+    makeSheet(sheet, kW, kH, kFrames, [](int, int, int x, int y) { return static_cast<std::uint8_t>(1 + x + kW * y); });
     CompositionSettings s = aloneWith(sheet);
     CFormationComposer composer;
     CDibImage out;
@@ -223,7 +228,11 @@ TEST(FormationComposer, ProgressStepsOncePerFigurePassAndView) {
     s.figureCount = 3;
     s.figures[1] = s.figures[2] = s.figures[0];
     int resets = 0, steps = 0;
-    const CompositionProgress progress{[&] { ++resets; steps = 0; }, [&] { ++steps; }};
+    const CompositionProgress progress{[&] {
+                                           ++resets;
+                                           steps = 0;
+                                       },
+                                       [&] { ++steps; }};
     CFormationComposer composer;
     CDibImage out;
     ASSERT_TRUE(composer.buildStoryboard(s, progress, out));
@@ -286,9 +295,8 @@ TEST(FormationComposer, ReportsAStoryboardItCannotWrite) {
     korvane::testing::ScratchFolder dir("composer-full");
     s.outputPath = (dir / "unit.bmp").string();
     { std::ofstream(s.outputPath) << "earlier storyboard"; }
-    const std::string error = korvane::testing::WithFileSizeLimit(0, [&] {
-        return composer.composeStoryboard(s, {}) ? std::string("written") : composer.lastError();
-    });
+    const std::string error = korvane::testing::WithFileSizeLimit(
+        0, [&] { return composer.composeStoryboard(s, {}) ? std::string("written") : composer.lastError(); });
     EXPECT_EQ(error, "cannot write " + s.outputPath + ": cannot write BMP data: File too large");
     std::ifstream kept(s.outputPath);
     std::string content;

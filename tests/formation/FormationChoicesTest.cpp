@@ -110,11 +110,10 @@ TEST(PreviewPicture, AFrameOf96By80LiesAt72And80InsideItsOutline) {
     };
     const Probe probes[] = {
         {72, 80, body},   {167, 159, body}, {77, 100, grey},  // magenta lets the background through
-        {71, 79, green},  {168, 79, green}, {71, 160, green}, {168, 160, green}, {120, 79, green}, {71, 120, green},
-        {70, 120, grey},  {169, 120, grey}, {120, 78, grey},  {120, 161, grey},
+        {71, 79, green},  {168, 79, green}, {71, 160, green}, {168, 160, green}, {120, 79, green},
+        {71, 120, green}, {70, 120, grey},  {169, 120, grey}, {120, 78, grey},   {120, 161, grey},
     };
-    for (const Probe& p : probes)
-        EXPECT_EQ(preview.PixelColour(p.x, p.y) & 0xFFFFFF, p.colour) << p.x << ", " << p.y;
+    for (const Probe& p : probes) EXPECT_EQ(preview.PixelColour(p.x, p.y) & 0xFFFFFF, p.colour) << p.x << ", " << p.y;
 }
 
 TEST(PreviewPicture, AnEmptyCellLaysNothingButItsOutline) {

@@ -30,9 +30,8 @@ TEST(FigureProjection, TurnsTheFormationAndStretchesTheTurnedPlane) {
         int x, y, view, sx, sy;
     };
     const Case cases[] = {
-        {0, -21, 0, 0, -17},  {0, -21, 1, 19, -11}, {0, -21, 2, 29, 0},   {0, -21, 4, 0, 17},
-        {0, -21, 6, -29, 0},  {-27, -21, 0, -37, -17}, {27, 21, 0, 37, 17}, {0, 0, 3, 0, 0},
-        {10, 0, 2, 0, 8},     {-10, 0, 2, 0, -8},
+        {0, -21, 0, 0, -17},     {0, -21, 1, 19, -11}, {0, -21, 2, 29, 0}, {0, -21, 4, 0, 17}, {0, -21, 6, -29, 0},
+        {-27, -21, 0, -37, -17}, {27, 21, 0, 37, 17},  {0, 0, 3, 0, 0},    {10, 0, 2, 0, 8},   {-10, 0, 2, 0, -8},
     };
     for (const auto& c : cases) {
         const ScreenOffset o = CFormationComposer::projectFigure(figureAt(c.x, c.y), c.view, 0);
@@ -44,18 +43,18 @@ TEST(FigureProjection, TurnsTheFormationAndStretchesTheTurnedPlane) {
 TEST(FigureProjection, WalkingMovesTheFigureTowardsItsOrientation) {
     FigureSettings f = figureAt(0, 0);
     f.move = 3;
-    f.orientation = 4;  // N: towards the back, up on the screen in the S view
+    f.orientation = 4;                                            // N: towards the back, up on the screen in the S view
     EXPECT_EQ(CFormationComposer::projectFigure(f, 0, 4).y, 10);  // 12 x 5/6
-    f.orientation = 0;  // S
+    f.orientation = 0;                                            // S
     EXPECT_EQ(CFormationComposer::projectFigure(f, 0, 4).y, -10);
-    f.orientation = 2;  // E, to the right
+    f.orientation = 2;                                            // E, to the right
     EXPECT_EQ(CFormationComposer::projectFigure(f, 0, 4).x, 16);  // trunc(12 x 1.4)
-    f.orientation = 6;  // W
+    f.orientation = 6;                                            // W
     EXPECT_EQ(CFormationComposer::projectFigure(f, 0, 4).x, -16);
     f.orientation = 1;  // SE: q = 12 / sqrt 2 in both axes, R = 12 at -45 degrees
     const ScreenOffset se = CFormationComposer::projectFigure(f, 0, 4);
-    EXPECT_EQ(se.x, 11);   // trunc(trunc(8.485) x 1.4)
-    EXPECT_EQ(se.y, -6);   // trunc(-8 x 5/6)
+    EXPECT_EQ(se.x, 11);  // trunc(trunc(8.485) x 1.4)
+    EXPECT_EQ(se.y, -6);  // trunc(-8 x 5/6)
     EXPECT_EQ(CFormationComposer::projectFigure(f, 0, 0).x, 0) << "no steps, no walk";
 }
 
@@ -135,8 +134,8 @@ TEST(FigureTurning, RightAndLeftTurnsPassEveryDirectionBeforeWalking) {
         f.orientation = c.orientation;
         for (std::size_t t = 0; t < c.facing.size(); ++t) {
             const FigureFrameState st = CFormationComposer::figureFrameState(f, 15, 0, static_cast<int>(t));
-            EXPECT_EQ(st.facing, c.facing[t]) << "turn " << static_cast<int>(c.turn) << " to " << c.orientation
-                                              << ", frame " << t;
+            EXPECT_EQ(st.facing, c.facing[t])
+                << "turn " << static_cast<int>(c.turn) << " to " << c.orientation << ", frame " << t;
             EXPECT_EQ(st.steps, c.steps[t]) << "frame " << t;
         }
     }

@@ -49,8 +49,9 @@ void randomPicture(std::mt19937& rng, CDibImage& picture, int w, int h, int fram
     // Sometimes smaller than figure 1's grid, so that reads fall outside.
     const int cw = kind == 2 ? std::max(1, w / 2) : w;
     const int rows = kind == 3 ? 3 : 8;
-    test::makeSheet(picture, cw, h, frames, [&](int, int, int, int) { return randomIndex(rng); },
-                    static_cast<std::uint8_t>(pick(rng, 0, 255)));
+    test::makeSheet(
+        picture, cw, h, frames, [&](int, int, int, int) { return randomIndex(rng); },
+        static_cast<std::uint8_t>(pick(rng, 0, 255)));
     if (rows != 8) {
         CDibImage cut;
         picture.CutOut(0, 0, picture.Width(), rows * (h + 1) + 1, &cut);
@@ -71,8 +72,9 @@ void randomCase(std::mt19937& rng, RandomCase& c) {
     for (int k = 0; k < s.figureCount; ++k) {
         c.pictures[k] = std::make_unique<CDibImage>();
         if (k == 0) {
-            test::makeSheet(*c.pictures[k], w, h, s.frameCount, [&](int, int, int, int) { return randomIndex(rng); },
-                            static_cast<std::uint8_t>(pick(rng, 0, 255)));
+            test::makeSheet(
+                *c.pictures[k], w, h, s.frameCount, [&](int, int, int, int) { return randomIndex(rng); },
+                static_cast<std::uint8_t>(pick(rng, 0, 255)));
         } else {
             randomPicture(rng, *c.pictures[k], w, h, s.frameCount);
         }

@@ -42,8 +42,8 @@ struct BmpFile {
     std::uint32_t compression = 0;
     std::uint32_t clrUsed = 0;
     std::int32_t pelsX = 3780, pelsY = 3780;  // 96 dpi
-    std::vector<std::uint32_t> masks;          // inside headers of 52+ bytes, after a 40-byte one
-    Bytes palette;                             // raw entries, 3 or 4 bytes each
+    std::vector<std::uint32_t> masks;         // inside headers of 52+ bytes, after a 40-byte one
+    Bytes palette;                            // raw entries, 3 or 4 bytes each
     Bytes pixels;
     bool fileHeader = true;
     std::int64_t offBitsOverride = -1;
@@ -225,15 +225,35 @@ TEST(BmpDecode, SixteenBitMasksFromEveryPlace) {
     const Bytes pixels = Sixteen({0x7FFF, 0xF800});
     const MaskCase cases[] = {
         {"default 5-5-5", 40, 0, {}, MakeColour(248, 248, 248), MakeColour(240, 0, 0)},
-        {"5-6-5 after a 40-byte header", 40, 3, {0xF800, 0x07E0, 0x001F}, MakeColour(120, 252, 248),
+        {"5-6-5 after a 40-byte header",
+         40,
+         3,
+         {0xF800, 0x07E0, 0x001F},
+         MakeColour(120, 252, 248),
          MakeColour(248, 0, 0)},
-        {"5-6-5 inside a V4 header", 108, 3, {0xF800, 0x07E0, 0x001F}, MakeColour(120, 252, 248),
+        {"5-6-5 inside a V4 header",
+         108,
+         3,
+         {0xF800, 0x07E0, 0x001F},
+         MakeColour(120, 252, 248),
          MakeColour(248, 0, 0)},
-        {"5-6-5 inside a V5 header", 124, 3, {0xF800, 0x07E0, 0x001F}, MakeColour(120, 252, 248),
+        {"5-6-5 inside a V5 header",
+         124,
+         3,
+         {0xF800, 0x07E0, 0x001F},
+         MakeColour(120, 252, 248),
          MakeColour(248, 0, 0)},
-        {"V5 header without bit fields ignores its masks", 124, 0, {0xF800, 0x07E0, 0x001F},
-         MakeColour(248, 248, 248), MakeColour(240, 0, 0)},
-        {"4-4-4 inside a 52-byte header", 52, 3, {0x0F00, 0x00F0, 0x000F}, MakeColour(240, 240, 240),
+        {"V5 header without bit fields ignores its masks",
+         124,
+         0,
+         {0xF800, 0x07E0, 0x001F},
+         MakeColour(248, 248, 248),
+         MakeColour(240, 0, 0)},
+        {"4-4-4 inside a 52-byte header",
+         52,
+         3,
+         {0x0F00, 0x00F0, 0x000F},
+         MakeColour(240, 240, 240),
          MakeColour(128, 0, 0)},
     };
     ExpectTwoPixelsPerMaskCase(16, pixels, cases);
@@ -242,7 +262,10 @@ TEST(BmpDecode, SixteenBitMasksFromEveryPlace) {
 // Masks no sane writer uses still give defined bytes (the sanitizer build checks the shifts).
 TEST(BmpDecode, OddSixteenBitMasksStayDefined) {
     const std::vector<std::uint32_t> odd[] = {
-        {0, 0, 0}, {0xFFFFFFFF, 0x80000000, 0x00000001}, {0xF00F, 0x0FF0, 0x0001}, {0xFFFF0000, 0x10000, 0x8000},
+        {0, 0, 0},
+        {0xFFFFFFFF, 0x80000000, 0x00000001},
+        {0xF00F, 0x0FF0, 0x0001},
+        {0xFFFF0000, 0x10000, 0x8000},
     };
     for (const auto& masks : odd) {
         BmpFile file;
@@ -293,13 +316,29 @@ TEST(BmpDecode, ThirtyTwoBitDropsTheFourthByteOrFollowsItsMasks) {
     const Bytes pixels = {0x10, 0x20, 0x30, 0x40, 0xAA, 0xBB, 0xCC, 0xDD};
     const MaskCase cases[] = {
         {"plain", 40, 0, {}, MakeColour(0x30, 0x20, 0x10), MakeColour(0xCC, 0xBB, 0xAA)},
-        {"usual masks after the header", 40, 3, {0xFF0000, 0xFF00, 0xFF}, MakeColour(0x30, 0x20, 0x10),
+        {"usual masks after the header",
+         40,
+         3,
+         {0xFF0000, 0xFF00, 0xFF},
+         MakeColour(0x30, 0x20, 0x10),
          MakeColour(0xCC, 0xBB, 0xAA)},
-        {"swapped red and blue in a V5 header", 124, 3, {0xFF, 0xFF00, 0xFF0000}, MakeColour(0x10, 0x20, 0x30),
+        {"swapped red and blue in a V5 header",
+         124,
+         3,
+         {0xFF, 0xFF00, 0xFF0000},
+         MakeColour(0x10, 0x20, 0x30),
          MakeColour(0xAA, 0xBB, 0xCC)},
-        {"top bytes in a V4 header", 108, 3, {0xFF000000, 0xFF0000, 0xFF00}, MakeColour(0x40, 0x30, 0x20),
+        {"top bytes in a V4 header",
+         108,
+         3,
+         {0xFF000000, 0xFF0000, 0xFF00},
+         MakeColour(0x40, 0x30, 0x20),
          MakeColour(0xDD, 0xCC, 0xBB)},
-        {"10-10-10", 56, 3, {0x3FF00000, 0x000FFC00, 0x000003FF}, MakeColour(0x00, 0x02, 0x04),
+        {"10-10-10",
+         56,
+         3,
+         {0x3FF00000, 0x000FFC00, 0x000003FF},
+         MakeColour(0x00, 0x02, 0x04),
          MakeColour(0x77, 0xCB, 0xEA)},
     };
     ExpectTwoPixelsPerMaskCase(32, pixels, cases);
@@ -331,14 +370,23 @@ TEST(BmpDecode, RunLengthStreams) {
         std::vector<int> expected;  // indexes, row 0 first
     } cases[] = {
         {"RLE8 runs and end of line", 8, 1, 4, 2, {3, 5, 0, 0, 2, 7, 0, 1}, {5, 5, 5, 0, 7, 7, 0, 0}},
-        {"RLE8 absolute run with padding, delta", 8, 1, 4, 2, {0, 3, 1, 2, 3, 0, 0, 2, 0, 1, 1, 9, 0, 1},
+        {"RLE8 absolute run with padding, delta",
+         8,
+         1,
+         4,
+         2,
+         {0, 3, 1, 2, 3, 0, 0, 2, 0, 1, 1, 9, 0, 1},
          {1, 2, 3, 0, 0, 0, 0, 9}},
         {"RLE8 run into the padding and the next row", 8, 1, 2, 2, {6, 4, 0, 1}, {4, 4, 4, 4}},
         {"RLE4 run starts with the high nibble", 4, 2, 4, 1, {3, 0xAB, 0, 1}, {0xA, 0xB, 0xA, 0}},
-        {"RLE4 run at an odd column keeps the other nibble", 4, 2, 4, 1, {1, 0x70, 2, 0xCD, 0, 1},
-         {7, 0xC, 0xD, 0}},
+        {"RLE4 run at an odd column keeps the other nibble", 4, 2, 4, 1, {1, 0x70, 2, 0xCD, 0, 1}, {7, 0xC, 0xD, 0}},
         {"RLE4 absolute run with padding", 4, 2, 6, 1, {0, 5, 0x12, 0x34, 0x50, 0, 0, 1}, {1, 2, 3, 4, 5, 0}},
-        {"RLE4 delta and end of line", 4, 2, 3, 3, {0, 2, 1, 1, 1, 0xF0, 0, 0, 2, 0x90, 0, 1},
+        {"RLE4 delta and end of line",
+         4,
+         2,
+         3,
+         3,
+         {0, 2, 1, 1, 1, 0xF0, 0, 0, 2, 0x90, 0, 1},
          {0, 0, 0, 0, 0xF, 0, 9, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -362,13 +410,13 @@ TEST(BmpDecode, RunLengthStreams) {
 // end-of-bitmap code: every write stays inside the picture and the load keeps what it drew.
 TEST(BmpDecode, HostileRunLengthDataStaysInsideThePicture) {
     const Bytes hostile[] = {
-        {255, 1, 255, 2, 255, 3, 255, 4},                       // runs far past the last row
-        {0, 2, 255, 255, 5, 9, 0, 2, 255, 255, 5, 9},           // deltas off the top
-        {1, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 8},             // ends of line past the height
-        {0, 255, 1, 2, 3},                                      // absolute run cut short
-        {2, 6},                                                 // no end-of-bitmap
-        {0, 2, 3},                                              // delta cut short
-        {0},                                                    // escape cut short
+        {255, 1, 255, 2, 255, 3, 255, 4},              // runs far past the last row
+        {0, 2, 255, 255, 5, 9, 0, 2, 255, 255, 5, 9},  // deltas off the top
+        {1, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 8},    // ends of line past the height
+        {0, 255, 1, 2, 3},                             // absolute run cut short
+        {2, 6},                                        // no end-of-bitmap
+        {0, 2, 3},                                     // delta cut short
+        {0},                                           // escape cut short
     };
     for (std::uint32_t compression : {1u, 2u}) {
         for (std::uint16_t bits : {1, 4, 8}) {
@@ -696,8 +744,8 @@ TEST(BmpEncode, FileLayoutsOfEightAndTwentyFourBits) {
         std::int32_t width, height, bits;
         std::size_t fileBytes;
         std::uint32_t offBits, clrUsed, sizeImage;
-    } cases[] = {{3, 1, 8, 1082, 1078, 256, 4}, {2, 2, 24, 70, 54, 0, 16}, {9, 2, 1, 70, 62, 2, 8},
-                 {3, 1, 4, 122, 118, 16, 4}};
+    } cases[] = {
+        {3, 1, 8, 1082, 1078, 256, 4}, {2, 2, 24, 70, 54, 0, 16}, {9, 2, 1, 70, 62, 2, 8}, {3, 1, 4, 122, 118, 16, 4}};
     for (const auto& c : cases) {
         CDibImage image(c.width, c.height, c.bits, FORMAT_BMP);
         CMemoryStream stream;
@@ -783,9 +831,8 @@ TEST(BmpEncode, SaveReplacesAnExistingFileOnlyOnSuccess) {
 
     // A write that fails halfway (the file size limit stands in for a full disk).
     CDibImage big(1011, 649, 24, FORMAT_BMP);
-    const std::string error = korvane::testing::WithFileSizeLimit(4096, [&] {
-        return big.Save(path.c_str(), FORMAT_BMP) ? std::string("saved") : big.LastError();
-    });
+    const std::string error = korvane::testing::WithFileSizeLimit(
+        4096, [&] { return big.Save(path.c_str(), FORMAT_BMP) ? std::string("saved") : big.LastError(); });
     EXPECT_EQ(error, "cannot write BMP data: File too large");
     const Bytes kept = ReadAll(path);
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "previous storyboard");

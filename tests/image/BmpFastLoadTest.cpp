@@ -24,7 +24,8 @@ std::vector<std::uint8_t> Encoded(std::int32_t width, std::int32_t height) {
     CDibImage image(width, height, 24, FORMAT_BMP);
     for (std::int32_t y = 0; y < height; ++y) {
         for (std::int32_t x = 0; x < width; ++x) {
-            image.SetPixelColour(x, y, MakeColour(static_cast<std::uint8_t>(40 * x + 1), static_cast<std::uint8_t>(y + 7), 99));
+            image.SetPixelColour(
+                x, y, MakeColour(static_cast<std::uint8_t>(40 * x + 1), static_cast<std::uint8_t>(y + 7), 99));
         }
     }
     image.SetDpiX(300);
@@ -50,8 +51,8 @@ std::vector<std::uint8_t> TopDown(std::vector<std::uint8_t> bytes, std::int32_t 
 }
 
 void Write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Load and the quick reads agree on the file: both fail, or both give the same picture.
@@ -114,7 +115,8 @@ TEST(BmpFastLoad, CutFilesReadAsLoadReadsThem) {
     CDibImage reused;
     for (const auto& file : kFiles) {
         for (std::size_t length = 0; length <= file.bytes.size(); ++length) {
-            Write(path, std::vector<std::uint8_t>(file.bytes.begin(), file.bytes.begin() + static_cast<std::ptrdiff_t>(length)));
+            Write(path, std::vector<std::uint8_t>(file.bytes.begin(),
+                                                  file.bytes.begin() + static_cast<std::ptrdiff_t>(length)));
             ExpectLikeLoad(path, reused, std::string(file.what) + " cut to " + std::to_string(length));
         }
     }

@@ -40,7 +40,8 @@ inline void FillPicture(CDibImage& image, std::uint32_t salt = 0) {
         for (std::int32_t x = 0; x < image.Width(); ++x) {
             const auto v = static_cast<std::uint8_t>(x * 37 + y * 11 + salt + (x >> 2) * (y + 1));
             if (image.BitCount() == 24) {
-                image.SetPixelColour(x, y, MakeColour(v, static_cast<std::uint8_t>(v * 7 + 1), static_cast<std::uint8_t>(~v)));
+                image.SetPixelColour(
+                    x, y, MakeColour(v, static_cast<std::uint8_t>(v * 7 + 1), static_cast<std::uint8_t>(~v)));
             } else {
                 image.SetPixelIndex(x, y, v);
             }
@@ -51,8 +52,8 @@ inline void FillPicture(CDibImage& image, std::uint32_t salt = 0) {
 // Same size and the same colour at every pixel (the palette behind an index may differ).
 inline ::testing::AssertionResult SameColours(const CDibImage& a, const CDibImage& b) {
     if (a.Width() != b.Width() || a.Height() != b.Height()) {
-        return ::testing::AssertionFailure() << "size " << a.Width() << "x" << a.Height() << " against " << b.Width()
-                                             << "x" << b.Height();
+        return ::testing::AssertionFailure()
+               << "size " << a.Width() << "x" << a.Height() << " against " << b.Width() << "x" << b.Height();
     }
     for (std::int32_t y = 0; y < a.Height(); ++y) {
         for (std::int32_t x = 0; x < a.Width(); ++x) {

@@ -166,16 +166,16 @@ TEST(DibImageResolution, DpiToPelsPerMeter) {
 // Both directions round half up the same way for negative values as for positive ones, and a
 // resolution no header field can hold is clamped rather than wrapped.
 TEST(DibImageResolution, ConversionsRoundAlike) {
-    struct Case { std::int32_t pels, dpi; };
-    for (const Case c : {Case{2835, 72}, Case{3780, 96}, Case{-2835, -72}, Case{-3780, -96}, Case{0, 0},
-                         Case{19, 0}, Case{20, 1}, Case{-20, -1}, Case{-19, 0}}) {
+    struct Case {
+        std::int32_t pels, dpi;
+    };
+    for (const Case c : {Case{2835, 72}, Case{3780, 96}, Case{-2835, -72}, Case{-3780, -96}, Case{0, 0}, Case{19, 0},
+                         Case{20, 1}, Case{-20, -1}, Case{-19, 0}}) {
         EXPECT_EQ(DpiFromPelsPerMeter(c.pels), c.dpi) << c.pels;
     }
     EXPECT_EQ(PelsPerMeterFromDpi(-72), -2835);
-    EXPECT_EQ(PelsPerMeterFromDpi(std::numeric_limits<std::int32_t>::max()),
-              std::numeric_limits<std::int32_t>::max());
-    EXPECT_EQ(PelsPerMeterFromDpi(std::numeric_limits<std::int32_t>::min()),
-              std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(PelsPerMeterFromDpi(std::numeric_limits<std::int32_t>::max()), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(PelsPerMeterFromDpi(std::numeric_limits<std::int32_t>::min()), std::numeric_limits<std::int32_t>::min());
 }
 
 TEST(RowCursor, SelectRowKeepsCurrentRowOutsideRange) {

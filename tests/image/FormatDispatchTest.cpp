@@ -79,7 +79,8 @@ void FillWithNoise(CDibImage& image, const FailedWriteCase& c) {
 // others fit into it, so the system refuses them only when the encoder flushes: one that
 // left the flush to the file's closing would be taken for written on a full disk.
 const FailedWriteCase kFailedWrites[] = {
-    {FORMAT_BMP, 300, 200, 24, "cannot write BMP data: No space left on device", "cannot write BMP data: File too large"},
+    {FORMAT_BMP, 300, 200, 24, "cannot write BMP data: No space left on device",
+     "cannot write BMP data: File too large"},
     {FORMAT_PCX, 300, 200, 24, "cannot write PCX header: No space left on device",
      "cannot write PCX data: File too large"},
     {FORMAT_GIF, 40, 40, 8, "cannot write GIF data: No space left on device", "cannot write GIF data: File too large"},
@@ -109,9 +110,8 @@ TEST(FormatDispatch, AFileThatCannotGrowIsNamedInTheMessageAndTheOldFileStays) {
         std::ofstream(target) << "old";
         CDibImage image;
         FillWithNoise(image, c);
-        const std::string error = korvane::testing::WithFileSizeLimit(1024, [&] {
-            return image.Save(target.c_str(), c.format) ? std::string("saved") : image.LastError();
-        });
+        const std::string error = korvane::testing::WithFileSizeLimit(
+            1024, [&] { return image.Save(target.c_str(), c.format) ? std::string("saved") : image.LastError(); });
         EXPECT_EQ(error, c.sizeLimit);
         EXPECT_EQ(ReadAll(target), "old");
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)

@@ -115,10 +115,12 @@ TEST(GifDecoder, DamagedFilesFailWithTheirMessage) {
         {"no image", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, ';'}, "GIF holds no image", 0},
         {"LZW code size 12",
          {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 12, 0, ';'},
-         "corrupted GIF: LZW code size out of range", 1},
+         "corrupted GIF: LZW code size out of range",
+         1},
         {"screen of 65535 x 65535",
          {'G', 'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 0, ';'},
-         "Can't allocate memory", 1},
+         "Can't allocate memory",
+         1},
     };
     for (const auto& c : cases) {
         CDibImage image(2, 2, 8, FORMAT_BMP);
@@ -159,7 +161,8 @@ TEST(GifEncoder, RoundTripsPalettedPicturesWithTransparencyAndDelay) {
             EXPECT_EQ(loaded.info.frameDelay, 12);
             EXPECT_EQ(std::memcmp(loaded.Palette(), source.Palette(), source.PaletteBytes()), 0);
             for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x) ASSERT_EQ(loaded.PixelIndex(x, y), source.PixelIndex(x, y)) << x << "," << y;
+                for (int x = 0; x < w; ++x)
+                    ASSERT_EQ(loaded.PixelIndex(x, y), source.PixelIndex(x, y)) << x << "," << y;
             }
         }
     }
@@ -170,7 +173,8 @@ TEST(GifEncoder, LongDataFillsTheCodeTableAndStartsAfresh) {
     CDibImage source(160, 160, 8, FORMAT_BMP);
     FillPicture(source);
     for (int y = 0; y < 160; ++y) {
-        for (int x = 0; x < 160; ++x) source.SetPixelIndex(x, y, static_cast<std::uint32_t>((x * x * 13 + y * y * 7 + x * y) >> 2));
+        for (int x = 0; x < 160; ++x)
+            source.SetPixelIndex(x, y, static_cast<std::uint32_t>((x * x * 13 + y * y * 7 + x * y) >> 2));
     }
     CDibImage loaded;
     ASSERT_TRUE(DecodeAs(EncodeAs(source, FORMAT_GIF), FORMAT_GIF, loaded)) << loaded.LastError();
@@ -216,7 +220,8 @@ TEST(GifAnimationWriter, FramesKeepTheirPalettesDelaysAndTransparency) {
     ASSERT_TRUE(writer.AddFrame(third, {15, -1, 0, 0}));
     ASSERT_TRUE(writer.Finish()) << writer.LastError();
     const Bytes file(stream.Data(), stream.Data() + stream.Size());
-    EXPECT_NE(std::search(file.begin(), file.end(), std::begin("NETSCAPE2.0"), std::end("NETSCAPE2.0") - 1), file.end());
+    EXPECT_NE(std::search(file.begin(), file.end(), std::begin("NETSCAPE2.0"), std::end("NETSCAPE2.0") - 1),
+              file.end());
 
     CDibImage image;
     ASSERT_TRUE(DecodeAs(file, FORMAT_GIF, image)) << image.LastError();

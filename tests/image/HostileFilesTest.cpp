@@ -116,8 +116,9 @@ const HostileCase kCases[] = {
 // The format each fixture's name gives it.
 bool FormatOfExtension(std::string extension, ImageFormat& format) {
     for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    const std::pair<const char*, ImageFormat> known[] = {{".bmp", FORMAT_BMP}, {".pcx", FORMAT_PCX}, {".gif", FORMAT_GIF},
-                                                         {".tga", FORMAT_TGA}, {".ico", FORMAT_ICO}, {".wbmp", FORMAT_WBMP}};
+    const std::pair<const char*, ImageFormat> known[] = {{".bmp", FORMAT_BMP}, {".pcx", FORMAT_PCX},
+                                                         {".gif", FORMAT_GIF}, {".tga", FORMAT_TGA},
+                                                         {".ico", FORMAT_ICO}, {".wbmp", FORMAT_WBMP}};
     for (const auto& [name, value] : known) {
         if (extension == name) {
             format = value;
@@ -278,9 +279,9 @@ TEST(HostileFiles, TimeOutPcxHeaderClaimingAGigabyteWithoutData) {
     file[1] = 5;
     file[2] = 1;
     file[3] = 8;
-    file[8] = 20;      // xMax
-    file[65] = 3;      // planes
-    file[66] = 21;     // bytes per line
+    file[8] = 20;   // xMax
+    file[65] = 3;   // planes
+    file[66] = 21;  // bytes per line
     file.push_back(0xC0 | 63);
     file.push_back(7);
     CMemoryStream stream(file.data(), static_cast<std::int64_t>(file.size()));

@@ -57,10 +57,11 @@ TEST(IcoEncoder, RoundTripsEveryDepthWithAndWithoutAlpha) {
         bool alpha;
         int written;  // bit count of the entry
     };
-    for (Depth d : {Depth{1, false, 1}, Depth{4, false, 4}, Depth{8, false, 8}, Depth{24, false, 24}, Depth{24, true, 32},
-                    Depth{8, true, 8}}) {
+    for (Depth d : {Depth{1, false, 1}, Depth{4, false, 4}, Depth{8, false, 8}, Depth{24, false, 24},
+                    Depth{24, true, 32}, Depth{8, true, 8}}) {
         for (auto [w, h] : SweepSizes()) {
-            SCOPED_TRACE(std::to_string(d.bits) + (d.alpha ? "+alpha, " : ", ") + std::to_string(w) + "x" + std::to_string(h));
+            SCOPED_TRACE(std::to_string(d.bits) + (d.alpha ? "+alpha, " : ", ") + std::to_string(w) + "x" +
+                         std::to_string(h));
             CDibImage source(w, h, d.bits, FORMAT_BMP);
             FillPicture(source, static_cast<std::uint32_t>(w + h));
             if (d.alpha) {

@@ -26,7 +26,8 @@ void FillWithColours(CDibImage& picture, int colours, int magentas) {
 }
 
 int ChannelError(Colour a, Colour b) {
-    return std::max({std::abs(RedOf(a) - RedOf(b)), std::abs(GreenOf(a) - GreenOf(b)), std::abs(BlueOf(a) - BlueOf(b))});
+    return std::max(
+        {std::abs(RedOf(a) - RedOf(b)), std::abs(GreenOf(a) - GreenOf(b)), std::abs(BlueOf(a) - BlueOf(b))});
 }
 
 }  // namespace
@@ -38,7 +39,7 @@ TEST(PalettedCopy, KeepsEveryColourWhileTheyFitAndSparesAnEntryForSeeThrough) {
         bool reduced;
     };
     const Case cases[] = {
-        {1, 0, 1, false},  {2, 0, 1, false},   {1, 1, 1, false},    {2, 1, 4, false},   {16, 0, 4, false},
+        {1, 0, 1, false},  {2, 0, 1, false},   {1, 1, 1, false},   {2, 1, 4, false},  {16, 0, 4, false},
         {16, 3, 8, false}, {255, 9, 8, false}, {256, 0, 8, false}, {256, 1, 8, true}, {300, 0, 8, true},
     };
     for (const Case& c : cases) {
@@ -74,8 +75,9 @@ TEST(PalettedCopy, MedianCutKeepsAGradientClose) {
     ASSERT_NE(source.Allocate(64, 64, 24, FORMAT_BMP), nullptr);
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
-            source.SetPixelColour(x, y, MakeColour(static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4),
-                                                   static_cast<std::uint8_t>((x + y) * 2)));
+            source.SetPixelColour(x, y,
+                                  MakeColour(static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4),
+                                             static_cast<std::uint8_t>((x + y) * 2)));
         }
     }
     PalettedCopyReport report;

@@ -75,9 +75,9 @@ void AppendPalette(Bytes& out) {
 std::array<std::uint8_t, 48> RampColourMap() {
     std::array<std::uint8_t, 48> map{};
     for (int i = 0; i < 16; ++i) {
-        map[3 * i] = static_cast<std::uint8_t>(16 * i);      // red
-        map[3 * i + 1] = static_cast<std::uint8_t>(i);       // green
-        map[3 * i + 2] = static_cast<std::uint8_t>(200 - i); // blue
+        map[3 * i] = static_cast<std::uint8_t>(16 * i);       // red
+        map[3 * i + 1] = static_cast<std::uint8_t>(i);        // green
+        map[3 * i + 2] = static_cast<std::uint8_t>(200 - i);  // blue
     }
     return map;
 }
@@ -172,7 +172,7 @@ TEST_F(PcxDecoder, ThreeEightBitPlanesGiveTwentyFourBitPicture) {
 
 TEST_F(PcxDecoder, FourthEightBitPlaneBecomesAlpha) {
     ASSERT_TRUE(Decode(FileOf(Layout(8, 4, 3, 2, 4), {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 100, 101, 102, 0,
-                                                    9, 9, 9, 0, 8, 8, 8, 0, 7, 7, 7, 0, 200, 201, 202, 0})))
+                                                      9, 9, 9, 0, 8, 8, 8, 0, 7, 7, 7, 0, 200, 201, 202, 0})))
         << image.LastError();
     EXPECT_EQ(image.BitCount(), 24);
     ASSERT_TRUE(image.HasAlpha());
@@ -313,7 +313,8 @@ TEST_F(PcxDecoder, MalformedHeadersFailWithTheirMessage) {
         {"zero bytes per line", with([](auto& s) { s.bytesPerLine = 0; }),
          "PCX bytes per line too small for the image width"},
         // 64 Ki x 64 Ki in four planes would need a 16 GiB decode buffer
-        {"decode buffer too large", with([](auto& s) { s.planes = 4, s.xMax = 65534, s.yMax = 65535, s.bytesPerLine = 65535; }),
+        {"decode buffer too large",
+         with([](auto& s) { s.planes = 4, s.xMax = 65534, s.yMax = 65535, s.bytesPerLine = 65535; }),
          "Can't allocate memory"},
         // 2-bit pixels fit a 320 MiB buffer but become a 4-bit picture of 640 MiB
         {"picture too large", with([](auto& s) { s.bits = 2, s.xMax = 65535, s.yMax = 19999, s.bytesPerLine = 16384; }),
@@ -397,7 +398,8 @@ void FillPattern(CDibImage& image) {
         for (int x = 0; x < image.Width(); ++x) {
             const std::uint8_t v = PatternValue(x, y);
             if (bits == 24) {
-                image.SetPixelColour(x, y, MakeColour(v, static_cast<std::uint8_t>(v + 1), static_cast<std::uint8_t>(~v)));
+                image.SetPixelColour(x, y,
+                                     MakeColour(v, static_cast<std::uint8_t>(v + 1), static_cast<std::uint8_t>(~v)));
             } else {
                 image.SetPixelIndex(x, y, bits == 1 ? (v >> 5) & 1 : v);
             }
@@ -470,7 +472,8 @@ TEST(PcxEncoder, WritesVersionFiveHeaderAndTrailingPalette) {
 
 TEST(PcxEncoder, HeaderCarriesSixteenColourPalette) {
     CDibImage image(5, 1, 4, FORMAT_BMP);
-    for (int i = 0; i < 16; ++i) image.SetPaletteColour(i, static_cast<std::uint8_t>(i), 100, static_cast<std::uint8_t>(15 - i));
+    for (int i = 0; i < 16; ++i)
+        image.SetPaletteColour(i, static_cast<std::uint8_t>(i), 100, static_cast<std::uint8_t>(15 - i));
     const Bytes file = EncodeImage(image);
     EXPECT_EQ(file[3], 1);
     EXPECT_EQ(file[65], 4);

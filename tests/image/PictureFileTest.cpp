@@ -32,8 +32,8 @@ TEST(ReadPictureFile, TheFormatComesFromTheCallerOrTheExtensionAndAFailureSaysWh
         std::string error;
     };
     const Case cases[] = {
-        {(dir / "sheet.PCX").string(), std::nullopt, 0, 6, ""},  // the extension, in any case
-        {(dir / "frame.dat").string(), std::nullopt, 0, 5, ""},  // an extension no format has: BMP
+        {(dir / "sheet.PCX").string(), std::nullopt, 0, 6, ""},     // the extension, in any case
+        {(dir / "frame.dat").string(), std::nullopt, 0, 5, ""},     // an extension no format has: BMP
         {(dir / "pcx-inside.bmp").string(), FORMAT_PCX, 0, 6, ""},  // a format given wins
         {twoFrames, std::nullopt, 1, 4, ""},
         {twoFrames, std::nullopt, 2, 0, "GIF has no image 2 (it holds 2)"},

@@ -59,8 +59,8 @@ TEST(RescaleFast, ReadsTheTruncatedFloatScaledColumn) {
         {2, 5, {0, 0, 0, 1, 1}},
         {5, 2, {0, 2}},
         // The float nearest 100 / 30 is just below 10 / 3, so column 3 reads 9, not 10.
-        {100, 30, {0, 3, 6, 9, 13, 16, 19, 23, 26, 29, 33, 36, 39, 43, 46, 49, 53, 56, 59, 63, 66, 69, 73, 76, 79, 83, 86,
-                   89, 93, 96}},
+        {100, 30, {0,  3,  6,  9,  13, 16, 19, 23, 26, 29, 33, 36, 39, 43, 46,
+                   49, 53, 56, 59, 63, 66, 69, 73, 76, 79, 83, 86, 89, 93, 96}},
     };
     for (const Case& c : cases) {
         CDibImage image(c.from, 1, 24, FORMAT_BMP);
@@ -87,7 +87,8 @@ TEST(RescaleFast, MatchesThePerPixelRuleOnRandomPictures) {
         ASSERT_FALSE(source.IsEmpty());
         // Random palette with repeated colours, so the lowest-index rule matters.
         for (std::uint32_t k = 0; k < source.head.biClrUsed; ++k) {
-            source.SetPaletteColour(k, static_cast<std::uint8_t>(uniform(0, 255)), static_cast<std::uint8_t>(uniform(0, 3)),
+            source.SetPaletteColour(k, static_cast<std::uint8_t>(uniform(0, 255)),
+                                    static_cast<std::uint8_t>(uniform(0, 3)),
                                     static_cast<std::uint8_t>(uniform(0, 255)));
         }
         for (std::uint32_t k = 1; k < source.head.biClrUsed; ++k) {
@@ -96,7 +97,8 @@ TEST(RescaleFast, MatchesThePerPixelRuleOnRandomPictures) {
                 source.SetPaletteColour(k, RedOf(c), GreenOf(c), BlueOf(c));
             }
         }
-        for (std::uint32_t b = 0; b < source.head.biSizeImage; ++b) source.Bits()[b] = static_cast<std::uint8_t>(uniform(0, 255));
+        for (std::uint32_t b = 0; b < source.head.biSizeImage; ++b)
+            source.Bits()[b] = static_cast<std::uint8_t>(uniform(0, 255));
         if (round % 2 == 0) {
             ASSERT_TRUE(source.CreateAlpha());
             for (int y = 0; y < height; ++y) {
@@ -119,8 +121,9 @@ TEST(RescaleFast, MatchesThePerPixelRuleOnRandomPictures) {
         ASSERT_EQ(std::memcmp(source.Block(), expected.Block(), source.BlockSize()), 0);
         ASSERT_EQ(source.HasAlpha(), expected.HasAlpha());
         if (source.HasAlpha()) {
-            ASSERT_EQ(std::memcmp(source.AlphaPlane(), expected.AlphaPlane(),
-                                  static_cast<std::size_t>(newWidth) * newHeight), 0);
+            ASSERT_EQ(
+                std::memcmp(source.AlphaPlane(), expected.AlphaPlane(), static_cast<std::size_t>(newWidth) * newHeight),
+                0);
         }
     }
 }
@@ -247,13 +250,14 @@ TEST(RescaleSmooth, AveragesCoveredAreaWhenShrinkingTrueColour) {
     ASSERT_TRUE(image.CreateAlpha());
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 3; ++x) {
-            image.SetPixelColour(x, y, MakeColour(static_cast<std::uint8_t>(90 * (x == 0 && y == 0)), 0,
-                                                  static_cast<std::uint8_t>(90 * (x == 1 && y == 1))));
+            image.SetPixelColour(x, y,
+                                 MakeColour(static_cast<std::uint8_t>(90 * (x == 0 && y == 0)), 0,
+                                            static_cast<std::uint8_t>(90 * (x == 1 && y == 1))));
             image.SetAlphaAt(x, y, 180);
         }
     }
     ASSERT_TRUE(image.Rescale(2, 2, false));
-    EXPECT_EQ(image.PixelColour(0, 0), MakeColour(40, 0, 10));   // 90 * 4 / 9, 90 * 1 / 9
+    EXPECT_EQ(image.PixelColour(0, 0), MakeColour(40, 0, 10));  // 90 * 4 / 9, 90 * 1 / 9
     EXPECT_EQ(image.PixelColour(1, 1), MakeColour(0, 0, 10));
     EXPECT_EQ(image.PixelColour(1, 0), MakeColour(0, 0, 10));
     for (int y = 0; y < 2; ++y) {

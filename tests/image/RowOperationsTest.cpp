@@ -87,8 +87,8 @@ void ExpectSameBlock(const CDibImage& got, const CDibImage& want, const std::str
 }
 
 std::string Describe(const char* operation, Shape shape, std::uint16_t depth, std::uint16_t targetDepth = 0) {
-    return std::string(operation) + " on " + std::to_string(shape.width) + "x" + std::to_string(shape.height) +
-           " at " + std::to_string(depth) + (targetDepth != 0 ? " into " + std::to_string(targetDepth) : "") + " bits";
+    return std::string(operation) + " on " + std::to_string(shape.width) + "x" + std::to_string(shape.height) + " at " +
+           std::to_string(depth) + (targetDepth != 0 ? " into " + std::to_string(targetDepth) : "") + " bits";
 }
 
 }  // namespace

@@ -25,8 +25,9 @@ void Paint(CDibImage& image) {
             if (image.head.biClrUsed != 0) {
                 image.SetPixelIndex(x, y, v);
             } else {
-                image.SetPixelColour(x, y, MakeColour(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
-                                                      static_cast<std::uint8_t>(v)));
+                image.SetPixelColour(x, y,
+                                     MakeColour(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                                                static_cast<std::uint8_t>(v)));
             }
         }
     }

@@ -85,7 +85,8 @@ TEST(WbmpEncoder, WritesTheHeaderAndRowsAsTheyLook) {
 }
 
 TEST(WbmpEncoder, RefusesWhatTheFormatCannotHold) {
-    for (auto [w, h, bits] : {std::tuple{256, 1, 1}, std::tuple{1, 256, 1}, std::tuple{2, 2, 4}, std::tuple{2, 2, 24}}) {
+    for (auto [w, h, bits] :
+         {std::tuple{256, 1, 1}, std::tuple{1, 256, 1}, std::tuple{2, 2, 4}, std::tuple{2, 2, 24}}) {
         CDibImage image(w, h, bits, FORMAT_BMP);
         CMemoryStream stream;
         EXPECT_FALSE(image.Encode(&stream, FORMAT_WBMP));

@@ -21,8 +21,8 @@ protected:
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "home");
-        environment = TrashEnvironment{(root / "data").string(), (root / "home").string(),
-                                       (root / "mounts").string(), ::getuid()};
+        environment = TrashEnvironment{(root / "data").string(), (root / "home").string(), (root / "mounts").string(),
+                                       ::getuid()};
     }
     void TearDown() override {
         std::error_code error;
@@ -94,10 +94,9 @@ TEST_F(TrashTest, MountedVolumesGiveTheirOwnTrashOnly) {
                  "/dev/sdd1 " + (root / "shared").string() + " ext4 rw 0 0",
                  "/dev/sde1 " + (root / "unsticky").string() + " ext4 rw 0 0", "garbage"});
 
-    EXPECT_EQ(UserTrashFolders(environment),
-              (std::vector<std::string>{(root / "vol" / (".Trash-" + Uid())).string(),
-                                        (spaced / (".Trash-" + Uid())).string(),
-                                        (root / "shared" / ".Trash" / Uid()).string()}));
+    EXPECT_EQ(UserTrashFolders(environment), (std::vector<std::string>{(root / "vol" / (".Trash-" + Uid())).string(),
+                                                                       (spaced / (".Trash-" + Uid())).string(),
+                                                                       (root / "shared" / ".Trash" / Uid()).string()}));
     // Another user finds none of them.
     environment.uid += 1;
     EXPECT_EQ(UserTrashFolders(environment).size(), 0u);

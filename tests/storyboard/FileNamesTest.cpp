@@ -15,13 +15,20 @@ TEST(WildcardMatch, WindowsSemantics) {
         const char* pattern;
         bool matches;
     } cases[] = {
-        {"Archer0000.bmp", "Archer*.*", true},  {"archer0000.BMP", "Archer*.*", true},
-        {"Archer", "Archer*.*", true},          {"Archernotes", "Archer*.*", true},
-        {"Arch.bmp", "Archer*.*", false},       {"anything", "*.*", true},
-        {"a.PCX", "*.pcx", true},               {"a.pcx.bak", "*.pcx", false},
-        {"00012.bmp", "?????.bmp", true},       {"0012.bmp", "?????.bmp", false},
-        {"000123.bmp", "?????.bmp", false},     {"12345.BMP", "?????.bmp", true},
-        {"", "*", true},                        {"abc", "a*b*c", true},
+        {"Archer0000.bmp", "Archer*.*", true},
+        {"archer0000.BMP", "Archer*.*", true},
+        {"Archer", "Archer*.*", true},
+        {"Archernotes", "Archer*.*", true},
+        {"Arch.bmp", "Archer*.*", false},
+        {"anything", "*.*", true},
+        {"a.PCX", "*.pcx", true},
+        {"a.pcx.bak", "*.pcx", false},
+        {"00012.bmp", "?????.bmp", true},
+        {"0012.bmp", "?????.bmp", false},
+        {"000123.bmp", "?????.bmp", false},
+        {"12345.BMP", "?????.bmp", true},
+        {"", "*", true},
+        {"abc", "a*b*c", true},
         {"abd", "a*b*c", false},
     };
     for (const auto& c : cases) EXPECT_EQ(WildcardMatch(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
@@ -40,10 +47,8 @@ TEST(FileNames, ListAndFindWithoutRegardToCase) {
               (std::vector<std::string>{"Archer0004.bmp", "ArcherOld", "archer0003.BMP"}));
     EXPECT_TRUE(ListMatching((dir / "missing").string(), "*.*").empty());
 
-    EXPECT_EQ(FindCaseInsensitive((dir / "SW" / "Archer0003.bmp").string()),
-              (dir / "sw" / "archer0003.BMP").string());
-    EXPECT_EQ(FindCaseInsensitive((dir / "sw" / "Archer0004.bmp").string()),
-              (dir / "sw" / "Archer0004.bmp").string());
+    EXPECT_EQ(FindCaseInsensitive((dir / "SW" / "Archer0003.bmp").string()), (dir / "sw" / "archer0003.BMP").string());
+    EXPECT_EQ(FindCaseInsensitive((dir / "sw" / "Archer0004.bmp").string()), (dir / "sw" / "Archer0004.bmp").string());
     EXPECT_FALSE(FindCaseInsensitive((dir / "SW" / "Archer0005.bmp").string()).has_value());
     fs::remove_all(dir);
 }

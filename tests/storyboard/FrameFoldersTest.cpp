@@ -122,17 +122,16 @@ TEST(FolderScan, FrameCountAndMismatch) {
         std::uint32_t frameCount;
         bool mismatch;
     } cases[] = {
-        {{10, 0, 12, 10, 10, 10, 10, 10}, 10, true},
-        {{0, 8, 8, 8, 8, 8, 8, 8}, 8, false},
-        {{0, 0, 0, 0, 0, 0, 0, 0}, 0, false},
-        {{0, 0, 0, 0, 0, 0, 0, 3}, 3, false},
+        {{10, 0, 12, 10, 10, 10, 10, 10}, 10, true}, {{0, 8, 8, 8, 8, 8, 8, 8}, 8, false},
+        {{0, 0, 0, 0, 0, 0, 0, 0}, 0, false},        {{0, 0, 0, 0, 0, 0, 0, 3}, 3, false},
         {{2, 2, 2, 2, 2, 2, 2, 1}, 2, true},
     };
     for (const auto& c : cases) {
         UnitFolder unit("counts");
         for (std::size_t k = 0; k < 8; ++k) {
             for (std::uint32_t i = 0; i < c.counts[k]; ++i) {
-                unit.touch(fs::path(orientationName(kStoryboardOrder[k])) / ("Foot" + std::to_string(1000 + i) + ".bmp"));
+                unit.touch(fs::path(orientationName(kStoryboardOrder[k])) /
+                           ("Foot" + std::to_string(1000 + i) + ".bmp"));
             }
         }
         const FolderScan scan = scanFrameFolders(FrameSource{unit.base(""), "Foot", 1});
@@ -155,7 +154,7 @@ TEST(FolderScan, LargestFrameSizeOverAvailableFrames) {
     tall.palette = true;
     ASSERT_TRUE(SaveFrame(unit.root() / "e" / "foot0001.BMP", tall));  // other letter case
     ASSERT_TRUE(SaveFrame(unit.root() / "N" / "Foot0000.bmp", SolidFrame(90, 90, kMagenta)));
-    std::ofstream(unit.root() / "SW" / "Foot0002.bmp") << "not a picture";  // counts as 0 x 0
+    std::ofstream(unit.root() / "SW" / "Foot0002.bmp") << "not a picture";                      // counts as 0 x 0
     ASSERT_TRUE(SaveFrame(unit.root() / "SW" / "Foot0003.bmp", SolidFrame(99, 99, kMagenta)));  // beyond F
 
     OrientationSet chosen;

@@ -28,7 +28,8 @@ bool LoadFrame(const std::filesystem::path& path, std::int32_t index, CDibImage&
 }
 
 int ChannelError(Colour a, Colour b) {
-    return std::max({std::abs(RedOf(a) - RedOf(b)), std::abs(GreenOf(a) - GreenOf(b)), std::abs(BlueOf(a) - BlueOf(b))});
+    return std::max(
+        {std::abs(RedOf(a) - RedOf(b)), std::abs(GreenOf(a) - GreenOf(b)), std::abs(BlueOf(a) - BlueOf(b))});
 }
 
 }  // namespace
@@ -41,7 +42,9 @@ TEST(RowAnimation, EveryCellBecomesAFrameEnlargedWithMagentaSeeThroughOrOnTheBac
         std::optional<Colour> background;
         std::uint32_t scale, fps, delay;
     };
-    const Case cases[] = {{std::nullopt, 2, 4, 25}, {MakeColour(10, 20, 30), 1, 10, 10}, {std::nullopt, 3, 60, 1},
+    const Case cases[] = {{std::nullopt, 2, 4, 25},
+                          {MakeColour(10, 20, 30), 1, 10, 10},
+                          {std::nullopt, 3, 60, 1},
                           {MakeColour(255, 0, 255), 1, 3, 33}};
     for (const Case& c : cases) {
         const std::string what = "scale " + std::to_string(c.scale) + (c.background ? " on a colour" : " see-through");
@@ -70,12 +73,14 @@ TEST(RowAnimation, EveryCellBecomesAFrameEnlargedWithMagentaSeeThroughOrOnTheBac
             for (std::int32_t y = 0; y < frame.Height(); ++y) {
                 for (std::int32_t x = 0; x < frame.Width(); ++x) {
                     const auto fromTop = static_cast<std::uint32_t>(frame.Height() - 1 - y);
-                    const Colour wanted = AnimationSheetColour(0, f, static_cast<std::uint32_t>(x) / c.scale, fromTop / c.scale);
+                    const Colour wanted = AnimationSheetColour(0, f, static_cast<std::uint32_t>(x) / c.scale,
+                                                               fromTop / c.scale);
                     if (SameRgb(wanted, kMagenta) && !c.background) {
                         ASSERT_EQ(frame.PixelIndex(x, y), frame.info.backgroundIndex) << what << " frame " << f;
                     } else {
                         const Colour shown = SameRgb(wanted, kMagenta) ? *c.background : wanted;
-                        ASSERT_TRUE(SameRgb(frame.PixelColour(x, y), shown)) << what << " frame " << f << " at " << x << "," << y;
+                        ASSERT_TRUE(SameRgb(frame.PixelColour(x, y), shown))
+                            << what << " frame " << f << " at " << x << "," << y;
                     }
                 }
             }
@@ -128,7 +133,8 @@ TEST(RowAnimation, AFailedWriteNamesTheReasonAndLeavesTheOldFile) {
     const StoryboardGeometry wide{9000, 1, 1, 1};
     EXPECT_FALSE(writeRowAnimation(sheet, wide, 0, huge, (scratch.path() / "b.gif").string(), report, error));
     EXPECT_EQ(error, "its frames would be 72000 x 8 pixels, more than the 65535 a GIF allows each way");
-    EXPECT_FALSE(writeRowAnimation(sheet, AnimationSheetGrid(), 2, {}, (scratch.path() / "b.gif").string(), report, error));
+    EXPECT_FALSE(
+        writeRowAnimation(sheet, AnimationSheetGrid(), 2, {}, (scratch.path() / "b.gif").string(), report, error));
     EXPECT_FALSE(std::filesystem::exists(scratch.path() / "b.gif"));
 
     // The disk fills up half-way: the animation that was there stays whole.

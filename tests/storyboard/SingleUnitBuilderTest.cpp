@@ -45,7 +45,8 @@ void WriteUnit(const fs::path& base, const std::string& prefix, std::uint32_t fi
 // follow the sampling back to a frame pixel.
 class ReferenceStoryboard {
 public:
-    ReferenceStoryboard(const SingleUnitBuildRequest& request, const UnitFrames& background, const UnitFrames* foreground)
+    ReferenceStoryboard(const SingleUnitBuildRequest& request, const UnitFrames& background,
+                        const UnitFrames* foreground)
         : r_(request), background_(background), foreground_(foreground) {
         for (Orientation o : kStoryboardOrder) {
             if (request.orientations.contains(o)) rowsFromTop_.push_back(o);
@@ -53,7 +54,9 @@ public:
     }
 
     std::int64_t width() const { return std::int64_t{r_.frameCount} * (r_.finalSize.width + 1) + 1; }
-    std::int64_t height() const { return static_cast<std::int64_t>(rowsFromTop_.size()) * (r_.finalSize.height + 1) + 1; }
+    std::int64_t height() const {
+        return static_cast<std::int64_t>(rowsFromTop_.size()) * (r_.finalSize.height + 1) + 1;
+    }
 
     Colour pixel(std::int64_t X, std::int64_t Y) const {
         const std::int64_t w = r_.finalSize.width, h = r_.finalSize.height;
@@ -71,7 +74,8 @@ public:
 
 private:
     // Pixel (x, y) of the prepared frame.
-    Colour prepared(const UnitFrames& frames, Orientation o, std::uint32_t index, std::int64_t x, std::int64_t y) const {
+    Colour prepared(const UnitFrames& frames, Orientation o, std::uint32_t index, std::int64_t x,
+                    std::int64_t y) const {
         const std::int64_t cw = r_.canvas.width, ch = r_.canvas.height;
         std::int64_t cx = x, cy = y;
         if (r_.finalSize.width != cw || r_.finalSize.height != ch) {
@@ -100,7 +104,8 @@ private:
 };
 
 // Compares every pixel; stops at the first few differences.
-void ExpectMatchesReference(const CDibImage& storyboard, const ReferenceStoryboard& reference, const std::string& what) {
+void ExpectMatchesReference(const CDibImage& storyboard, const ReferenceStoryboard& reference,
+                            const std::string& what) {
     ASSERT_EQ(storyboard.Width(), reference.width()) << what;
     ASSERT_EQ(storyboard.Height(), reference.height()) << what;
     int differences = 0;
@@ -134,12 +139,15 @@ Colour At(const CDibImage& image, std::int64_t x, std::int64_t y) { return image
 TEST(SingleUnitBuilder, EachCellIsItsFrameButForTheLastTwoColumns) {
     UnitFolder unit("cells");
     UnitFrames frames;
-    for (std::uint32_t i = 0; i < 3; ++i) frames[{Orientation::S, i}] = GradientFrame(6, 4, static_cast<std::uint8_t>(i));
+    for (std::uint32_t i = 0; i < 3; ++i)
+        frames[{Orientation::S, i}] = GradientFrame(6, 4, static_cast<std::uint8_t>(i));
     WriteUnit(unit.root(), "Foot", 0, frames);
     const FolderScan scan = scanFrameFolders(FrameSource{unit.base(""), "Foot", 0});
     SingleUnitBuildRequest request = RequestFor(unit.base(""), "Foot", scan, FrameSize{6, 4}, CellSize{6, 4});
     std::vector<std::pair<int, int>> handed;
-    request.onFramePrepared = [&](const CDibImage& prepared) { handed.emplace_back(prepared.Width(), prepared.Height()); };
+    request.onFramePrepared = [&](const CDibImage& prepared) {
+        handed.emplace_back(prepared.Width(), prepared.Height());
+    };
 
     CDibImage storyboard;
     std::string error;
@@ -284,8 +292,12 @@ TEST(SingleUnitBuilder, NothingReadableGivesBlackCells) {
 TEST(SingleUnitBuilder, MatchesTheReferenceOnRandomUnits) {
     std::mt19937 random(20240611);
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    const Colour palette[] = {kMagenta, MakeColour(255, 0, 254), MakeColour(0, 0, 0), MakeColour(40, 200, 90),
-                              MakeColour(250, 250, 250), MakeColour(12, 34, 56)};
+    const Colour palette[] = {kMagenta,
+                              MakeColour(255, 0, 254),
+                              MakeColour(0, 0, 0),
+                              MakeColour(40, 200, 90),
+                              MakeColour(250, 250, 250),
+                              MakeColour(12, 34, 56)};
     auto randomFrame = [&](int maxW, int maxH) {
         TestFrame f{pick(1, maxW), pick(1, maxH), {}, pick(0, 2) == 0};
         for (int k = 0; k < f.width * f.height; ++k) {
@@ -354,8 +366,8 @@ TEST(SingleUnitBuilder, MatchesTheReferenceOnRandomUnits) {
         std::string error;
         ASSERT_TRUE(drawSingleUnitStoryboard(request, storyboard, error)) << error;
         std::ostringstream what;
-        what << "round " << round << " (F " << request.frameCount << ", canvas " << canvas.width << "x"
-             << canvas.height << ", cell " << size.width << "x" << size.height << ")";
+        what << "round " << round << " (F " << request.frameCount << ", canvas " << canvas.width << "x" << canvas.height
+             << ", cell " << size.width << "x" << size.height << ")";
         ExpectMatchesReference(storyboard, ReferenceStoryboard(request, back, withForeground ? &front : nullptr),
                                what.str());
     }
@@ -437,6 +449,7 @@ TEST(SingleUnitBuilder, PreviewIsFrameZeroOfTheFirstAvailableOrientation) {
     EXPECT_EQ(shown, MakeColour(2, 0, 0));
 
     shown.reset();
-    EXPECT_FALSE(previewFirstFrame(source, FolderScan{}, FrameSize{2, 2}, CellSize{4, 4}, ColourReplacement{}, handler));
+    EXPECT_FALSE(
+        previewFirstFrame(source, FolderScan{}, FrameSize{2, 2}, CellSize{4, 4}, ColourReplacement{}, handler));
     EXPECT_FALSE(shown.has_value());
 }

@@ -66,12 +66,11 @@ TEST(SingleUnitRules, MismatchWarningAfterTypingOnlyForNewCounts) {
         Trigger trigger;
         bool due;
     } steps[] = {
-        {&even, Trigger::Choice, false},           // nothing to warn about
-        {&uneven, Trigger::Typing, true},          // first time these counts are met
-        {&uneven, Trigger::Typing, false},         // the same counts again while typing
-        {&uneven, Trigger::Choice, true},          // a choice always warns
-        {&uneven, Trigger::Typing, false},
-        {&unevenElsewhere, Trigger::Typing, true}, // the folders changed meanwhile
+        {&even, Trigger::Choice, false},    // nothing to warn about
+        {&uneven, Trigger::Typing, true},   // first time these counts are met
+        {&uneven, Trigger::Typing, false},  // the same counts again while typing
+        {&uneven, Trigger::Choice, true},   // a choice always warns
+        {&uneven, Trigger::Typing, false}, {&unevenElsewhere, Trigger::Typing, true},  // the folders changed meanwhile
         {&uneven, Trigger::Typing, true},
     };
     MismatchWarnings warnings;

@@ -37,8 +37,8 @@ TEST(StoryboardGeometry, CellOfFrameThreeInTheNortheastRow) {
 }
 
 TEST(StoryboardGeometry, AllocatedPictureIsBlackAndSized) {
-    for (const StoryboardGeometry& g : {StoryboardGeometry{3, 2, 2, 2}, StoryboardGeometry{0, 0, 0, 0},
-                                        StoryboardGeometry{5, 5, 3, 0}}) {
+    for (const StoryboardGeometry& g :
+         {StoryboardGeometry{3, 2, 2, 2}, StoryboardGeometry{0, 0, 0, 0}, StoryboardGeometry{5, 5, 3, 0}}) {
         CDibImage picture;
         std::string error;
         ASSERT_TRUE(allocateStoryboard(g, picture, error)) << error;

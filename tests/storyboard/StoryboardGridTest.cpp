@@ -75,13 +75,12 @@ TEST_P(GridOfBuiltStoryboard, IsReadFromItsBlackLines) {
                   0xFFFFFF);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Builder, GridOfBuiltStoryboard,
-    ::testing::Values(BuiltUnit{1, 1, 3, {kStoryboardOrder.begin(), kStoryboardOrder.end()}},
-                      BuiltUnit{240, 240, 1, {Orientation::SW, Orientation::E}},
-                      BuiltUnit{5, 4, 64, {Orientation::S, Orientation::N, Orientation::W}},
-                      BuiltUnit{61, 45, 2, {Orientation::SW}},
-                      BuiltUnit{3, 7, 5, {kStoryboardOrder.begin(), kStoryboardOrder.end()}}));
+INSTANTIATE_TEST_SUITE_P(Builder, GridOfBuiltStoryboard,
+                         ::testing::Values(BuiltUnit{1, 1, 3, {kStoryboardOrder.begin(), kStoryboardOrder.end()}},
+                                           BuiltUnit{240, 240, 1, {Orientation::SW, Orientation::E}},
+                                           BuiltUnit{5, 4, 64, {Orientation::S, Orientation::N, Orientation::W}},
+                                           BuiltUnit{61, 45, 2, {Orientation::SW}},
+                                           BuiltUnit{3, 7, 5, {kStoryboardOrder.begin(), kStoryboardOrder.end()}}));
 
 TEST(StoryboardGrid, AGivenGridMustFillThePictureExactly) {
     CDibImage picture;
@@ -97,8 +96,8 @@ TEST(StoryboardGrid, AGivenGridMustFillThePictureExactly) {
         {{10, 5, {}, {}}, StoryboardGeometry{10, 5, 4, 8}},
         {{{}, {}, 4, 8}, StoryboardGeometry{10, 5, 4, 8}},
         {{{}, {}, 2, 8}, StoryboardGeometry{21, 5, 2, 8}},
-        {{9, 5, {}, {}}, std::nullopt},   // 45 is no multiple of 10
-        {{10, 5, 3, {}}, std::nullopt},   // the cell width makes 4 columns, not 3
+        {{9, 5, {}, {}}, std::nullopt},  // 45 is no multiple of 10
+        {{10, 5, 3, {}}, std::nullopt},  // the cell width makes 4 columns, not 3
         {{{}, {}, 7, 8}, std::nullopt},
         {{{}, {}, 4, 0}, std::nullopt},
         {{10, 2, {}, {}}, std::nullopt},  // 16 rows
@@ -127,7 +126,10 @@ TEST(StoryboardGrid, PicturesThatAreNoStoryboardAreRefused) {
         Colour (*colour)(std::int64_t x, std::int64_t y);
     };
     const Case cases[] = {
-        {"a photograph", 31, 17, [](std::int64_t x, std::int64_t y) { return MakeColour(static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(y * 15), 99); }},
+        {"a photograph", 31, 17,
+         [](std::int64_t x, std::int64_t y) {
+             return MakeColour(static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(y * 15), 99);
+         }},
         {"all black", 21, 19, [](std::int64_t, std::int64_t) { return MakeColour(0, 0, 0); }},
         {"black lines that miss the right edge", 8, 9,
          [](std::int64_t x, std::int64_t y) { return x % 3 == 0 || y % 4 == 0 ? 0u : MakeColour(9, 9, 9); }},

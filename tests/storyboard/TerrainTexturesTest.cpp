@@ -96,7 +96,6 @@ TEST(TerrainTextures, EachReadsAsItsTerrain) {
         CDibImage texture;
         ASSERT_TRUE(DrawTerrainTexture(c.terrain, texture));
         const Mean m = MeanColour(texture);
-        EXPECT_TRUE(c.looksRight(m)) << TerrainName(c.terrain) << " mean " << m.r << ", " << m.g
-                                     << ", " << m.b;
+        EXPECT_TRUE(c.looksRight(m)) << TerrainName(c.terrain) << " mean " << m.r << ", " << m.g << ", " << m.b;
     }
 }

@@ -39,9 +39,9 @@ TEST(TileOutline, WholeDiamondHas380PixelsSymmetricAboutItsCentre) {
         EXPECT_LE(y, cy + 31);
     }
     // Corners: left and right on row cy, the two tips at cy - 32 and cy + 31.
-    for (std::pair<int, int> corner : {std::pair{cx - 64, cy}, std::pair{cx + 64, cy}, std::pair{cx - 1, cy - 32},
-                                       std::pair{cx + 1, cy - 32}, std::pair{cx - 2, cy + 31},
-                                       std::pair{cx + 2, cy + 31}}) {
+    for (std::pair<int, int> corner :
+         {std::pair{cx - 64, cy}, std::pair{cx + 64, cy}, std::pair{cx - 1, cy - 32}, std::pair{cx + 1, cy - 32},
+          std::pair{cx - 2, cy + 31}, std::pair{cx + 2, cy + 31}}) {
         EXPECT_TRUE(red.count(corner)) << corner.first << "," << corner.second;
     }
 }

@@ -25,7 +25,8 @@ inline Colour AnimationSheetColour(std::uint32_t row, std::uint32_t frame, std::
     if (x < 3 && y < 2) return kMagenta;
     if (row == 1 && frame == 1) {
         const std::uint32_t i = y * kSheetCellWidth + x;
-        return MakeColour(static_cast<std::uint8_t>(i * 5), static_cast<std::uint8_t>(i / 2), static_cast<std::uint8_t>(i % 7 * 30));
+        return MakeColour(static_cast<std::uint8_t>(i * 5), static_cast<std::uint8_t>(i / 2),
+                          static_cast<std::uint8_t>(i % 7 * 30));
     }
     // Stripes of four colours that move with the frame, on a colour of the row.
     const std::uint8_t shade = static_cast<std::uint8_t>(60 * ((x + frame) % 4));
@@ -34,8 +35,8 @@ inline Colour AnimationSheetColour(std::uint32_t row, std::uint32_t frame, std::
 
 inline void MakeAnimationSheet(CDibImage& sheet) {
     const StoryboardGeometry grid = AnimationSheetGrid();
-    ASSERT_NE(sheet.Allocate(static_cast<std::int32_t>(grid.pictureWidth()), static_cast<std::int32_t>(grid.pictureHeight()),
-                             24, FORMAT_BMP),
+    ASSERT_NE(sheet.Allocate(static_cast<std::int32_t>(grid.pictureWidth()),
+                             static_cast<std::int32_t>(grid.pictureHeight()), 24, FORMAT_BMP),
               nullptr);
     std::fill(sheet.Bits(), sheet.Bits() + sheet.RowBytes() * static_cast<std::size_t>(sheet.Height()), 0);
     for (std::uint32_t row = 0; row < kSheetRows; ++row) {

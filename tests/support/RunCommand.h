@@ -34,8 +34,8 @@ inline std::string ReadText(const std::filesystem::path& path) {
 inline CommandRun RunCommand(const std::string& program, const std::string& arguments,
                              const std::filesystem::path& scratch) {
     const std::filesystem::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
-    const std::string command =
-        ShellQuote(program) + " " + arguments + " >" + ShellQuote(out.string()) + " 2>" + ShellQuote(err.string());
+    const std::string command = ShellQuote(program) + " " + arguments + " >" + ShellQuote(out.string()) + " 2>" +
+                                ShellQuote(err.string());
     const int status = std::system(command.c_str());
     CommandRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -116,8 +116,9 @@ void drawOne(const CompositionSettings& s, int k, int a, int t, bool shadowPass,
             if (index == 255) continue;
             if (index >= 240) {
                 if (!shadowPass || shadow < 0) continue;
-                buffer.SetPixelColour(xb + x, yb + y,
-                                      shadow == 0 ? s.figures[0].picture->PaletteColour(index) : MakeColour(100, 100, 100));
+                buffer.SetPixelColour(
+                    xb + x, yb + y,
+                    shadow == 0 ? s.figures[0].picture->PaletteColour(index) : MakeColour(100, 100, 100));
             } else if (!shadowPass) {
                 buffer.SetPixelColour(xb + x, yb + y, colour);
             }

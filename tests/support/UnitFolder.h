@@ -17,9 +17,7 @@ struct TestFrame {
     std::vector<Colour> pixels;
     bool palette = false;  // saved as 8 bits, its colours becoming the palette
 
-    Colour at(std::int64_t x, std::int64_t y) const {
-        return pixels[static_cast<std::size_t>(y * width + x)];
-    }
+    Colour at(std::int64_t x, std::int64_t y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
 // A frame of one colour.

@@ -28,8 +28,8 @@ constexpr Paint kScout = {MakeColour(70, 50, 30),   MakeColour(200, 120, 40), Ma
 constexpr Paint kPikeman = {MakeColour(60, 60, 70),   MakeColour(150, 30, 40),  MakeColour(235, 190, 150),
                             MakeColour(20, 20, 20),   MakeColour(140, 100, 60), MakeColour(210, 210, 220),
                             MakeColour(255, 255, 255)};
-constexpr Paint kMusketeer = {MakeColour(50, 40, 30),  MakeColour(40, 70, 140), MakeColour(230, 185, 145),
-                              MakeColour(15, 15, 15),  MakeColour(90, 90, 95),  MakeColour(200, 40, 40),
+constexpr Paint kMusketeer = {MakeColour(50, 40, 30),   MakeColour(40, 70, 140), MakeColour(230, 185, 145),
+                              MakeColour(15, 15, 15),   MakeColour(90, 90, 95),  MakeColour(200, 40, 40),
                               MakeColour(240, 240, 240)};
 
 // Facing on screen: sideways part (east positive) and toward the viewer (south positive).
@@ -71,8 +71,8 @@ void DrawWalker(CDibImage& image, double cx, double groundY, Facing facing, doub
         FillDisc(image, cx + facing.side * 2.5 * scale - 1.2 * scale * (1 - std::abs(facing.side)), headY - scale,
                  0.9 * scale, paint.eye);
         if (std::abs(facing.side) < 0.9) {
-            FillDisc(image, cx + facing.side * 2.5 * scale + 1.2 * scale * (1 - std::abs(facing.side)),
-                     headY - scale, 0.9 * scale, paint.eye);
+            FillDisc(image, cx + facing.side * 2.5 * scale + 1.2 * scale * (1 - std::abs(facing.side)), headY - scale,
+                     0.9 * scale, paint.eye);
         }
     }
     const double handX = cx + facing.side * 5 * scale + (facing.side == 0 ? 5 * scale : 0);
@@ -95,8 +95,8 @@ bool WriteLegionSheet(const fs::path& folder) {
     for (int band = 0; band < 8; ++band) {
         for (int k = 0; k < kFrames; ++k) {
             const double phase = 2 * kPi * k / kFrames;
-            DrawWalker(sheet, k * kFrame + kFrame / 2.0, band * kFrame + kFrame - 6, FacingOf(kBandsTopDown[band]), phase,
-                       0.95, kScout);
+            DrawWalker(sheet, k * kFrame + kFrame / 2.0, band * kFrame + kFrame - 6, FacingOf(kBandsTopDown[band]),
+                       phase, 0.95, kScout);
         }
     }
     CDibImage indexed;
@@ -120,8 +120,8 @@ bool WriteCossacksUnit(const fs::path& unit) {
             FillRect(picture, 0, 150, 200, 30, MakeColour(170, 150, 100));
             const int markerX = 30 + 3 * index + 2 * o;
             const int markerTop = 18 + 2 * index;
-            DrawWalker(picture, markerX + 60, markerTop + 1 + 85, FacingOf(kOrientations[o]),
-                       2 * kPi * index / kFrames, 1.6, kPikeman);
+            DrawWalker(picture, markerX + 60, markerTop + 1 + 85, FacingOf(kOrientations[o]), 2 * kPi * index / kFrames,
+                       1.6, kPikeman);
             FillRect(picture, markerX, markerTop, 1, 1, kMarker);
             char name[32];
             std::snprintf(name, sizeof name, "Pikeman%04d.bmp", index);

@@ -78,8 +78,8 @@ bool SaveSample(CDibImage& image, const std::filesystem::path& path, std::int32_
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     if (!ec && image.Save(path.string().c_str(), format)) return true;
-    std::cerr << "korvane-samples: cannot write " << path.string() << ": "
-              << (ec ? ec.message() : image.LastError()) << '\n';
+    std::cerr << "korvane-samples: cannot write " << path.string() << ": " << (ec ? ec.message() : image.LastError())
+              << '\n';
     return false;
 }
 

@@ -20,8 +20,19 @@ constexpr double kPi = 3.14159265358979323846;
 
 // Palette slots shared by every figure; only the kit colours differ between them.
 enum Slot : std::uint8_t {
-    kOutline = 0, kSkin, kTunic, kTunicDark, kLegs, kWood, kSteel, kCloth, kClothMark, kHair, kString,
-    kShadow = 240, kSeeThrough = 255,
+    kOutline = 0,
+    kSkin,
+    kTunic,
+    kTunicDark,
+    kLegs,
+    kWood,
+    kSteel,
+    kCloth,
+    kClothMark,
+    kHair,
+    kString,
+    kShadow = 240,
+    kSeeThrough = 255,
 };
 
 struct Kit {
@@ -150,7 +161,9 @@ void drawFigure(const Painter& p, const Kit& kit, int direction, int frame) {
     const double headY = hipY - 18;
     FillDisc(p.cell, cx, headY, 4.5, p.colour(kSkin));
     // Helmet, hood or cap; it covers the whole head seen from behind.
-    const Colour hat = p.colour(kit.item == Kit::Item::Spear ? kSteel : kit.item == Kit::Item::Bow ? kTunicDark : kHair);
+    const Colour hat = p.colour(kit.item == Kit::Item::Spear ? kSteel
+                                : kit.item == Kit::Item::Bow ? kTunicDark
+                                                             : kHair);
     FillEllipse(p.cell, cx - f.fx * 0.8, headY - 2, 5, f.fy < -0.3 ? 4.5 : 3, hat);
     if (f.fy > 0.3) {
         const double eyes = cx + f.fx * 2;

@@ -35,8 +35,8 @@ struct View {
     double toward;
 };
 constexpr View kViews[] = {
-    {"S", 0, 1},          {"SE", 0.7, 0.7},  {"E", 1, 0},   {"NE", 0.7, -0.7},
-    {"N", 0, -1},         {"NW", -0.7, -0.7}, {"W", -1, 0}, {"SW", -0.7, 0.7},
+    {"S", 0, 1},  {"SE", 0.7, 0.7},   {"E", 1, 0},  {"NE", 0.7, -0.7},
+    {"N", 0, -1}, {"NW", -0.7, -0.7}, {"W", -1, 0}, {"SW", -0.7, 0.7},
 };
 
 // Where the figure stands in one frame: it bobs as it steps.

@@ -42,8 +42,8 @@ void CLauncherDlg::ConnectTool(QPushButton& button, const LauncherTools::Tool& t
 void CLauncherDlg::OnEmptyTrash() {
     // Emptying the trash destroys the user's files for good, so it is never done unasked.
     const MessageAnswer answer = services_.Message(
-        this, MessageRequest{kTrashQuestion, kTrashCaption, MessageIcon::Warning, MessageButtons::YesNo,
-                             MessageAnswer::No});
+        this,
+        MessageRequest{kTrashQuestion, kTrashCaption, MessageIcon::Warning, MessageButtons::YesNo, MessageAnswer::No});
     if (answer != MessageAnswer::Yes) return;
     // A trash that could not be emptied completely is left without a word.
     if (tools_.emptyTrash()) services_.Inform(this, kTrashEmptied, kTrashCaption);

@@ -8,9 +8,7 @@
 
 namespace korvane {
 
-QString FolderOfChosenFile(const QString& path) {
-    return path.left(path.lastIndexOf('/') + 1);
-}
+QString FolderOfChosenFile(const QString& path) { return path.left(path.lastIndexOf('/') + 1); }
 
 void convertLegionGoldFolder(DialogServices& services, QWidget* launcher) {
     const std::optional<QString> chosen = services.OpenFile(launcher, FileRequest{});

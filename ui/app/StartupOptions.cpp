@@ -21,8 +21,8 @@ StartupOptions ReadStartupOptions(const QStringList& arguments) {
         "It opens a launcher with one button per tool; korvane-cli runs the same tools without a window.");
     const QCommandLineOption help({"h", "help"}, "Shows this help and exits.");
     const QCommandLineOption version({"v", "version"}, "Shows the version and exits.");
-    const QCommandLineOption platform("platform", "The Qt platform plugin to show windows on (xcb, wayland, offscreen).",
-                                      "name");
+    const QCommandLineOption platform("platform",
+                                      "The Qt platform plugin to show windows on (xcb, wayland, offscreen).", "name");
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(platform);
@@ -66,8 +66,9 @@ bool CanShowWindows(const StartupOptions& options, const QProcessEnvironment& en
 }
 
 QString NoDisplayMessage() {
-    return QString("%1: no display to show the launcher on (DISPLAY and WAYLAND_DISPLAY are not set; "
-                   "korvane-cli runs every tool without one)")
+    return QString(
+               "%1: no display to show the launcher on (DISPLAY and WAYLAND_DISPLAY are not set; "
+               "korvane-cli runs every tool without one)")
         .arg(kProgram);
 }
 

@@ -11,8 +11,8 @@ namespace korvane {
 struct StartupOptions {
     enum class Action { Run, ShowHelp, ShowVersion, UsageError };
     Action action = Action::Run;
-    QString text;            // the help, the version line or the usage error, ready to print
-    QString fileToOpen;      // empty when none was given
+    QString text;                 // the help, the version line or the usage error, ready to print
+    QString fileToOpen;           // empty when none was given
     bool platformChosen = false;  // -platform NAME was given, which Qt itself takes
 };
 

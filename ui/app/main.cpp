@@ -16,14 +16,11 @@ int main(int argc, char** argv) {
     const StartupOptions options = korvane::ReadStartupOptions(arguments);
     switch (options.action) {
         case StartupOptions::Action::ShowHelp:
-        case StartupOptions::Action::ShowVersion:
-            std::fputs(options.text.toLocal8Bit().constData(), stdout);
-            return 0;
+        case StartupOptions::Action::ShowVersion: std::fputs(options.text.toLocal8Bit().constData(), stdout); return 0;
         case StartupOptions::Action::UsageError:
             std::fprintf(stderr, "%s\n", options.text.toLocal8Bit().constData());
             return 2;
-        case StartupOptions::Action::Run:
-            break;
+        case StartupOptions::Action::Run: break;
     }
     if (!korvane::CanShowWindows(options, QProcessEnvironment::systemEnvironment())) {
         std::fprintf(stderr, "%s\n", korvane::NoDisplayMessage().toLocal8Bit().constData());

@@ -110,10 +110,10 @@ void CAmericanConquestDonverter_Dlg::OnConvert() {
     width_->SetValue(static_cast<double>(cell.width));
     height_->SetValue(static_cast<double>(cell.height));
     if (conquestFieldOutOfRange(parameters) != ConquestRangeField::None) {
-        services_.Inform(this,
-                         QString("Start and End take 0 to %1, the frame count of the chosen folder.")
-                             .arg(parameters.frameCount),
-                         windowTitle(), MessageIcon::Warning);
+        services_.Inform(
+            this,
+            QString("Start and End take 0 to %1, the frame count of the chosen folder.").arg(parameters.frameCount),
+            windowTitle(), MessageIcon::Warning);
         return;
     }
 

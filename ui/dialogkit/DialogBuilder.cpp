@@ -21,9 +21,7 @@
 namespace korvane {
 namespace {
 
-QString ToQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 const char* KindSuffix(ControlKind kind) {
     switch (kind) {
@@ -55,10 +53,8 @@ QString ObjectNameFor(const ControlTemplate& control) {
             wordStart = true;
             continue;
         }
-        if (name.isEmpty())
-            name += c.isDigit() ? QString("n").append(c) : QString(c.toLower());
-        else
-            name += wordStart ? c.toUpper() : c;
+        if (name.isEmpty()) name += c.isDigit() ? QString("n").append(c) : QString(c.toLower());
+        else name += wordStart ? c.toUpper() : c;
         wordStart = false;
     }
     if (!name.isEmpty()) return name + KindSuffix(control.kind);
@@ -119,8 +115,7 @@ QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent, DialogServi
             radioGroup->addButton(button);
             return button;
         }
-        case ControlKind::CheckBox:
-            return new QCheckBox(caption, parent);
+        case ControlKind::CheckBox: return new QCheckBox(caption, parent);
         case ControlKind::StaticText: {
             auto* label = new QLabel(caption, parent);
             label->setWordWrap(true);
@@ -147,15 +142,13 @@ QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent, DialogServi
             edit->setReadOnly(control.flags & kReadOnly);
             return edit;
         }
-        case ControlKind::DropDownList:
-            return new QComboBox(parent);
+        case ControlKind::DropDownList: return new QComboBox(parent);
         case ControlKind::ListBox: {
             auto* list = new QListWidget(parent);
             list->setSortingEnabled(control.flags & kSorted);
             return list;
         }
-        case ControlKind::UpDown:
-            return new CUpDown(parent);
+        case ControlKind::UpDown: return new CUpDown(parent);
         case ControlKind::Trackbar:
             return new QSlider(control.flags & kVertical ? Qt::Vertical : Qt::Horizontal, parent);
         case ControlKind::ProgressBar: {
@@ -166,8 +159,7 @@ QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent, DialogServi
             bar->setValue(0);
             return bar;
         }
-        case ControlKind::GroupBox:
-            return new QGroupBox(caption, parent);
+        case ControlKind::GroupBox: return new QGroupBox(caption, parent);
     }
     return nullptr;
 }
@@ -188,8 +180,9 @@ void WidenOneLineCaption(QLabel& label) {
 DialogUnits DialogUnits::Of(const QFont& font) {
     // The average width of the letters of the alphabet, the measure dialog units were made for.
     const QFontMetricsF metrics(font);
-    const double average =
-        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0;
+    const double average = metrics.horizontalAdvance(
+                               QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+                           52.0;
     return DialogUnits{average / 4.0, std::ceil(metrics.height()) / 8.0};
 }
 

@@ -12,12 +12,12 @@ enum class ControlKind {
     RadioButton,
     CheckBox,
     StaticText,
-    Picture,      // a static picture: shows a pixmap, centred
+    Picture,  // a static picture: shows a pixmap, centred
     Edit,
     NumericEdit,  // CEditNumeric
     DropDownList,
     ListBox,
-    UpDown,       // a pair of arrows that steps the field at its left
+    UpDown,  // a pair of arrows that steps the field at its left
     Trackbar,
     ProgressBar,
     GroupBox,
@@ -26,16 +26,16 @@ enum class ControlKind {
 // Control flags; combine with |.
 enum ControlFlag : unsigned {
     kNoFlags = 0,
-    kDefault = 1u << 0,    // push button: the one Enter presses
+    kDefault = 1u << 0,  // push button: the one Enter presses
     kDisabled = 1u << 1,
     kHidden = 1u << 2,
-    kCentred = 1u << 3,    // static text: centred
-    kRight = 1u << 4,      // static text: right-aligned
-    kSunken = 1u << 5,     // static text or picture: sunken frame
-    kReadOnly = 1u << 6,   // edits
-    kGroupStart = 1u << 7, // radio button: starts a new group of exclusive buttons
-    kVertical = 1u << 8,   // trackbar, progress bar
-    kSorted = 1u << 9,     // list box, drop-down list
+    kCentred = 1u << 3,     // static text: centred
+    kRight = 1u << 4,       // static text: right-aligned
+    kSunken = 1u << 5,      // static text or picture: sunken frame
+    kReadOnly = 1u << 6,    // edits
+    kGroupStart = 1u << 7,  // radio button: starts a new group of exclusive buttons
+    kVertical = 1u << 8,    // trackbar, progress bar
+    kSorted = 1u << 9,      // list box, drop-down list
 };
 
 // A control without a number of its own (labels, group boxes).
@@ -45,8 +45,16 @@ constexpr int kNoId = -1;
 struct ControlTemplate {
     ControlTemplate(int id, ControlKind kind, std::string_view caption, int x, int y, int width, int height,
                     unsigned flags = kNoFlags, std::string_view name = {}, std::string_view accessibleName = {})
-        : id(id), kind(kind), caption(caption), x(x), y(y), width(width), height(height), flags(flags),
-          name(name), accessibleName(accessibleName) {}
+        : id(id),
+          kind(kind),
+          caption(caption),
+          x(x),
+          y(y),
+          width(width),
+          height(height),
+          flags(flags),
+          name(name),
+          accessibleName(accessibleName) {}
 
     int id;
     ControlKind kind;

@@ -127,7 +127,8 @@ void KorvaneDlg::Initialise(const DialogControls& controls) {
     }
     sizePercent_->SetParameters(0, kMaxSizePercent, 100, 0, true);
     QStringList backgrounds{"<Color>"};
-    for (int terrain = 0; terrain < kTerrainCount; ++terrain) backgrounds << QString::fromUtf8(TerrainName(static_cast<Terrain>(terrain)));
+    for (int terrain = 0; terrain < kTerrainCount; ++terrain)
+        backgrounds << QString::fromUtf8(TerrainName(static_cast<Terrain>(terrain)));
     background_->addItems(backgrounds);
     frameCount_->SetParameters(kMinFrameCount, kMaxFrameCount, 15, 0, true);
     FrameCountChanged();
@@ -314,16 +315,17 @@ void KorvaneDlg::BuildBackground() {
         terrain = kept.get();
     }
     const QColor& c = previewColour_;
-    makePreviewBackground(preview_, MakeColour(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
-                                               static_cast<std::uint8_t>(c.blue())),
+    makePreviewBackground(preview_,
+                          MakeColour(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                                     static_cast<std::uint8_t>(c.blue())),
                           terrain);
     // The same tile outline as the Cossacks preview, on the centre of the background.
     if (grid_->isChecked()) drawTileOutline(preview_);
 }
 
 void KorvaneDlg::ChooseInput(int k) {
-    const std::optional<QString> path =
-        services_.OpenFile(this, FileRequest{QString(), "pcx (*.pcx)", "pcx", QString(), false});
+    const std::optional<QString> path = services_.OpenFile(
+        this, FileRequest{QString(), "pcx (*.pcx)", "pcx", QString(), false});
     if (!path) return;
     // The row counts as chosen even when its file cannot be read; Generate says why.
     pictures_[k] = std::make_unique<CDibImage>();
@@ -344,8 +346,8 @@ void KorvaneDlg::ChooseInput(int k) {
 bool KorvaneDlg::ChooseOutput() {
     // Asked before an existing file is replaced: it may be a finished storyboard.
     const QString initial = outputPath_.empty() ? QString("New unit") : FromPath(outputPath_);
-    const std::optional<QString> path =
-        services_.SaveFile(this, FileRequest{QString(), "bmp (*.bmp)", "bmp", initial, true});
+    const std::optional<QString> path = services_.SaveFile(this,
+                                                           FileRequest{QString(), "bmp (*.bmp)", "bmp", initial, true});
     generate_->setEnabled(true);
     if (!path) return false;
     outputPath_ = ToPath(*path);

@@ -28,15 +28,14 @@ DialogTemplate MakeTemplate() {
     c.push_back({kNoId, K::GroupBox, "Formation", 7, 7, 482, 163, kNoFlags, "formationGroup"});
     for (int code = 0; code < kFormationCount; ++code) {
         const FormationButton& b = kFormationButtons[code];
-        c.push_back({kNoId, K::Picture, "", b.x, b.y - 39, 50, 37, kNoFlags,
-                     "formationPicture" + std::to_string(code),
+        c.push_back({kNoId, K::Picture, "", b.x, b.y - 39, 50, 37, kNoFlags, "formationPicture" + std::to_string(code),
                      std::string(formationLabel(static_cast<Formation>(code))) + " picture"});
     }
     // One unbroken run of radio buttons: choosing one clears the other twenty.
     for (int code = 0; code < kFormationCount; ++code) {
         const FormationButton& b = kFormationButtons[code];
-        c.push_back({Id::kFormationRadio[code], K::RadioButton, formationLabel(static_cast<Formation>(code)), b.x,
-                     b.y, b.width, 10, code == 0 ? kGroupStart : kNoFlags, "formationRadio" + std::to_string(code)});
+        c.push_back({Id::kFormationRadio[code], K::RadioButton, formationLabel(static_cast<Formation>(code)), b.x, b.y,
+                     b.width, 10, code == 0 ? kGroupStart : kNoFlags, "formationRadio" + std::to_string(code)});
     }
 
     c.push_back({kNoId, K::GroupBox, "Formation spreading", 493, 7, 86, 163, kNoFlags, "spreadingGroup"});
@@ -77,30 +76,27 @@ DialogTemplate MakeTemplate() {
         const auto name = [&](const char* what) { return what + n; };
         const auto access = [&](const char* what) { return figure + what; };
         c.push_back({kNoId, K::StaticText, n, 14, y + 2, 8, 10, kNoFlags, name("figureNumber")});
-        c.push_back({row.fileText, K::StaticText, "", 23, y, 155, 14, kSunken, name("figureFile"),
-                     access("file")});
-        c.push_back({row.browse, K::PushButton, "...", 184, y, 17, 14, kNoFlags, name("figureBrowse"),
-                     access("...")});
-        c.push_back({row.positionX, K::NumericEdit, "", 219, y, 26, 14, kNoFlags, name("positionX"),
-                     access("Position X")});
+        c.push_back({row.fileText, K::StaticText, "", 23, y, 155, 14, kSunken, name("figureFile"), access("file")});
+        c.push_back({row.browse, K::PushButton, "...", 184, y, 17, 14, kNoFlags, name("figureBrowse"), access("...")});
+        c.push_back(
+            {row.positionX, K::NumericEdit, "", 219, y, 26, 14, kNoFlags, name("positionX"), access("Position X")});
         c.push_back({row.positionXArrows, K::UpDown, "", 245, y, 9, 14, kNoFlags, name("positionXArrows"),
                      access("Position X arrows")});
-        c.push_back({row.positionY, K::NumericEdit, "", 260, y, 26, 14, kNoFlags, name("positionY"),
-                     access("Position Y")});
+        c.push_back(
+            {row.positionY, K::NumericEdit, "", 260, y, 26, 14, kNoFlags, name("positionY"), access("Position Y")});
         c.push_back({row.positionYArrows, K::UpDown, "", 286, y, 9, 14, kNoFlags, name("positionYArrows"),
                      access("Position Y arrows")});
-        c.push_back({row.centeringX, K::NumericEdit, "", 312, y, 26, 14, kNoFlags, name("centeringX"),
-                     access("Centering X")});
+        c.push_back(
+            {row.centeringX, K::NumericEdit, "", 312, y, 26, 14, kNoFlags, name("centeringX"), access("Centering X")});
         c.push_back({row.centeringXArrows, K::UpDown, "", 338, y, 9, 14, kNoFlags, name("centeringXArrows"),
                      access("Centering X arrows")});
-        c.push_back({row.centeringY, K::NumericEdit, "", 355, y, 26, 14, kNoFlags, name("centeringY"),
-                     access("Centering Y")});
+        c.push_back(
+            {row.centeringY, K::NumericEdit, "", 355, y, 26, 14, kNoFlags, name("centeringY"), access("Centering Y")});
         c.push_back({row.centeringYArrows, K::UpDown, "", 381, y, 9, 14, kNoFlags, name("centeringYArrows"),
                      access("Centering Y arrows")});
         c.push_back({row.delay, K::NumericEdit, "", 405, y, 15, 14, kNoFlags, name("delay"), access("Delay")});
         c.push_back({row.end, K::NumericEdit, "", 425, y, 15, 14, kNoFlags, name("end"), access("End")});
-        c.push_back({row.timing, K::DropDownList, "", 445, y, 38, 30, kNoFlags, name("timing"),
-                     access("Loop/Wait")});
+        c.push_back({row.timing, K::DropDownList, "", 445, y, 38, 30, kNoFlags, name("timing"), access("Loop/Wait")});
         c.push_back({row.orientation, K::DropDownList, "", 498, y, 29, 60, kNoFlags, name("orientation"),
                      access("Orientation")});
         c.push_back({row.turn, K::DropDownList, "", 529, y, 24, 40, kNoFlags, name("turn"), access("Turn")});
@@ -110,20 +106,20 @@ DialogTemplate MakeTemplate() {
     c.push_back({Id::kFrameCountEdit, K::NumericEdit, "", 102, 289, 40, 14, kNoFlags, "frameCountEdit", "Nb frames"});
 
     c.push_back({kNoId, K::GroupBox, "Output storyboard", 7, 314, 201, 38, kNoFlags, "outputGroup"});
-    c.push_back({Id::kOutputText, K::StaticText, "", 16, 328, 162, 15, kSunken, "outputFile",
-                 "Output storyboard file"});
-    c.push_back({Id::kOutputBrowse, K::PushButton, "...", 182, 327, 18, 14, kNoFlags, "outputBrowse",
-                 "Output storyboard ..."});
+    c.push_back(
+        {Id::kOutputText, K::StaticText, "", 16, 328, 162, 15, kSunken, "outputFile", "Output storyboard file"});
+    c.push_back(
+        {Id::kOutputBrowse, K::PushButton, "...", 182, 327, 18, 14, kNoFlags, "outputBrowse", "Output storyboard ..."});
     c.push_back({Id::kCellWidthNotice, K::StaticText, "", 14, 354, 194, 12, kNoFlags, "cellWidthNotice",
                  "Figure 1 width notice"});
     c.push_back({Id::kGenerateButton, K::PushButton, "Generate multi figures unit storyboard", 35, 368, 137, 27,
                  kDefault | kDisabled, "generateButton"});
-    c.push_back({Id::kGenerateProgress, K::ProgressBar, "", 14, 407, 185, 14, kNoFlags, "generateProgress",
-                 "Progress"});
+    c.push_back(
+        {Id::kGenerateProgress, K::ProgressBar, "", 14, 407, 185, 14, kNoFlags, "generateProgress", "Progress"});
 
     c.push_back({kNoId, K::GroupBox, "Preview", 213, 293, 366, 152, kNoFlags, "previewGroup"});
-    c.push_back({Id::kPreviewPicture, K::Picture, "", 291, 300, 179, 139, kNoFlags, "previewPicture",
-                 "Preview picture"});
+    c.push_back(
+        {Id::kPreviewPicture, K::Picture, "", 291, 300, 179, 139, kNoFlags, "previewPicture", "Preview picture"});
     c.push_back({Id::kOrientationSlider, K::Trackbar, "", 225, 321, 48, 42, kNoFlags, "orientationSlider",
                  "Preview orientation"});
     c.push_back({Id::kFrameSlider, K::Trackbar, "", 225, 368, 48, 42, kNoFlags, "frameSlider", "Preview frame"});

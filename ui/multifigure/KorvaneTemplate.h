@@ -27,9 +27,9 @@ struct KorvaneIds {
     }};
 
     // The formation radio buttons by formation code.
-    static constexpr std::array<int, kFormationCount> kFormationRadio = {
-        1029, 1051, 1052, 1053, 1054, 1055, 1056, 1041, 1040, 1042, 1057,
-        1058, 1059, 1060, 1039, 1043, 1044, 1045, 1046, 1047, 1049};
+    static constexpr std::array<int, kFormationCount> kFormationRadio = {1029, 1051, 1052, 1053, 1054, 1055, 1056,
+                                                                         1041, 1040, 1042, 1057, 1058, 1059, 1060,
+                                                                         1039, 1043, 1044, 1045, 1046, 1047, 1049};
 
     // Spreading radio buttons, Tight, Normal, Spread, Far.
     static constexpr std::array<int, 4> kWidthRadio = {1104, 1105, 1106, 1132};
@@ -58,8 +58,7 @@ struct KorvaneIds {
 
 // The picture above each formation button, by formation code: the bitmap resource number.
 inline constexpr std::array<int, kFormationCount> kFormationPicture = {
-    145, 158, 159, 161, 162, 163, 164, 146, 148, 149, 167,
-    168, 169, 170, 147, 151, 152, 153, 154, 155, 156};
+    145, 158, 159, 161, 162, 163, 164, 146, 148, 149, 167, 168, 169, 170, 147, 151, 152, 153, 154, 155, 156};
 
 const DialogTemplate& KorvaneTemplate();
 

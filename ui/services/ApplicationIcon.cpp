@@ -8,7 +8,8 @@ namespace korvane {
 QIcon ApplicationIcon() {
     RegisterKorvaneResources();  // registering twice is harmless
     QIcon icon;
-    for (const int size : {16, 32, 48}) icon.addFile(QString(":/korvane/icons/korvane-%1.png").arg(size), QSize(size, size));
+    for (const int size : {16, 32, 48})
+        icon.addFile(QString(":/korvane/icons/korvane-%1.png").arg(size), QSize(size, size));
     return icon;
 }
 

@@ -26,7 +26,9 @@ QImage ToImage(const CDibImage& picture) {
     const int width = picture.Width(), height = picture.Height();
     const int bits = picture.BitCount();
     QImage image(width, height,
-                 bits == 1 ? QImage::Format_Mono : bits == 24 ? QImage::Format_BGR888 : QImage::Format_Indexed8);
+                 bits == 1    ? QImage::Format_Mono
+                 : bits == 24 ? QImage::Format_BGR888
+                              : QImage::Format_Indexed8);
     if (image.isNull()) return image;
 
     if (bits != 24) {
@@ -38,8 +40,7 @@ QImage ToImage(const CDibImage& picture) {
         const std::uint8_t* source = PictureRowFor(picture, y);
         std::uint8_t* target = image.scanLine(y);
         if (bits == 4) {
-            for (int x = 0; x < width; ++x)
-                target[x] = x % 2 == 0 ? source[x / 2] >> 4 : source[x / 2] & 0x0F;
+            for (int x = 0; x < width; ++x) target[x] = x % 2 == 0 ? source[x / 2] >> 4 : source[x / 2] & 0x0F;
         } else {
             // 1-bit rows are most significant bit first in both, 24-bit rows blue first.
             const int bytes = bits == 1 ? (width + 7) / 8 : bits == 8 ? width : width * 3;
@@ -74,7 +75,8 @@ bool FromImage(CDibImage& picture, const QImage& image) {
     if (bits != 24) {
         const QList<QRgb> table = source.colorTable();
         for (std::uint32_t i = 0; i < picture.head.biClrUsed; ++i)
-            picture.Palette()[i] = i < static_cast<std::uint32_t>(table.size()) ? QuadOf(table[i]) : RgbQuad{0, 0, 0, 0};
+            picture.Palette()[i] = i < static_cast<std::uint32_t>(table.size()) ? QuadOf(table[i])
+                                                                                : RgbQuad{0, 0, 0, 0};
     }
     const int width = source.width(), height = source.height();
     for (int y = 0; y < height; ++y) {
@@ -82,8 +84,7 @@ bool FromImage(CDibImage& picture, const QImage& image) {
         const std::uint8_t* row = source.constScanLine(y);
         std::memset(target, 0, picture.RowBytes());
         if (bits == 4) {
-            for (int x = 0; x < width; ++x)
-                target[x / 2] |= x % 2 == 0 ? (row[x] & 0x0F) << 4 : row[x] & 0x0F;
+            for (int x = 0; x < width; ++x) target[x / 2] |= x % 2 == 0 ? (row[x] & 0x0F) << 4 : row[x] & 0x0F;
         } else {
             const int bytes = bits == 1 ? (width + 7) / 8 : bits == 8 ? width : width * 3;
             std::memcpy(target, row, static_cast<std::size_t>(bytes));
@@ -95,12 +96,8 @@ bool FromImage(CDibImage& picture, const QImage& image) {
     return true;
 }
 
-QPixmap ToBitmapHandle(const CDibImage& picture) {
-    return QPixmap::fromImage(ToImage(picture));
-}
+QPixmap ToBitmapHandle(const CDibImage& picture) { return QPixmap::fromImage(ToImage(picture)); }
 
-bool FromBitmapHandle(CDibImage& picture, const QPixmap& bitmap) {
-    return FromImage(picture, bitmap.toImage());
-}
+bool FromBitmapHandle(CDibImage& picture, const QPixmap& bitmap) { return FromImage(picture, bitmap.toImage()); }
 
 }  // namespace korvane

@@ -34,10 +34,8 @@ public:
     QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
     void doAction(const QString& action) override {
         if (action != showMenuAction() && action != pressAction()) return;
-        if (Box()->view()->isVisible())
-            Box()->hidePopup();
-        else
-            Box()->showPopup();
+        if (Box()->view()->isVisible()) Box()->hidePopup();
+        else Box()->showPopup();
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 

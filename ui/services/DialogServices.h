@@ -24,10 +24,10 @@ struct MessageRequest {
 };
 
 struct FileRequest {
-    QString title;             // empty: the dialog's usual "Open" or "Save As" title
-    QString filter;            // "Bitmaps (*.bmp);;All files (*)"; empty: every file
-    QString defaultExtension;  // "bmp", appended when the user types a name without one
-    QString initialPath;       // a file name or a full path; its folder opens first
+    QString title;                // empty: the dialog's usual "Open" or "Save As" title
+    QString filter;               // "Bitmaps (*.bmp);;All files (*)"; empty: every file
+    QString defaultExtension;     // "bmp", appended when the user types a name without one
+    QString initialPath;          // a file name or a full path; its folder opens first
     bool overwritePrompt = true;  // save only: ask before replacing an existing file
 };
 
@@ -52,8 +52,7 @@ public:
     virtual std::optional<QColor> ChooseColour(QWidget* owner, const QColor& initial) = 0;
 
     // Shorthand for the common box with a single OK button.
-    void Inform(QWidget* owner, const QString& text, const QString& caption,
-                MessageIcon icon = MessageIcon::None) {
+    void Inform(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon = MessageIcon::None) {
         Message(owner, MessageRequest{text, caption, icon, MessageButtons::Ok});
     }
 };

@@ -50,9 +50,9 @@ MessageAnswer AnswerOf(int button, MessageButtons buttons) {
         default: break;
     }
     // Closed without a button: the box's way out.
-    return buttons == MessageButtons::Ok ? MessageAnswer::Ok
+    return buttons == MessageButtons::Ok      ? MessageAnswer::Ok
            : buttons == MessageButtons::YesNo ? MessageAnswer::No
-                                               : MessageAnswer::Cancel;
+                                              : MessageAnswer::Cancel;
 }
 
 void Prepare(QFileDialog& dialog, const FileRequest& request) {
@@ -74,14 +74,12 @@ std::optional<QString> RunFileDialog(QFileDialog& dialog) {
 
 }  // namespace
 
-QtDialogServices::QtDialogServices() {
-    customColours_.fill(QColor(Qt::white));
-}
+QtDialogServices::QtDialogServices() { customColours_.fill(QColor(Qt::white)); }
 
 MessageAnswer QtDialogServices::Message(QWidget* owner, const MessageRequest& request) {
     QMessageBox box(QtIcon(request.icon),
-                    request.caption.isEmpty() ? QApplication::applicationDisplayName() : request.caption,
-                    request.text, QtButtons(request.buttons), owner);
+                    request.caption.isEmpty() ? QApplication::applicationDisplayName() : request.caption, request.text,
+                    QtButtons(request.buttons), owner);
     if (QAbstractButton* preferred = box.button(ButtonOf(request.defaultAnswer)))
         box.setDefaultButton(static_cast<QPushButton*>(preferred));
     return AnswerOf(box.exec(), request.buttons);

@@ -32,20 +32,23 @@ struct OrientationControl {
     int id;
 };
 constexpr std::array<OrientationControl, kOrientationCount> kOrientationBoxes = {{
-    {Orientation::SW, Id::kCheckSW}, {Orientation::S, Id::kCheckS}, {Orientation::SE, Id::kCheckSE},
-    {Orientation::E, Id::kCheckE},   {Orientation::NE, Id::kCheckNE}, {Orientation::N, Id::kCheckN},
-    {Orientation::NW, Id::kCheckNW}, {Orientation::W, Id::kCheckW},
+    {Orientation::SW, Id::kCheckSW},
+    {Orientation::S, Id::kCheckS},
+    {Orientation::SE, Id::kCheckSE},
+    {Orientation::E, Id::kCheckE},
+    {Orientation::NE, Id::kCheckNE},
+    {Orientation::N, Id::kCheckN},
+    {Orientation::NW, Id::kCheckNW},
+    {Orientation::W, Id::kCheckW},
 }};
 
 // Tab goes through the controls as a reader would: top to bottom, left to right, each group
 // box's controls together.
 constexpr int kTabOrder[] = {
-    Id::kBackgroundBrowse, Id::kForegroundBrowse, Id::kOutputBrowse, Id::kFirstIsOne,
-    Id::kCheckNW,          Id::kCheckN,           Id::kCheckNE,      Id::kCheckW,
-    Id::kCheckE,           Id::kCheckSW,          Id::kCheckS,       Id::kCheckSE,
-    Id::kFinalWidth,       Id::kFinalHeight,      Id::kFromRed,      Id::kToRed,
-    Id::kFromGreen,        Id::kToGreen,          Id::kFromBlue,     Id::kToBlue,
-    Id::kSetFromColour,    Id::kSetToColour,      Id::kGenerate,
+    Id::kBackgroundBrowse, Id::kForegroundBrowse, Id::kOutputBrowse,  Id::kFirstIsOne,  Id::kCheckNW,   Id::kCheckN,
+    Id::kCheckNE,          Id::kCheckW,           Id::kCheckE,        Id::kCheckSW,     Id::kCheckS,    Id::kCheckSE,
+    Id::kFinalWidth,       Id::kFinalHeight,      Id::kFromRed,       Id::kToRed,       Id::kFromGreen, Id::kToGreen,
+    Id::kFromBlue,         Id::kToBlue,           Id::kSetFromColour, Id::kSetToColour, Id::kGenerate,
 };
 
 std::uint8_t ColourByte(const CEditNumeric& field) {
@@ -154,7 +157,7 @@ void CSingleUnitBuilderDlg::OnBrowseOutput() {
     FileRequest request;
     request.defaultExtension = "bmp";
     request.overwritePrompt = true;
-    request.initialPath = !outputPath_.empty() ? FromPath(outputPath_)
+    request.initialPath = !outputPath_.empty()    ? FromPath(outputPath_)
                           : lastFolder_.isEmpty() ? QString()
                                                   : lastFolder_ + '/';
     const std::optional<QString> chosen = services_.SaveFile(this, request);

@@ -78,8 +78,7 @@ const DialogTemplate& SingleUnitTemplate() {
             {Id::kToBlue, K::NumericEdit, "", 279, 201, 20, 14, kNoFlags, "toBlueEdit", "Colors to B"},
             {Id::kSetFromColour, K::PushButton, "Set", 240, 224, 23, 14, kNoFlags, "setFromColourButton",
              "Colors from Set"},
-            {Id::kSetToColour, K::PushButton, "Set", 277, 224, 23, 14, kNoFlags, "setToColourButton",
-             "Colors to Set"},
+            {Id::kSetToColour, K::PushButton, "Set", 277, 224, 23, 14, kNoFlags, "setToColourButton", "Colors to Set"},
 
             {Id::kGenerate, K::PushButton, "Generate story board", 174, 252, 88, 14, kDefault | kDisabled,
              "generateButton"},

@@ -137,7 +137,8 @@ void StoryboardViewer::BuildControls() {
     backgroundCombo_->setAccessibleName("Background");
     backgroundCombo_->setFocusPolicy(Qt::TabFocus);
     backgroundCombo_->addItem("Colour");
-    for (int t = 0; t < kTerrainCount; ++t) backgroundCombo_->addItem(QString::fromUtf8(TerrainName(static_cast<korvane::Terrain>(t))));
+    for (int t = 0; t < kTerrainCount; ++t)
+        backgroundCombo_->addItem(QString::fromUtf8(TerrainName(static_cast<korvane::Terrain>(t))));
     colourButton_ = MakeButton("Colour...", "colourButton", this);
     frameLabel_ = new QLabel(this);
     frameLabel_->setObjectName("frameLabel");

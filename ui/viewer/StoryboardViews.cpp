@@ -73,9 +73,7 @@ void FrameView::SetBackground(const QPixmap& tile) {
     update();
 }
 
-QSize FrameView::sizeHint() const {
-    return (frame_.size() * zoom_).expandedTo(QSize(120, 120)) + QSize(16, 16);
-}
+QSize FrameView::sizeHint() const { return (frame_.size() * zoom_).expandedTo(QSize(120, 120)) + QSize(16, 16); }
 
 QSize FrameView::minimumSizeHint() const { return frame_.size() * zoom_; }
 

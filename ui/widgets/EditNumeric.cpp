@@ -44,13 +44,12 @@ double ReadNumericText(const QString& text) {
 
 QString CEditNumeric::Format(double value, int decimals) {
     char buffer[400];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                            std::chars_format::fixed, decimals < 0 ? 0 : decimals);
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+                                            decimals < 0 ? 0 : decimals);
     return error == std::errc{} ? QString::fromLatin1(buffer, end - buffer) : QString();
 }
 
-CEditNumeric::CEditNumeric(DialogServices& services, QWidget* parent)
-    : QLineEdit(parent), services_(services) {
+CEditNumeric::CEditNumeric(DialogServices& services, QWidget* parent) : QLineEdit(parent), services_(services) {
     connect(this, &QLineEdit::textChanged, this, &CEditNumeric::OnChange);
 }
 
@@ -63,17 +62,14 @@ bool CEditNumeric::CheckInitialized(const char* operation) {
     return false;
 }
 
-void CEditNumeric::SetParameters(double bound1, double bound2, double defaultValue, int decimals,
-                                 bool applyDefault) {
+void CEditNumeric::SetParameters(double bound1, double bound2, double defaultValue, int decimals, bool applyDefault) {
     initialized_ = true;
     decimals_ = decimals;
     minimum_ = RoundToDecimals(decimals_, MinOf(bound1, bound2));
     maximum_ = RoundToDecimals(decimals_, MaxOf(bound1, bound2));
     defaultValue_ = RoundToDecimals(decimals_, defaultValue);
-    if (defaultValue_ > maximum_)
-        defaultValue_ = maximum_;
-    else if (defaultValue_ < minimum_)
-        defaultValue_ = minimum_;
+    if (defaultValue_ > maximum_) defaultValue_ = maximum_;
+    else if (defaultValue_ < minimum_) defaultValue_ = minimum_;
     resetToDefault_ = applyDefault;
     if (applyDefault) DefaultValue();
     UpdateColours();
@@ -133,10 +129,8 @@ void CEditNumeric::OnKillFocus() {
                      QString("%1 outside [%2 , %3]")
                          .arg(Format(value_, decimals_), Format(minimum_, decimals_), Format(maximum_, decimals_)),
                      "Error");
-    if (resetToDefault_)
-        DefaultValue();
-    else
-        setText(QString());
+    if (resetToDefault_) DefaultValue();
+    else setText(QString());
     setFocus(Qt::OtherFocusReason);
     reporting_ = false;
     emit focusLost();

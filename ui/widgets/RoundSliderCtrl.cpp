@@ -90,8 +90,8 @@ void CRoundSliderCtrl::RecalcGeometry() {
 
 bool CRoundSliderCtrl::SetPosFromPoint(const QPoint& point) {
     const double angle = RoundSliderPointAngle(point.x() - centerX_, point.y() - centerY_, inverted_);
-    const int position =
-        std::clamp(RoundSliderPositionFromAngle(angle, minimum(), maximum(), zeroAngle_), minimum(), maximum());
+    const int position = std::clamp(RoundSliderPositionFromAngle(angle, minimum(), maximum(), zeroAngle_), minimum(),
+                                    maximum());
     if (position == value()) return false;
     setValue(position);
     return true;
@@ -241,8 +241,7 @@ void CRoundSliderCtrl::paintEvent(QPaintEvent* /*event*/) {
     DrawShadedCircle(canvas, cx, cy, radius_ - 3, highlight, darkShadow);
     DrawShadedCircle(canvas, cx, cy, radius_ - 4, light, shadow);
 
-    const double knob =
-        RoundSliderKnobAngle(value(), minimum(), maximum(), zeroAngle_, inverted_) * kRadiansPerDegree;
+    const double knob = RoundSliderKnobAngle(value(), minimum(), maximum(), zeroAngle_, inverted_) * kRadiansPerDegree;
     const int kx = static_cast<int>(std::trunc((radius_ - 1) * std::sin(knob) + cx));
     const int ky = static_cast<int>(std::trunc(cy - (radius_ - 1) * std::cos(knob)));
 

@@ -56,10 +56,8 @@ double ShadeWeight(int px, int py) {
     // The light falls from the upper left (-135 degrees on screen); the odd wrap constants
     // keep the shading of the rings exactly as it has always been drawn.
     double beta = -2.356 - std::atan2(static_cast<double>(py), static_cast<double>(px));
-    if (beta < -3.1415)
-        beta += 6.293;
-    else if (beta > 3.1415)
-        beta = 6.293 - beta;
+    if (beta < -3.1415) beta += 6.293;
+    else if (beta > 3.1415) beta = 6.293 - beta;
     return (1.0 + std::cos(beta)) / 2.0;
 }
 

@@ -33,12 +33,9 @@ CUpDown::CUpDown(QWidget* parent) : QWidget(parent) {
 }
 
 void CUpDown::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Up)
-        emit stepped(1);
-    else if (event->key() == Qt::Key_Down)
-        emit stepped(-1);
-    else
-        QWidget::keyPressEvent(event);
+    if (event->key() == Qt::Key_Up) emit stepped(1);
+    else if (event->key() == Qt::Key_Down) emit stepped(-1);
+    else QWidget::keyPressEvent(event);
 }
 
 }  // namespace korvane

@@ -26,7 +26,6 @@ namespace {
 
 class LauncherTest : public test::WidgetTest {
 protected:
-
     // Runs the launcher's own modal loop while `action` drives it; a launcher that does
     // not close in time is closed with a result no test expects.
     static int RunModal(CLauncherDlg& launcher, const std::function<void()>& action) {
@@ -254,7 +253,8 @@ namespace {
 bool WriteSheet(const QString& path) {
     CDibImage sheet(8, 32, 24, FORMAT_PCX);
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 8; ++x) sheet.SetPixelColour(x, y, MakeColour(static_cast<std::uint8_t>(30 * (y / 4)), 0, 0));
+        for (int x = 0; x < 8; ++x)
+            sheet.SetPixelColour(x, y, MakeColour(static_cast<std::uint8_t>(30 * (y / 4)), 0, 0));
     return sheet.Save(QFile::encodeName(path).constData(), FORMAT_PCX);
 }
 

@@ -48,7 +48,7 @@ TEST(StartupOptions, WindowsNeedADisplayOrAChosenPlatform) {
         bool canShow;
     };
     const Case cases[] = {
-        {nullptr, false, false},         {"DISPLAY", false, true},   {"WAYLAND_DISPLAY", false, true},
+        {nullptr, false, false},          {"DISPLAY", false, true}, {"WAYLAND_DISPLAY", false, true},
         {"QT_QPA_PLATFORM", false, true}, {nullptr, true, true},
     };
     for (const Case& c : cases) {

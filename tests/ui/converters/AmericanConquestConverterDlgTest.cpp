@@ -31,7 +31,8 @@ void WriteSet(const std::string& folder, int frames) {
     for (int g = 0; g < 9 * frames; ++g) {
         const std::string name = paddedNumber(g, 5) + ".bmp";
         ASSERT_TRUE(writeBmp(folder + "/" + name, 24, 30, [g](int x, int y) {
-            return MakeColour(static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(y * 8));
+            return MakeColour(static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(x * 8),
+                              static_cast<std::uint8_t>(y * 8));
         }));
         ASSERT_TRUE(writeBmp(folder + "/a" + name, 24, 30, [](int x, int y) {
             if (y < 3) return MakeColour(64, 64, 64);
@@ -98,8 +99,7 @@ TEST_F(ConquestDialogTest, BrowseCountsTheFramesAndAnyKindEnablesConvert) {
     Type(Id::kEndEdit, "12");  // cut back to the frame count as it is typed
     EXPECT_EQ(Field(Id::kEndEdit).text(), "1");
 
-    for (const int id : {Id::kInfantryRadio, Id::kCavalryRadio, Id::kCavalryDeathRadio,
-                         Id::kCavalryFlagRadio}) {
+    for (const int id : {Id::kInfantryRadio, Id::kCavalryRadio, Id::kCavalryDeathRadio, Id::kCavalryFlagRadio}) {
         CAmericanConquestDonverter_Dlg fresh(services);
         EXPECT_FALSE(Control<QPushButton>(fresh, Id::kConvertButton)->isEnabled());
         QTest::mouseClick(Control<QRadioButton>(fresh, id), Qt::LeftButton);
@@ -128,14 +128,14 @@ struct ConvertCase {
 const ConvertCase kConvertCases[] = {
     {"infantry", Id::kInfantryRadio, "-8", "0", "8", false, false, "--kind infantry", 8, 110, 147, false},
     {"half", Id::kInfantryRadio, "-8", "0", "8", true, false, "--kind infantry --half", 4, 110, 147, false},
-    {"half reversed", Id::kCavalryRadio, "0", "0", "8", true, true, "--kind cavalry --reduction 0 --half --reverse",
-     4, 130, 140, false},
+    {"half reversed", Id::kCavalryRadio, "0", "0", "8", true, true, "--kind cavalry --reduction 0 --half --reverse", 4,
+     130, 140, false},
     {"reversed odd range", Id::kCavalryFlagRadio, "-50", "1", "6", false, true,
      "--kind cavalry-flag --reduction -50 --start 1 --end 6 --reverse", 5, 65, 95, false},
-    {"start equals end", Id::kInfantryRadio, "-8", "3", "3", false, false, "--kind infantry --start 3 --end 3", 0,
-     110, 147, false},
-    {"cavalry death r 10", Id::kCavalryDeathRadio, "10", "0", "8", false, false,
-     "--kind cavalry-death --reduction 10", 8, 264, 176, true},
+    {"start equals end", Id::kInfantryRadio, "-8", "3", "3", false, false, "--kind infantry --start 3 --end 3", 0, 110,
+     147, false},
+    {"cavalry death r 10", Id::kCavalryDeathRadio, "10", "0", "8", false, false, "--kind cavalry-death --reduction 10",
+     8, 264, 176, true},
 };
 
 }  // namespace

@@ -34,7 +34,8 @@ void WriteUnit(const std::string& unit, const std::string& prefix, int frames) {
     for (int o = 0; o < 5; ++o) {
         const Orientation orientation = kCossacksOrientations[o];
         for (int f = 0; f < frames; ++f) {
-            const std::string path = unit + "/" + orientationName(orientation) + "/" + prefix + paddedNumber(f, 4) + ".bmp";
+            const std::string path = unit + "/" + orientationName(orientation) + "/" + prefix + paddedNumber(f, 4) +
+                                     ".bmp";
             ASSERT_TRUE(writeBmp(path, 160, 150, [o, f](int x, int y) {
                 if (x == 10 && y == 144) return kCossacksMarker;
                 return MakeColour(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
@@ -165,13 +166,13 @@ TEST_F(CossacksDialogTest, KnightWritesFortyFramesAsTheCommandLineDoes) {
 
     const auto messages = services.Messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].request.text, QString("40 frames were written into %1/CivIII/.").arg(QString::fromStdString(unit)));
+    EXPECT_EQ(messages[0].request.text,
+              QString("40 frames were written into %1/CivIII/.").arg(QString::fromStdString(unit)));
     EXPECT_EQ(messages[0].request.icon, MessageIcon::Information);
     EXPECT_EQ(messages[0].request.caption, "Cossacks converter");
 
-    const CommandRun run = RunCommand(KORVANE_CLI_PATH,
-                                      "cossacks " + ShellQuote(copy + "/SW/Knight0003.bmp") + " --size 96x121",
-                                      scratch.path());
+    const CommandRun run = RunCommand(
+        KORVANE_CLI_PATH, "cossacks " + ShellQuote(copy + "/SW/Knight0003.bmp") + " --size 96x121", scratch.path());
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(unit + "/CivIII")) {
@@ -209,8 +210,8 @@ TEST_F(CossacksDialogTest, ConvertSaysWhatItWroteAndListsWhatItSkipped) {
     ASSERT_EQ(messages.size(), 1u);
     const QString text = messages[0].request.text;
     EXPECT_EQ(messages[0].request.icon, MessageIcon::Warning);
-    EXPECT_TRUE(text.startsWith(QString("29 frames were written into %1/CivIII/.\n\n11 files were skipped:")
-                                    .arg(QString::fromStdString(unit))))
+    EXPECT_TRUE(text.startsWith(
+        QString("29 frames were written into %1/CivIII/.\n\n11 files were skipped:").arg(QString::fromStdString(unit))))
         << text.toStdString();
     for (const char* part : {"/N/Knight0004.bmp: no marker pixel", "/S/Knight0001.bmp: cannot read",
                              "/CivIII/E/Knight0002.bmp: cannot create its folder"})

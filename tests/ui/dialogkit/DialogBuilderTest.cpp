@@ -138,7 +138,7 @@ TEST_F(DialogBuilderTest, ControlsCarryIdNameAndAccessibleName) {
         {10, "edit10", "Final size Width"},  // named by the label before it, inside its group
         {11, "upDown11", "Final size"},      // no label before it: only the group
         {23, "first1Check", "First = 1"},
-        {28, "picture28", "Preview"},        // given by the table
+        {28, "picture28", "Preview"},  // given by the table
         {29, "sizeLabel", "Size %"},
     };
     for (const Case& c : cases) {

@@ -154,9 +154,12 @@ TEST_F(KorvaneDlgTest, AFreshDialogWaitsForAFormationWithEveryRowOpen) {
 
     EXPECT_EQ(test::AmbiguousAccessibleNames(dialog), QStringList{});
     const std::pair<int, const char*> names[] = {
-        {Row(2).positionX, "Figure 3 Position X"}, {Row(2).turn, "Figure 3 Turn"},
-        {Row(2).browse, "Figure 3 ..."}, {Id::kBackgroundList, "Preview Background"},
-        {Id::kWidthRadio[0], "Formation spreading Width Tight"}, {Id::kFormationRadio[0], "2 lines of 3"},
+        {Row(2).positionX, "Figure 3 Position X"},
+        {Row(2).turn, "Figure 3 Turn"},
+        {Row(2).browse, "Figure 3 ..."},
+        {Id::kBackgroundList, "Preview Background"},
+        {Id::kWidthRadio[0], "Formation spreading Width Tight"},
+        {Id::kFormationRadio[0], "2 lines of 3"},
     };
     for (const auto& [id, name] : names) EXPECT_EQ(C(id)->accessibleName(), name);
 }
@@ -166,8 +169,8 @@ TEST_F(KorvaneDlgTest, AloneOpensOnlyTheFirstRowAndNeedsOnlyItsInput) {
     for (int k = 0; k < kMaxFigures; ++k) {
         SCOPED_TRACE(k + 1);
         const FigureRowIds& row = Row(k);
-        for (const int id : {row.browse, row.positionX, row.positionY, row.centeringX, row.centeringY, row.delay,
-                             row.end, row.move})
+        for (const int id :
+             {row.browse, row.positionX, row.positionY, row.centeringX, row.centeringY, row.delay, row.end, row.move})
             EXPECT_EQ(C(id)->isEnabled(), k == 0);
         // The file name, the lists and the arrows stay as they are.
         for (const int id : {row.fileText, row.timing, row.orientation, row.turn, row.positionXArrows})
@@ -245,9 +248,7 @@ TEST_F(KorvaneDlgTest, TheOrientationDialChoosesTheViewAndItsDrawingOrder) {
         settings.figures[k].positionY = p.positionY[k];
     }
     // From "S" at the bottom: two steps back is "E" at the right, four is "N" at the top, six "W".
-    const struct {
-        int steps, view;
-    } stops[] = {{2, 2}, {2, 4}, {2, 6}};
+    const struct { int steps, view; } stops[] = {{2, 2}, {2, 4}, {2, 6}};
     CFormationComposer composer;
     for (const auto& stop : stops) {
         SCOPED_TRACE(stop.view);
@@ -506,11 +507,13 @@ TEST_F(KorvaneDlgTest, StoryboardAndPreviewMatchTheCommandLine) {
 
     const std::string common =
         "multi -q --formation wedge-of-3 --spread-width far --spread-depth tight --frames 8 --size-percent 150"
-        " --figure " + korvane::testing::ShellQuote("1:" + a + ",cx=3,cy=-2,delay=1,end=5,timing=wait,orient=E,turn=right,move=2") +
-        " --figure " + korvane::testing::ShellQuote("2:" + b + ",x=-7") +
-        " --figure " + korvane::testing::ShellQuote("3:" + c + ",orient=W,turn=left,move=1,delay=4");
+        " --figure " +
+        korvane::testing::ShellQuote("1:" + a + ",cx=3,cy=-2,delay=1,end=5,timing=wait,orient=E,turn=right,move=2") +
+        " --figure " + korvane::testing::ShellQuote("2:" + b + ",x=-7") + " --figure " +
+        korvane::testing::ShellQuote("3:" + c + ",orient=W,turn=left,move=1,delay=4");
     const auto run = korvane::testing::RunCommand(
-        KORVANE_CLI_PATH, common + " --preview E:3 --shadows -o " + korvane::testing::ShellQuote((folder / "cli-preview.bmp").string()),
+        KORVANE_CLI_PATH,
+        common + " --preview E:3 --shadows -o " + korvane::testing::ShellQuote((folder / "cli-preview.bmp").string()),
         folder.path());
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const std::string cliPreview = Bytes(folder / "cli-preview.bmp");

@@ -19,8 +19,9 @@ void Fill(CDibImage& picture) {
             if (colours) {
                 picture.SetPixelIndex(x, y, static_cast<std::uint32_t>((x * 3 + y * 5) % colours));
             } else {
-                picture.SetPixelColour(x, y, MakeColour(static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 50),
-                                                        static_cast<std::uint8_t>(x + y)));
+                picture.SetPixelColour(x, y,
+                                       MakeColour(static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 50),
+                                                  static_cast<std::uint8_t>(x + y)));
             }
         }
 }
@@ -37,7 +38,9 @@ TEST(BitmapBridge, EveryDepthRoundTripsWithItsPalette) {
     struct Case {
         int bits;
         QImage::Format format;
-    } cases[] = {{1, QImage::Format_Mono}, {4, QImage::Format_Indexed8}, {8, QImage::Format_Indexed8},
+    } cases[] = {{1, QImage::Format_Mono},
+                 {4, QImage::Format_Indexed8},
+                 {8, QImage::Format_Indexed8},
                  {24, QImage::Format_BGR888}};
     for (const Case& c : cases) {
         for (const QSize size : {QSize(1, 1), QSize(7, 3), QSize(13, 5), QSize(33, 2)}) {
@@ -52,14 +55,16 @@ TEST(BitmapBridge, EveryDepthRoundTripsWithItsPalette) {
                 EXPECT_EQ(image.colorCount(), 1 << c.bits);
             }
             for (int y = 0; y < size.height(); ++y)
-                for (int x = 0; x < size.width(); ++x) ASSERT_EQ(image.pixel(x, y), Displayed(picture, x, y)) << x << "," << y;
+                for (int x = 0; x < size.width(); ++x)
+                    ASSERT_EQ(image.pixel(x, y), Displayed(picture, x, y)) << x << "," << y;
 
             CDibImage back;
             ASSERT_TRUE(FromImage(back, image));
             ASSERT_EQ(back.BitCount(), c.bits);
             ASSERT_EQ(back.Width(), size.width());
             ASSERT_EQ(back.Height(), size.height());
-            for (std::uint32_t i = 0; i < back.head.biClrUsed; ++i) EXPECT_EQ(back.PaletteColour(i), picture.PaletteColour(i));
+            for (std::uint32_t i = 0; i < back.head.biClrUsed; ++i)
+                EXPECT_EQ(back.PaletteColour(i), picture.PaletteColour(i));
             for (int y = 0; y < size.height(); ++y)
                 for (int x = 0; x < size.width(); ++x) {
                     ASSERT_EQ(back.PixelColour(x, y), picture.PixelColour(x, y));
@@ -80,8 +85,9 @@ TEST(BitmapBridge, ForeignImagesGetTheNearestDepth) {
     ASSERT_TRUE(FromImage(picture, argb));
     EXPECT_EQ(picture.BitCount(), 24);
     EXPECT_EQ(picture.PixelColour(2, 1), MakeColour(255, 0, 255));  // top row of the image is row 1
-    EXPECT_TRUE(SameRgb(picture.PixelColour(0, 0), MakeColour(argb.pixelColor(0, 1).red(), argb.pixelColor(0, 1).green(),
-                                                              argb.pixelColor(0, 1).blue())));
+    EXPECT_TRUE(
+        SameRgb(picture.PixelColour(0, 0),
+                MakeColour(argb.pixelColor(0, 1).red(), argb.pixelColor(0, 1).green(), argb.pixelColor(0, 1).blue())));
 
     QImage lsb(9, 1, QImage::Format_MonoLSB);
     lsb.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});

@@ -101,8 +101,8 @@ TEST_F(QtDialogServicesTest, MessageBoxShowsTheRequestAndReturnsTheButton) {
         defaultIsNo = box.defaultButton() == box.button(QMessageBox::No);
         box.button(QMessageBox::No)->click();
     });
-    EXPECT_EQ(services.Message(nullptr, {"Really?", "Asking", MessageIcon::Warning, MessageButtons::YesNo,
-                                         MessageAnswer::No}),
+    EXPECT_EQ(services.Message(nullptr,
+                               {"Really?", "Asking", MessageIcon::Warning, MessageButtons::YesNo, MessageAnswer::No}),
               MessageAnswer::No);
     EXPECT_EQ(title, "Asking");
     EXPECT_EQ(text, "Really?");

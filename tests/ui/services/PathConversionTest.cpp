@@ -26,7 +26,10 @@ const NameCase kNames[] = {
     {"a sequence cut short", "end\xc3", false},
     {"a sequence cut short before text", "\xe2\x82x.bmp", false},
     {"an encoded surrogate", "\xed\xb3\xa9", false},
-    {"an overlong slash", "a\xc0\xaf" "b", false},
+    {"an overlong slash",
+     "a\xc0\xaf"
+     "b",
+     false},
     {"past U+10FFFF", "\xf4\x90\x80\x80", false},
     {"good and bad mixed", "caf\xc3\xa9\xe9\xc3\xa9", false},
 };

@@ -225,7 +225,8 @@ TEST_F(SingleUnitDialogTest, ChoosingAFrameFillsEverythingFromItsUnit) {
 }
 
 TEST_F(SingleUnitDialogTest, EveryRefreshTicksTheAvailableOrientationsAgain) {
-    WriteUnit("Foot", "Foot", 2, [](const std::string&, int i) { return GradientFrame(6, 4, static_cast<std::uint8_t>(i)); },
+    WriteUnit("Foot", "Foot", 2,
+              [](const std::string&, int i) { return GradientFrame(6, 4, static_cast<std::uint8_t>(i)); },
               {"SW", "N", "E"});
     Choose(Id::kBackgroundBrowse, Frame("Foot", "N", "Foot0000.bmp"));
     EXPECT_FALSE(Box(Id::kCheckS)->isEnabled());
@@ -252,8 +253,8 @@ TEST_F(SingleUnitDialogTest, SizeFieldsReadALeadingIntegerWidthFirst) {
     struct Case {
         QString width, height;  // the width pasted over, the height already there
         QString message;
-        int focused;            // the field that failed, 0 for none
-        QSize preview;          // the size the preview is prepared at
+        int focused;    // the field that failed, 0 for none
+        QSize preview;  // the size the preview is prepared at
     } cases[] = {
         {"  12px", "7", "", 0, {12, 7}},
         {"+3", "x", kIntegerMessage, Id::kFinalHeight, {3, 8}},  // the height keeps its 8
@@ -267,7 +268,8 @@ TEST_F(SingleUnitDialogTest, SizeFieldsReadALeadingIntegerWidthFirst) {
         Edit(Id::kFinalHeight)->setText(c.height);
         services.Clear();
         Paste(Id::kFinalWidth, c.width);
-        EXPECT_EQ(MessageTexts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.width.toStdString();
+        EXPECT_EQ(MessageTexts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message})
+            << c.width.toStdString();
         EXPECT_EQ(Picture().size(), c.preview) << c.width.toStdString();
         if (c.focused == 0) continue;
         const MessageRequest shown = services.Messages().back().request;
@@ -279,8 +281,15 @@ TEST_F(SingleUnitDialogTest, SizeFieldsReadALeadingIntegerWidthFirst) {
 
 TEST(LeadingInteger, ReadsAsDialogsAlwaysHave) {
     const std::pair<const char*, std::optional<std::int32_t>> cases[] = {
-        {"42", 42}, {"  7 px", 7}, {"-12", -12}, {"+5x", 5}, {"", std::nullopt}, {"x1", std::nullopt},
-        {"- 1", std::nullopt}, {"4294967297", 2147483647}, {"-99999999999", -2147483647 - 1},
+        {"42", 42},
+        {"  7 px", 7},
+        {"-12", -12},
+        {"+5x", 5},
+        {"", std::nullopt},
+        {"x1", std::nullopt},
+        {"- 1", std::nullopt},
+        {"4294967297", 2147483647},
+        {"-99999999999", -2147483647 - 1},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(ReadLeadingInteger(text), value) << text;
 }
@@ -326,7 +335,8 @@ TEST_F(SingleUnitDialogTest, AFinalSizeOver240IsRefusedAtGenerate) {
 }
 
 TEST_F(SingleUnitDialogTest, SetPicksAColourAndRefreshesEvenWhenCancelled) {
-    WriteUnit("Foot", "Foot", 1, [](const std::string&, int) { return SolidFrame(4, 4, MakeColour(1, 2, 3)); }, {"SW", "N"});
+    WriteUnit("Foot", "Foot", 1, [](const std::string&, int) { return SolidFrame(4, 4, MakeColour(1, 2, 3)); },
+              {"SW", "N"});
     ASSERT_TRUE(SaveFrame(unit.root() / "Foot" / "N" / "Foot0001.bmp", SolidFrame(4, 4, 0)));  // N has 2: uneven
     Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
     EXPECT_EQ(MessageTexts(), QStringList{kMismatch});
@@ -401,10 +411,8 @@ TEST_F(SingleUnitDialogTest, EscapeAndTheCloseBoxBuildNothing) {
         dialog = std::make_unique<CSingleUnitBuilderDlg>(services);
         Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
         dialog->show();
-        if (escape)
-            QTest::keyClick(dialog.get(), Qt::Key_Escape);
-        else
-            dialog->close();
+        if (escape) QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        else dialog->close();
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(dialog->result(), QDialog::Rejected);
         EXPECT_FALSE(fs::exists(unit.root() / "Foot" / "Foot.bmp"));
@@ -443,11 +451,12 @@ TEST_F(SingleUnitDialogTest, TabGoesTopToBottomLeftToRight) {
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     FindControl(*dialog, Id::kBackgroundBrowse)->setFocus();
-    const int order[] = {Id::kForegroundBrowse, Id::kOutputBrowse, Id::kFirstIsOne, Id::kCheckNW, Id::kCheckN,
-                         Id::kCheckNE, Id::kCheckW, Id::kCheckE, Id::kCheckSW, Id::kCheckS, Id::kCheckSE,
-                         Id::kFinalWidth, Id::kFinalHeight, Id::kFromRed, Id::kToRed, Id::kFromGreen, Id::kToGreen,
-                         Id::kFromBlue, Id::kToBlue, Id::kSetFromColour, Id::kSetToColour, Id::kGenerate,
-                         Id::kBackgroundBrowse};
+    const int order[] = {Id::kForegroundBrowse, Id::kOutputBrowse, Id::kFirstIsOne,      Id::kCheckNW,
+                         Id::kCheckN,           Id::kCheckNE,      Id::kCheckW,          Id::kCheckE,
+                         Id::kCheckSW,          Id::kCheckS,       Id::kCheckSE,         Id::kFinalWidth,
+                         Id::kFinalHeight,      Id::kFromRed,      Id::kToRed,           Id::kFromGreen,
+                         Id::kToGreen,          Id::kFromBlue,     Id::kToBlue,          Id::kSetFromColour,
+                         Id::kSetToColour,      Id::kGenerate,     Id::kBackgroundBrowse};
     for (const int id : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTRY_COMPARE(QApplication::focusWidget(), FindControl(*dialog, id));
@@ -521,15 +530,21 @@ TEST_F(SingleUnitDialogTest, AWriteCutShortLeavesTheOldStoryboardIntact) {
 // same file, byte for byte.
 TEST_F(SingleUnitDialogTest, WritesTheSameFileAsTheCommandLine) {
     // Uneven sizes and counts, numbered from 1, a foreground, a subset of rows.
-    WriteUnit("Foot", "Foot", 3, [](const std::string& o, int i) {
-        return GradientFrame(o == "E" ? 5 : 7, o == "N" ? 3 : 6, static_cast<std::uint8_t>(i * 40 + o.size()));
-    }, {"SW", "E", "N", "W"}, 1);
+    WriteUnit(
+        "Foot", "Foot", 3,
+        [](const std::string& o, int i) {
+            return GradientFrame(o == "E" ? 5 : 7, o == "N" ? 3 : 6, static_cast<std::uint8_t>(i * 40 + o.size()));
+        },
+        {"SW", "E", "N", "W"}, 1);
     ASSERT_TRUE(SaveFrame(unit.root() / "Foot" / "E" / "Foot0004.bmp", SolidFrame(2, 2, MakeColour(4, 5, 6))));
-    WriteUnit("Flag", "Flag", 3, [](const std::string&, int i) {
-        TestFrame frame = SolidFrame(3, 3, kMagenta);
-        frame.pixels[4] = MakeColour(0, static_cast<std::uint8_t>(100 + i), 0);
-        return frame;
-    }, {"SW", "E", "N", "W"}, 1);
+    WriteUnit(
+        "Flag", "Flag", 3,
+        [](const std::string&, int i) {
+            TestFrame frame = SolidFrame(3, 3, kMagenta);
+            frame.pixels[4] = MakeColour(0, static_cast<std::uint8_t>(100 + i), 0);
+            return frame;
+        },
+        {"SW", "E", "N", "W"}, 1);
 
     Choose(Id::kForegroundBrowse, Frame("Flag", "W", "Flag0002.bmp"));
     Toggle(Id::kFirstIsOne);

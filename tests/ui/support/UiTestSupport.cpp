@@ -40,10 +40,8 @@ QStringList AmbiguousAccessibleNames(const QWidget& dialog) {
     }
     QStringList problems;
     for (auto it = holders.cbegin(); it != holders.cend(); ++it) {
-        if (it.key().isEmpty())
-            problems.append("no name: " + it.value().join(", "));
-        else if (it.value().size() > 1)
-            problems.append('"' + it.key() + "\": " + it.value().join(", "));
+        if (it.key().isEmpty()) problems.append("no name: " + it.value().join(", "));
+        else if (it.value().size() > 1) problems.append('"' + it.key() + "\": " + it.value().join(", "));
     }
     return problems;
 }

@@ -83,7 +83,9 @@ protected:
         return widget;
     }
     QString Text(const char* label) { return Find<QLabel>(label)->text(); }
-    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(viewer.get(), Qt::Key(key), modifiers); }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(viewer.get(), Qt::Key(key), modifiers);
+    }
 
     ScriptedDialogServices services;
     QTemporaryDir dir;
@@ -131,7 +133,8 @@ TEST_F(StoryboardViewerTest, OpensStoryboardsInTheOtherFormatsByTheirExtension) 
         ASSERT_EQ(services.Records().size(), 1u);
         const auto* request = std::get_if<FileRecord>(&services.Records()[0]);
         ASSERT_NE(request, nullptr);
-        EXPECT_TRUE(request->request.filter.contains("*." + QFileInfo(path).suffix())) << request->request.filter.toStdString();
+        EXPECT_TRUE(request->request.filter.contains("*." + QFileInfo(path).suffix()))
+            << request->request.filter.toStdString();
         EXPECT_TRUE(services.Messages().empty()) << c.name;
         ASSERT_TRUE(viewer->HasGrid()) << c.name;
         EXPECT_EQ(viewer->Grid().columns, 3u) << c.name;
@@ -203,7 +206,8 @@ TEST_F(StoryboardViewerTest, PlaysStepsAndTurnsWithTheKeyboard) {
         int key;
         int frame;
     };
-    for (const Step step : {Step{Qt::Key_Right, 2}, Step{Qt::Key_Right, 0}, Step{Qt::Key_Left, 2}, Step{Qt::Key_Left, 1}}) {
+    for (const Step step :
+         {Step{Qt::Key_Right, 2}, Step{Qt::Key_Right, 0}, Step{Qt::Key_Left, 2}, Step{Qt::Key_Left, 1}}) {
         Key(step.key);
         EXPECT_EQ(viewer->CurrentFrame(), step.frame);
     }
@@ -217,7 +221,7 @@ TEST_F(StoryboardViewerTest, PlaysStepsAndTurnsWithTheKeyboard) {
         int row;
     };
     const Turn turns[] = {{Qt::Key_1, "SW", 0}, {Qt::Key_2, "S", 1}, {Qt::Key_3, "SE", 2}, {Qt::Key_6, "E", 3},
-                          {Qt::Key_9, "NE", 4}, {Qt::Key_8, "N", 5},  {Qt::Key_7, "NW", 6}, {Qt::Key_4, "W", 7}};
+                          {Qt::Key_9, "NE", 4}, {Qt::Key_8, "N", 5}, {Qt::Key_7, "NW", 6}, {Qt::Key_4, "W", 7}};
     for (const Turn& turn : turns) {
         Key(turn.key, Qt::KeypadModifier);
         EXPECT_EQ(viewer->CurrentRow(), turn.row) << turn.orientation;

@@ -57,8 +57,8 @@ TEST(NumericHelpers, MaxMinAndRounding) {
         int decimals;
         double x, rounded;
     } cases[] = {
-        {0, 2.5, 3}, {0, -2.5, -2}, {0, 2.4999, 2}, {2, 0.125, 0.13}, {1, -1.25, -1.2},
-        {-3, 7.5, 8},  // negative decimals count as none
+        {0, 2.5, 3},      {0, -2.5, -2},    {0, 2.4999, 2},
+        {2, 0.125, 0.13}, {1, -1.25, -1.2}, {-3, 7.5, 8},  // negative decimals count as none
         {0, 240, 240},
     };
     for (const Case& c : cases)
@@ -72,10 +72,9 @@ TEST(NumericText, FilterStopsAtTheFirstCharacterThatDoesNotFit) {
         int decimals;
         const char* filtered;
     } cases[] = {
-        {"12a3", false, 0, "12"},   {"1.234", false, 2, "1.23"}, {"1.5", false, 0, "1"},
-        {"-5", false, 0, ""},       {"-5", true, 0, "-5"},       {"5-", true, 0, "5"},
-        {"1.2.3", false, 3, "1.2"}, {"12.5kg", false, 1, "12.5"}, {".5", false, 1, ".5"},
-        {" 7", false, 0, ""},       {"", true, 2, ""},
+        {"12a3", false, 0, "12"}, {"1.234", false, 2, "1.23"}, {"1.5", false, 0, "1"},     {"-5", false, 0, ""},
+        {"-5", true, 0, "-5"},    {"5-", true, 0, "5"},        {"1.2.3", false, 3, "1.2"}, {"12.5kg", false, 1, "12.5"},
+        {".5", false, 1, ".5"},   {" 7", false, 0, ""},        {"", true, 2, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FilterNumericText(c.source, c.negative, c.decimals), QString(c.filtered)) << c.source;

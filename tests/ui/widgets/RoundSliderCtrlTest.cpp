@@ -79,10 +79,9 @@ TEST(RoundSliderMath, PointAngleIsClockwiseFromTheTop) {
         bool inverted;
         double angle;
     } cases[] = {
-        {0, -10, false, 0},  {10, 0, false, 90},  {0, 10, false, 180}, {-10, 0, false, 270},
-        {10, -10, false, 45}, {-10, -10, false, 315},
-        {0, 0, false, 180},  // the centre counts as straight down
-        {10, 0, true, 270},  {-10, -10, true, 45},
+        {0, -10, false, 0},   {10, 0, false, 90},     {0, 10, false, 180}, {-10, 0, false, 270},
+        {10, -10, false, 45}, {-10, -10, false, 315}, {0, 0, false, 180},  // the centre counts as straight down
+        {10, 0, true, 270},   {-10, -10, true, 45},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(RoundSliderPointAngle(c.dx, c.dy, c.inverted), c.angle, 1e-9) << c.dx << "," << c.dy;
@@ -94,13 +93,24 @@ TEST(RoundSliderMath, EachPositionOwnsTheSectorStartingAtItsAngle) {
         int lo, hi, zero, position;
     } cases[] = {
         // Compass dial: W at the left, N at the top.
-        {0, 0, 7, 270, 2}, {90, 0, 7, 270, 4}, {180, 0, 7, 270, 6}, {270, 0, 7, 270, 0},
-        {300, 0, 7, 270, 0}, {320, 0, 7, 270, 1}, {269.9, 0, 7, 270, 7},
+        {0, 0, 7, 270, 2},
+        {90, 0, 7, 270, 4},
+        {180, 0, 7, 270, 6},
+        {270, 0, 7, 270, 0},
+        {300, 0, 7, 270, 0},
+        {320, 0, 7, 270, 1},
+        {269.9, 0, 7, 270, 7},
         // Frame dial 1..15 from the top.
-        {0, 1, 15, 0, 1}, {90, 1, 15, 0, 4}, {180, 1, 15, 0, 8}, {270, 1, 15, 0, 12}, {359.9, 1, 15, 0, 15},
-        {24, 1, 15, 0, 2}, {23.99, 1, 15, 0, 1},
+        {0, 1, 15, 0, 1},
+        {90, 1, 15, 0, 4},
+        {180, 1, 15, 0, 8},
+        {270, 1, 15, 0, 12},
+        {359.9, 1, 15, 0, 15},
+        {24, 1, 15, 0, 2},
+        {23.99, 1, 15, 0, 1},
         // Full circle of degrees.
-        {359.5, 0, 359, 0, 359}, {45, 0, 359, 90, 315},
+        {359.5, 0, 359, 0, 359},
+        {45, 0, 359, 90, 315},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RoundSliderPositionFromAngle(c.angle, c.lo, c.hi, c.zero), c.position) << c.angle;
@@ -112,9 +122,8 @@ TEST(RoundSliderMath, KnobAngle) {
         bool inverted;
         int angle;
     } cases[] = {
-        {15, 1, 15, 0, false, 336}, {1, 1, 15, 0, false, 0}, {6, 0, 7, 270, false, 180},
-        {0, 0, 7, 270, false, 270}, {2, 0, 7, 270, false, 0}, {1, 0, 7, 0, true, 315},
-        {0, 0, 7, 0, true, 360},  // drawn at the top all the same
+        {15, 1, 15, 0, false, 336}, {1, 1, 15, 0, false, 0}, {6, 0, 7, 270, false, 180}, {0, 0, 7, 270, false, 270},
+        {2, 0, 7, 270, false, 0},   {1, 0, 7, 0, true, 315}, {0, 0, 7, 0, true, 360},  // drawn at the top all the same
     };
     for (const Case& c : cases)
         EXPECT_EQ(RoundSliderKnobAngle(c.position, c.lo, c.hi, c.zero, c.inverted), c.angle) << c.position;
@@ -160,10 +169,9 @@ TEST_F(RoundSliderTest, ClickPicksTheSectorUnderThePointer) {
         int start, position;
         const char* text;
     } cases[] = {
-        {true, 0, 3, 2, "N"},     {true, 90, 3, 4, "E"},    {true, 180, 3, 6, "S"},  {true, 270, 3, 0, "W"},
-        {true, 300, 3, 0, "W"},   {true, 320, 3, 1, "NW"},  {true, -1, 3, 6, "S"},
-        {false, 0, 15, 1, "1"},   {false, 90, 15, 4, "4"},  {false, 180, 15, 8, "8"},
-        {false, 270, 15, 12, "12"}, {false, -1, 15, 8, "8"},
+        {true, 0, 3, 2, "N"},    {true, 90, 3, 4, "E"},    {true, 180, 3, 6, "S"},     {true, 270, 3, 0, "W"},
+        {true, 300, 3, 0, "W"},  {true, 320, 3, 1, "NW"},  {true, -1, 3, 6, "S"},      {false, 0, 15, 1, "1"},
+        {false, 90, 15, 4, "4"}, {false, 180, 15, 8, "8"}, {false, 270, 15, 12, "12"}, {false, -1, 15, 8, "8"},
     };
     Activate();
     for (const Case& c : cases) {
@@ -185,7 +193,7 @@ TEST_F(RoundSliderTest, DragReportsEveryChangeAndOnePositionAtTheRelease) {
     QSignalSpy spy(orientation, &CRoundSliderCtrl::scrollReported);
     QTest::mousePress(orientation, Qt::LeftButton, {}, PointAt(*orientation, 0));
     EXPECT_TRUE(orientation->IsDragging());
-    QTest::mouseMove(orientation, PointAt(*orientation, 5));    // same sector: no report
+    QTest::mouseMove(orientation, PointAt(*orientation, 5));  // same sector: no report
     QTest::mouseMove(orientation, PointAt(*orientation, 90));
     QTest::mouseMove(orientation, PointAt(*orientation, 100));  // same sector
     QTest::mouseMove(orientation, PointAt(*orientation, 135));
@@ -240,14 +248,13 @@ TEST_F(RoundSliderTest, HeldKeyReportsItsEndOnceWhenLetGo) {
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
     for (QKeyEvent* event : {&press, &repeatedRelease, &repeatedPress, &release})
         QCoreApplication::sendEvent(frames, event);
-    EXPECT_EQ(Delivered(*frames, spy),
-              (Reports{{Code::LineDown, 2}, {Code::LineDown, 3}, {Code::EndScroll, 3}}));
+    EXPECT_EQ(Delivered(*frames, spy), (Reports{{Code::LineDown, 2}, {Code::LineDown, 3}, {Code::EndScroll, 3}}));
 }
 
 TEST_F(RoundSliderTest, WheelStepsOneLinePerNotchAndWraps) {
     const auto turn = [this](int delta) {
-        QWheelEvent wheel(QPointF(20, 20), QPointF(30, 70), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(20, 20), QPointF(30, 70), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(frames, &wheel);
     };
     QSignalSpy spy(frames, &CRoundSliderCtrl::scrollReported);
