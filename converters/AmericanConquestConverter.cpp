@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "converters/ConverterFiles.h"
+#include "image/PictureFile.h"
 #include "storyboard/FileNames.h"
 #include "image/RowOperations.h"
 #include "storyboard/StoryboardGeometry.h"
@@ -32,12 +33,12 @@ void drawFrame(const AmericanConquestParameters& parameters, const StoryboardGeo
     const std::string maskPath = conquestMaskPath(parameters.sourceFolder, number);
     // Without its colour file, or with a mask that reads as black everywhere, a frame
     // contributes nothing: its cells keep what they hold.
-    Result<CDibImage> colourFile = loadPictureFile(colourPath, FORMAT_BMP);
+    Result<CDibImage> colourFile = ReadPictureFile(colourPath, FORMAT_BMP);
     if (!colourFile) {
         report.Skip(colourPath, "cannot read: " + colourFile.error());
         return;
     }
-    Result<CDibImage> maskFile = loadPictureFile(maskPath, FORMAT_BMP);
+    Result<CDibImage> maskFile = ReadPictureFile(maskPath, FORMAT_BMP);
     if (!maskFile) {
         report.Skip(maskPath, "cannot read: " + maskFile.error());
         return;

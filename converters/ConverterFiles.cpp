@@ -1,6 +1,5 @@
 #include "converters/ConverterFiles.h"
 
-#include "image/PictureFile.h"
 #include "storyboard/FileNames.h"
 
 namespace korvane {
@@ -9,8 +8,6 @@ std::string existingOrSame(const std::string& path) {
     auto found = FindCaseInsensitive(path);
     return found ? *found : path;
 }
-
-Result<CDibImage> loadPictureFile(const std::string& path, ImageFormat format) { return ReadPictureFile(path, format); }
 
 Status savePictureAsBmp(const std::string& path, CDibImage& image) {
     if (image.Save(path.c_str(), FORMAT_BMP)) return Success();

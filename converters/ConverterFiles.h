@@ -1,7 +1,7 @@
 #pragma once
-// File helpers the converters share: loading and saving that keep the reason of a failure
-// for the report. Path pieces (folders of chosen files, titles, numbered names) are in FileNames.h.
-#include <cstdint>
+// File helpers the converters share: saving that keeps the reason of a failure for the
+// report (loading is ReadPictureFile, image/PictureFile.h). Path pieces (folders of chosen
+// files, titles, numbered names) are in FileNames.h.
 #include <string>
 
 #include "image/DibImage.h"
@@ -13,10 +13,6 @@ namespace korvane {
 // The existing entry that names `path` without regard to letter case, or `path` itself
 // when there is none (so the failure that follows names what was asked for).
 std::string existingOrSame(const std::string& path);
-
-// Loads a picture in `format`; a failure says why ("No such file or directory", the codec's
-// message, ...).
-Result<CDibImage> loadPictureFile(const std::string& path, ImageFormat format);
 
 // Saves a picture as BMP; a failure says why.
 Status savePictureAsBmp(const std::string& path, CDibImage& image);

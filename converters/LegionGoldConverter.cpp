@@ -1,6 +1,7 @@
 #include "converters/LegionGoldConverter.h"
 
 #include "converters/ConverterFiles.h"
+#include "image/PictureFile.h"
 #include "storyboard/FileNames.h"
 #include "image/RowOperations.h"
 #include "storyboard/StoryboardGeometry.h"
@@ -34,7 +35,7 @@ bool legionGoldStoryboard(const CDibImage& sheet, CDibImage& storyboard, std::st
 SheetOutcome convertLegionGoldSheet(const std::string& sheetPath, const std::string& folder, const std::string& title) {
     SheetOutcome outcome;
     outcome.outputPath = folder + title + ".bmp";
-    Result<CDibImage> sheet = loadPictureFile(sheetPath, FORMAT_PCX);
+    Result<CDibImage> sheet = ReadPictureFile(sheetPath, FORMAT_PCX);
     if (!sheet) {
         outcome.skipped = {sheetPath, "cannot read: " + sheet.error()};
         return outcome;
