@@ -36,6 +36,8 @@ enum ImageFormat : std::int32_t {
     FORMAT_PCX = 4,
     FORMAT_WBMP = 5,
     FORMAT_WMF = 6,
+    FORMAT_PNG = 7,
+    FORMAT_FLC = 8,
 };
 
 }  // namespace korvane

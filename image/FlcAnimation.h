@@ -1,0 +1,51 @@
+#pragma once
+// A whole FLC (or FLI) animation as plain values: what the flic codec reads and writes, and
+// what the unit layer builds a game unit's files from. Frames are 8-bit indices into one
+// palette; ring frames are never among them (a writer makes them, a reader drops them).
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "image/DibImage.h"
+#include "image/Result.h"
+
+namespace korvane {
+
+// The game's own fields in the header's reserved area (offsets from the file's start).
+struct FlcUnitRecord {
+    std::uint16_t directions = 0;          // 0x60
+    std::uint16_t framesPerDirection = 0;  // 0x62
+    std::uint16_t left = 0, top = 0;       // 0x64, 0x66: the stored frame inside the canvas
+    std::uint16_t canvasWidth = 240;       // 0x68
+    std::uint16_t canvasHeight = 240;      // 0x6A
+    std::uint16_t animationTime = 0;       // 0x6C, milliseconds
+    std::uint16_t directionMask = 0;       // 0x6E
+    friend bool operator==(const FlcUnitRecord&, const FlcUnitRecord&) = default;
+};
+
+struct FlcAnimation {
+    std::int32_t width = 0, height = 0;
+    std::uint32_t speedMs = 125;         // milliseconds per frame
+    std::array<RgbQuad, 256> palette{};  // reserved bytes 0
+    // Each frame holds width * height indices, rows from the top.
+    std::vector<std::vector<std::uint8_t>> frames;
+    // Set for a unit file: then frames.size() == directions * framesPerDirection, and each
+    // direction is followed by its own ring frame in the file.
+    std::optional<FlcUnitRecord> unit;
+    // What a reader accepted although the file did not agree with itself; empty for a sound file.
+    std::vector<std::string> warnings;
+};
+
+Result<FlcAnimation> DecodeFlc(const std::uint8_t* data, std::size_t size);
+// The reason names the file.
+Result<FlcAnimation> ReadFlcFile(const std::string& path);
+
+// Refuses an animation whose sizes or frames do not agree with each other or with its unit record.
+Result<std::vector<std::uint8_t>> EncodeFlc(const FlcAnimation& animation);
+// Written safely (temporary file, flush, rename); a failure names the file and the system's reason.
+Status WriteFlcFile(const std::string& path, const FlcAnimation& animation);
+
+}  // namespace korvane
