@@ -45,6 +45,9 @@ struct MaskBox {
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// Pixels whose alpha is below this become the key colour when a picture with alpha is read.
+constexpr std::int32_t kAlphaThreshold = 128;
+
 // Settings and status kept beside the header.
 struct DibInfo {
     std::uint32_t rowBytes = 0;
@@ -58,6 +61,7 @@ struct DibInfo {
     Colour backgroundColour = 0;
     std::int32_t frameIndex = 0, frameCount = 0, frameDelay = 0;
     std::int32_t dpiX = 0, dpiY = 0;
+    std::int32_t alphaThreshold = kAlphaThreshold;
     MaskBox maskBox;
 };
 

@@ -11,6 +11,7 @@
 #include "image/GifCodec.h"
 #include "image/IcoCodec.h"
 #include "image/PcxCodec.h"
+#include "image/PngCodec.h"
 #include "image/TgaCodec.h"
 #include "image/WbmpCodec.h"
 
@@ -26,7 +27,7 @@ const char* MissingCodecMessage(std::int32_t format, bool reading) {
     return reading ? "Korvane does not read metafiles (WMF)" : "Korvane does not write metafiles (WMF)";
 }
 
-bool IsKnownFormat(std::int32_t format) { return format >= FORMAT_BMP && format <= FORMAT_WMF; }
+bool IsKnownFormat(std::int32_t format) { return format >= FORMAT_BMP && format <= FORMAT_PNG; }
 
 // Runs one codec's decoder in a temporary and hands its result over only on success. The
 // files that hold several pictures decode the one the target's frameIndex names and report
@@ -35,6 +36,7 @@ template <class Codec>
 bool DecodeWith(CDibImage& target, CByteStream* stream, bool multiImage = false) {
     auto codec = std::make_unique<Codec>();
     if (multiImage) codec->info.frameIndex = target.info.frameIndex;
+    codec->info.alphaThreshold = target.info.alphaThreshold;
     if (!codec->ReadFrom(stream)) {
         target.SetLastError(codec->LastError());
         if (multiImage) target.info.frameCount = codec->info.frameCount;
@@ -78,6 +80,7 @@ bool CDibImage::Decode(CByteStream* stream, std::int32_t format) {
         case FORMAT_ICO: return DecodeWith<CIcoCodec>(*this, stream, true);
         case FORMAT_TGA: return DecodeWith<CTgaCodec>(*this, stream);
         case FORMAT_WBMP: return DecodeWith<CWbmpCodec>(*this, stream);
+        case FORMAT_PNG: return DecodeWith<CPngCodec>(*this, stream);
         default: break;
     }
     const char* missing = MissingCodecMessage(format, true);
@@ -131,6 +134,7 @@ bool CDibImage::Encode(CByteStream* stream, std::int32_t format) {
         case FORMAT_ICO: return EncodeWith<CIcoCodec>(*this, stream);
         case FORMAT_TGA: return EncodeWith<CTgaCodec>(*this, stream);
         case FORMAT_WBMP: return EncodeWith<CWbmpCodec>(*this, stream);
+        case FORMAT_PNG: return EncodeWith<CPngCodec>(*this, stream);
         default: break;
     }
     const char* missing = MissingCodecMessage(format, false);

@@ -14,7 +14,7 @@ struct NamedFormat {
 };
 constexpr NamedFormat kFormats[] = {
     {"bmp", FORMAT_BMP}, {"gif", FORMAT_GIF},   {"ico", FORMAT_ICO}, {"tga", FORMAT_TGA},
-    {"pcx", FORMAT_PCX}, {"wbmp", FORMAT_WBMP}, {"wmf", FORMAT_WMF},
+    {"pcx", FORMAT_PCX}, {"wbmp", FORMAT_WBMP}, {"wmf", FORMAT_WMF}, {"png", FORMAT_PNG},
 };
 
 std::string Lower(std::string text) {

@@ -11,6 +11,7 @@
 #include "image/ByteStream.h"
 #include "image/CodecSupport.h"
 #include "image/LittleEndian.h"
+#include "image/PngCodec.h"
 #include "image/StreamWriter.h"
 
 namespace korvane {
@@ -73,10 +74,8 @@ bool CIcoCodec::ReadFrom(CByteStream* stream) {
     if (!stream->Seek(start + entry.offset, SEEK_SET) || stream->Read(signature, sizeof signature, 1) != 1) {
         return Fail("corrupted icon image");
     }
-    if (std::memcmp(signature, kPngSignature, sizeof signature) == 0) {
-        return Fail("PNG-compressed icons are not supported");
-    }
     stream->Seek(start + entry.offset, SEEK_SET);
+    if (std::memcmp(signature, kPngSignature, sizeof signature) == 0) return ReadPngEntry(stream);
 
     BmpInfoHeader bmp;
     if (!CBmpCodec::ReadInfoHeader(stream, bmp)) return Fail("corrupted icon image");
@@ -148,6 +147,19 @@ bool CIcoCodec::ReadFrom(CByteStream* stream) {
     }
     const std::uint8_t* alpha = AlphaPlane();
     if (std::all_of(alpha, alpha + width * height, [](std::uint8_t a) { return a == 255; })) DropAlpha();
+    return true;
+}
+
+// Large icons hold a whole PNG file as their entry; it keeps its alpha in the plane, as the
+// bitmap entries do.
+bool CIcoCodec::ReadPngEntry(CByteStream* stream) {
+    CPngCodec png;
+    png.KeepAlphaPlane();
+    if (!png.ReadFrom(stream)) return Fail(png.LastError());
+    const std::int32_t index = info.frameIndex, count = info.frameCount;
+    TakeOver(png);
+    info.frameIndex = index;
+    info.frameCount = count;
     return true;
 }
 

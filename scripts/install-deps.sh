@@ -9,6 +9,7 @@ packages=(
   g++ make cmake pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev
+  libpng-dev zlib1g-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   clang libclang-rt-dev
   xvfb xauth

@@ -111,6 +111,12 @@ std::string fileNameOf(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
+bool hasExtension(const std::string& path, std::string_view extension) {
+    const std::string name = fileNameOf(path);
+    return name.size() > extension.size() &&
+           SameName(std::string_view(name).substr(name.size() - extension.size()), extension);
+}
+
 std::string titleOf(const std::string& path) {
     std::string name = fileNameOf(path);
     const std::size_t dot = name.rfind('.');

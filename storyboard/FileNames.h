@@ -36,6 +36,9 @@ std::string folderOfChosenFile(const std::string& path);
 // The path with its last separator and everything before it removed.
 std::string fileNameOf(const std::string& path);
 
+// True when the file name ends in `extension` (".png"), without regard to letter case.
+bool hasExtension(const std::string& path, std::string_view extension);
+
 // The file name without its extension (the last dot and what follows it).
 std::string titleOf(const std::string& path);
 

@@ -21,8 +21,9 @@ std::uint32_t countFrameEntries(const FrameSource& source, Orientation o) {
     if (!folder) return 0;
     // "prefix*.*" in Windows terms, with the prefix taken literally: a dot in it must not
     // demand a second dot after it, and '?' or '*' (legal in names here) only match themselves.
-    const auto startsWithPrefix = [&prefix = source.prefix](const std::string& name) {
-        return name.size() >= prefix.size() &&
+    // Frames of the other extension are not the unit's, so they do not count either.
+    const auto startsWithPrefix = [&source, &prefix = source.prefix](const std::string& name) {
+        return name.size() >= prefix.size() && !isOtherFramesFile(source, name) &&
                std::equal(prefix.begin(), prefix.end(), name.begin(), [](char a, char b) {
                    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
                });

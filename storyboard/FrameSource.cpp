@@ -2,6 +2,7 @@
 
 #include "image/BmpFastLoad.h"
 #include "image/DibImage.h"
+#include "image/PngCodec.h"
 #include "storyboard/FileNames.h"
 
 namespace korvane {
@@ -16,18 +17,27 @@ FrameSource frameSourceFromChosenFile(const std::string& path) {
     std::string folder = folderOfChosenFile(path);
     if (!folder.empty()) folder.pop_back();
     source.baseFolder = folderOfChosenFile(folder);
+    if (hasExtension(path, kPngFrames)) source.extension = kPngFrames;
     return source;
 }
 
 std::string orientationFolder(const std::string& baseFolder, Orientation o) { return baseFolder + orientationName(o); }
 
-std::string frameFileIn(const std::string& orientationFolder, const std::string& prefix, std::int64_t number) {
-    return orientationFolder + kPathSeparator + prefix + paddedNumber(number, 4) + ".bmp";
+std::string frameFileIn(const std::string& orientationFolder, const std::string& prefix, std::int64_t number,
+                        const std::string& extension) {
+    return orientationFolder + kPathSeparator + prefix + paddedNumber(number, 4) + extension;
+}
+
+ImageFormat frameFormat(const FrameSource& source) { return source.extension == kPngFrames ? FORMAT_PNG : FORMAT_BMP; }
+
+bool isOtherFramesFile(const FrameSource& source, const std::string& name) {
+    const char* other = source.extension == kPngFrames ? kBmpFrames : kPngFrames;
+    return hasExtension(name, other);
 }
 
 std::string frameFilePath(const FrameSource& source, Orientation o, std::uint32_t index) {
-    return frameFileIn(orientationFolder(source.baseFolder, o), source.prefix,
-                       std::int64_t{index} + source.firstNumber);
+    return frameFileIn(orientationFolder(source.baseFolder, o), source.prefix, std::int64_t{index} + source.firstNumber,
+                       source.extension);
 }
 
 bool loadFrame(const FrameSource& source, Orientation o, std::uint32_t index, CDibImage& frame) {
@@ -35,13 +45,14 @@ bool loadFrame(const FrameSource& source, Orientation o, std::uint32_t index, CD
     frame.head.biWidth = frame.head.biHeight = 0;
     const auto path = FindCaseInsensitive(frameFilePath(source, o, index));
     if (!path) return false;
-    CDibImage loaded(path->c_str(), FORMAT_BMP);
+    CDibImage loaded(path->c_str(), frameFormat(source));
     if (loaded.IsEmpty()) return false;
     frame.TakeOver(loaded);
     return true;
 }
 
 bool loadFrameReusing(const FrameSource& source, Orientation o, std::uint32_t index, CDibImage& frame) {
+    if (frameFormat(source) != FORMAT_BMP) return loadFrame(source, o, index, frame);
     const auto path = FindCaseInsensitive(frameFilePath(source, o, index));
     if (path && LoadBmpReusing(path->c_str(), frame)) return true;
     frame.Release();
@@ -52,7 +63,9 @@ bool loadFrameReusing(const FrameSource& source, Orientation o, std::uint32_t in
 bool readFrameSize(const FrameSource& source, Orientation o, std::uint32_t index, std::int32_t& width,
                    std::int32_t& height) {
     const auto path = FindCaseInsensitive(frameFilePath(source, o, index));
-    return path && ReadBmpSize(path->c_str(), width, height);
+    if (!path) return false;
+    return frameFormat(source) == FORMAT_PNG ? ReadPngSize(path->c_str(), width, height)
+                                             : ReadBmpSize(path->c_str(), width, height);
 }
 
 }  // namespace korvane

@@ -1,36 +1,52 @@
 #pragma once
-// Where one unit's frames lie: base folder + orientation + separator + prefix + number + ".bmp".
+// Where one unit's frames lie: base folder + orientation + separator + prefix + number + ".bmp"
+// (or ".png", when the frame the user chose is a PNG).
 #include <cstdint>
 #include <string>
 
+#include "image/Colour.h"
 #include "storyboard/Orientation.h"
 
 namespace korvane {
 
 class CDibImage;
 
+// The extensions frame files may have; the chosen frame's decides for the whole unit.
+inline constexpr const char* kBmpFrames = ".bmp";
+inline constexpr const char* kPngFrames = ".png";
+
 struct FrameSource {
-    std::string baseFolder;         // parent of the orientation sub-folders, with its trailing separator
-    std::string prefix;             // common start of the frame names; may be empty
-    std::uint32_t firstNumber = 0;  // number in the name of the first frame: 0, or 1 for "First = 1"
+    std::string baseFolder;              // parent of the orientation sub-folders, with its trailing separator
+    std::string prefix;                  // common start of the frame names; may be empty
+    std::uint32_t firstNumber = 0;       // number in the name of the first frame: 0, or 1 for "First = 1"
+    std::string extension = kBmpFrames;  // of every frame file: kBmpFrames or kPngFrames
 };
 
 // Derives base folder and prefix from any frame file the user picked: the prefix is the file's
-// title with every digit removed, the base folder the parent of the file's folder. The folder
-// holding the file is not checked against the orientation names.
+// title with every digit removed, the base folder the parent of the file's folder, and the
+// extension ".png" when the file's is (in any letter case), else ".bmp". The folder holding
+// the file is not checked against the orientation names.
 FrameSource frameSourceFromChosenFile(const std::string& path);
 
 // The folder of one orientation's frames: base folder + orientation name, no separator after.
 std::string orientationFolder(const std::string& baseFolder, Orientation o);
 
 // Frame file `number` of an orientation folder: folder + separator + prefix + the number in at
-// least four digits + ".bmp". Every tool that reads or writes frame folders names files so.
-std::string frameFileIn(const std::string& orientationFolder, const std::string& prefix, std::int64_t number);
+// least four digits + the extension. Every tool that reads or writes frame folders names files so.
+std::string frameFileIn(const std::string& orientationFolder, const std::string& prefix, std::int64_t number,
+                        const std::string& extension = kBmpFrames);
+
+// The format the unit's frame files are read in.
+ImageFormat frameFormat(const FrameSource& source);
+
+// True for a file named as a frame of the other extension: a folder that holds both reads
+// only the unit's own.
+bool isOtherFramesFile(const FrameSource& source, const std::string& name);
 
 // The nominal path of frame `index` (counted from 0) of orientation `o`.
 std::string frameFilePath(const FrameSource& source, Orientation o, std::uint32_t index);
 
-// Loads that frame as a BMP, finding its file without regard to letter case. A missing or
+// Loads that frame in the unit's format, finding its file without regard to letter case. A missing or
 // unreadable file leaves `frame` empty (0 x 0) and gives false.
 bool loadFrame(const FrameSource& source, Orientation o, std::uint32_t index, CDibImage& frame);
 

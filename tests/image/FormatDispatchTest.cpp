@@ -35,9 +35,9 @@ TEST(FormatDispatch, UnknownFormatFailsAndLeavesTargetUntouched) {
     const fs::path target = dir / "keep.bmp";
     std::ofstream(target) << "precious";
     CDibImage image(2, 2, 24, FORMAT_BMP);
-    EXPECT_FALSE(image.Save(target.c_str(), 7));
+    EXPECT_FALSE(image.Save(target.c_str(), 99));
     EXPECT_EQ(image.LastError(), "Unsupported operation for this format");
-    EXPECT_FALSE(image.Load(target.c_str(), 7));
+    EXPECT_FALSE(image.Load(target.c_str(), 99));
     EXPECT_EQ(image.LastError(), "Unsupported operation for this format");
     EXPECT_EQ(ReadAll(target), "precious");
     // Metafiles are known by name only: neither read nor written, and nothing touched.
@@ -88,6 +88,8 @@ const FailedWriteCase kFailedWrites[] = {
     {FORMAT_ICO, 30, 30, 24, "cannot write icon: No space left on device", "cannot write icon: File too large"},
     {FORMAT_WBMP, 100, 100, 1, "cannot write WBMP data: No space left on device",
      "cannot write WBMP data: File too large"},
+    {FORMAT_PNG, 300, 200, 24, "cannot write PNG data: No space left on device",
+     "cannot write PNG data: File too large"},
 };
 
 TEST(FormatDispatch, AFullDiskIsNamedInTheMessage) {

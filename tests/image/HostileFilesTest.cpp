@@ -111,14 +111,20 @@ const HostileCase kCases[] = {
     {"wbmp-width-over-28-bits.wbmp", FORMAT_WBMP, "Corrupted WBMP"},
     {"wbmp-huge-without-data.wbmp", FORMAT_WBMP, "WBMP Create failed"},
     {"wbmp-short-data.wbmp", FORMAT_WBMP, "Corrupted WBMP"},
+    // ---- PNG
+    {"png-bad-crc.png", FORMAT_PNG, "corrupted PNG: IDAT: CRC error"},
+    {"png-truncated-idat.png", FORMAT_PNG, "corrupted PNG: the file ends too soon"},
+    {"png-65535-square-header.png", FORMAT_PNG, "Can't allocate memory"},  // 16 GiB promised by 64 bytes
+    // One pixel whose image data inflates to 16 MiB.
+    {"png-zlib-bomb.png", FORMAT_PNG, "corrupted PNG: IDAT: Too much image data"},
 };
 
 // The format each fixture's name gives it.
 bool FormatOfExtension(std::string extension, ImageFormat& format) {
     for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    const std::pair<const char*, ImageFormat> known[] = {{".bmp", FORMAT_BMP}, {".pcx", FORMAT_PCX},
-                                                         {".gif", FORMAT_GIF}, {".tga", FORMAT_TGA},
-                                                         {".ico", FORMAT_ICO}, {".wbmp", FORMAT_WBMP}};
+    const std::pair<const char*, ImageFormat> known[] = {
+        {".bmp", FORMAT_BMP}, {".pcx", FORMAT_PCX},   {".gif", FORMAT_GIF}, {".tga", FORMAT_TGA},
+        {".ico", FORMAT_ICO}, {".wbmp", FORMAT_WBMP}, {".png", FORMAT_PNG}};
     for (const auto& [name, value] : known) {
         if (extension == name) {
             format = value;

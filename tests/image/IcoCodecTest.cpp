@@ -41,14 +41,38 @@ TEST(IcoDecoder, PicksTheEntryFrameIndexNamesAndCountsThem) {
     EXPECT_EQ(image.Width(), 2);  // the picture loaded before stays
 }
 
-TEST(IcoDecoder, OpaqueEntriesHaveNoAlphaPlaneAndPngEntriesAreRefused) {
+TEST(IcoDecoder, OpaqueEntriesHaveNoAlphaPlane) {
     CDibImage image;
     ASSERT_TRUE(image.Load(FixturePath("ico/24bit-opaque.ico").c_str(), FORMAT_ICO)) << image.LastError();
     EXPECT_FALSE(image.HasAlpha());
     EXPECT_EQ(image.PixelColour(1, 0), MakeColour(6, 5, 4));
+}
 
+TEST(IcoDecoder, PngEntriesAreDecodedWithTheirAlphaAndADamagedOneIsNamed) {
+    // Entry 0 a 1 x 1 bitmap, entry 1 a 2 x 2 RGBA PNG: red, green at alpha 0 on top; blue at
+    // alpha 100, (9, 8, 7) below.
+    const std::string path = FixturePath("ico/bitmap-and-png-entries.ico");
+    CDibImage image;
+    image.info.frameIndex = 1;
+    ASSERT_TRUE(image.Load(path.c_str(), FORMAT_ICO)) << image.LastError();
+    EXPECT_EQ(image.info.frameCount, 2);
+    ASSERT_EQ(image.Width(), 2);
+    ASSERT_EQ(image.BitCount(), 24);
+    ASSERT_TRUE(image.HasAlpha());
+    EXPECT_EQ(image.PixelColour(0, 1), MakeColour(255, 0, 0));
+    EXPECT_EQ(image.PixelColour(1, 1), MakeColour(0, 255, 0));  // its colour stays: the plane says see-through
+    EXPECT_EQ(image.PixelColour(0, 0), MakeColour(0, 0, 255));
+    EXPECT_EQ(image.AlphaAt(1, 1), 0);
+    EXPECT_EQ(image.AlphaAt(0, 0), 100);
+    EXPECT_EQ(image.AlphaAt(1, 0), 255);
+
+    image.info.frameIndex = 0;
+    ASSERT_TRUE(image.Load(path.c_str(), FORMAT_ICO)) << image.LastError();
+    EXPECT_EQ(image.PixelColour(0, 0), MakeColour(1, 2, 3));
+
+    // A PNG signature followed by nothing a PNG holds.
     EXPECT_FALSE(image.Load(FixturePath("ico/png-entry.ico").c_str(), FORMAT_ICO));
-    EXPECT_EQ(image.LastError(), "PNG-compressed icons are not supported");
+    EXPECT_EQ(image.LastError().rfind("corrupted PNG: ", 0), 0u) << image.LastError();
 }
 
 TEST(IcoEncoder, RoundTripsEveryDepthWithAndWithoutAlpha) {

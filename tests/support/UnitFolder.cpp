@@ -7,6 +7,7 @@
 #include <map>
 
 #include "image/DibImage.h"
+#include "image/FormatNames.h"
 
 namespace korvane::test {
 
@@ -47,7 +48,7 @@ bool SaveFrame(const fs::path& path, const TestFrame& frame) {
             image.SetPixelIndex(x, y, it->second);
         }
     }
-    return image.Save(path.string().c_str(), FORMAT_BMP);
+    return image.Save(path.string().c_str(), FormatFromPath(path.string()).value_or(FORMAT_BMP));
 }
 
 UnitFolder::UnitFolder(const std::string& tag) {

@@ -1,6 +1,6 @@
 #pragma once
 // Frame folders built by the tests: a temporary unit folder and frames whose pixels the test
-// knows, saved as 24-bit or 8-bit BMP files.
+// knows, saved as 24-bit or 8-bit BMP (or PNG) files.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -25,7 +25,7 @@ TestFrame SolidFrame(std::int32_t width, std::int32_t height, Colour colour);
 // A frame whose every pixel differs from its neighbours: red = x, green = y, blue = seed.
 TestFrame GradientFrame(std::int32_t width, std::int32_t height, std::uint8_t seed);
 
-// Saves the frame as a BMP; false when it cannot be written.
+// Saves the frame in the format its extension names (BMP when none); false when it cannot be written.
 bool SaveFrame(const std::filesystem::path& path, const TestFrame& frame);
 
 // A fresh temporary folder, removed with everything in it when the test ends.

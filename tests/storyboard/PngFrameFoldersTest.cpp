@@ -1,0 +1,130 @@
+// Frame folders of PNG files, as today's renderers write them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "image/DibImage.h"
+#include "storyboard/FrameSource.h"
+#include "storyboard/SingleUnitRequest.h"
+#include "tests/support/UnitFolder.h"
+
+using namespace korvane;
+using korvane::test::GradientFrame;
+using korvane::test::SaveFrame;
+using korvane::test::SolidFrame;
+using korvane::test::TestFrame;
+using korvane::test::UnitFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Builds with every choice left to its default, as `single FRAME` does.
+StoryboardWriteResult BuildDefault(const std::string& chosenFrame, const fs::path& output) {
+    SingleUnitChoices choices;
+    choices.background = frameSourceFromChosenFile(chosenFrame);
+    choices.outputPath = output.string();
+    SingleUnitRequestVerdict verdict = singleUnitRequest(choices, scanUnit(choices.background));
+    EXPECT_TRUE(verdict.buildable());
+    return buildSingleUnitStoryboard(verdict.request);
+}
+
+}  // namespace
+
+TEST(PngFrameFolders, GiveTheStoryboardOfTheSameFramesInBmpByteForByte) {
+    UnitFolder unit("png-frames");
+    // Frames of different sizes (so some are padded with magenta), a palette frame among them.
+    TestFrame palette = SolidFrame(5, 4, MakeColour(10, 200, 30));
+    palette.pixels[3] = MakeColour(1, 2, 3);
+    palette.palette = true;
+    const std::pair<const char*, TestFrame> frames[] = {
+        {"SW/Foot0000", GradientFrame(6, 5, 1)},
+        {"SW/Foot0001", GradientFrame(4, 7, 2)},
+        {"E/Foot0000", palette},
+        {"E/Foot0001", GradientFrame(6, 6, 3)},
+        {"N/Foot0000", GradientFrame(3, 3, 4)},
+        {"N/Foot0001", SolidFrame(2, 2, kMagenta)},
+    };
+    for (const auto& [name, frame] : frames) {
+        ASSERT_TRUE(SaveFrame(unit.root() / "bmp" / (std::string(name) + ".bmp"), frame));
+        ASSERT_TRUE(SaveFrame(unit.root() / "png" / (std::string(name) + ".png"), frame));
+    }
+    const StoryboardWriteResult fromBmp = BuildDefault((unit.root() / "bmp/SW/Foot0000.bmp").string(),
+                                                       unit.root() / "FromBmp.bmp");
+    // The chosen file's extension decides in any letter case.
+    const StoryboardWriteResult fromPng = BuildDefault((unit.root() / "png/SW/Foot0001.PNG").string(),
+                                                       unit.root() / "FromPng.bmp");
+    ASSERT_TRUE(fromBmp.written) << fromBmp.error;
+    ASSERT_TRUE(fromPng.written) << fromPng.error;
+    const std::string bmpBytes = ReadAll(unit.root() / "FromBmp.bmp");
+    EXPECT_GT(bmpBytes.size(), 54u + 3 * 15 * 8 * 3);
+    EXPECT_TRUE(bmpBytes == ReadAll(unit.root() / "FromPng.bmp"));
+}
+
+TEST(PngFrameFolders, AFolderThatHoldsBothReadsAndCountsTheChosenExtensionOnly) {
+    UnitFolder unit("mixed-frames");
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(SaveFrame(unit.root() / "SW" / ("Foot000" + std::to_string(i) + ".bmp"),
+                              SolidFrame(2, 2, MakeColour(200, 0, 0))));
+    }
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(SaveFrame(unit.root() / "SW" / ("foot000" + std::to_string(i) + ".PNG"),
+                              SolidFrame(3, 3, MakeColour(0, 0, 200))));
+    }
+    unit.touch("SW/Foot-notes.txt");  // a stray file still counts, as it always has
+
+    const FrameSource png = frameSourceFromChosenFile(unit.base("SW") + "Foot0000.png");
+    EXPECT_EQ(png.extension, ".png");
+    EXPECT_EQ(countFrameEntries(png, Orientation::SW), 3u);
+    CDibImage frame;
+    ASSERT_TRUE(loadFrame(png, Orientation::SW, 1, frame));
+    EXPECT_EQ(frame.Width(), 3);
+    EXPECT_EQ(frame.PixelColour(0, 0), MakeColour(0, 0, 200));
+    EXPECT_FALSE(loadFrame(png, Orientation::SW, 2, frame));
+    EXPECT_EQ(largestFrameSize(png, 3, OrientationSet::all()), (FrameSize{3, 3}));
+
+    const FrameSource bmp = frameSourceFromChosenFile(unit.base("SW") + "Foot0002.bmp");
+    EXPECT_EQ(bmp.extension, ".bmp");
+    EXPECT_EQ(countFrameEntries(bmp, Orientation::SW), 4u);
+    ASSERT_TRUE(loadFrame(bmp, Orientation::SW, 1, frame));
+    EXPECT_EQ(frame.PixelColour(0, 0), MakeColour(200, 0, 0));
+    EXPECT_EQ(largestFrameSize(bmp, 4, OrientationSet::all()), (FrameSize{2, 2}));
+}
+
+TEST(PngFrameFolders, ATransparentBackgroundBecomesMagentaAroundTheUnit) {
+    UnitFolder unit("rgba-frames");
+    // A 6 x 4 frame as a renderer writes it: an opaque 2 x 2 figure, the rest fully transparent
+    // (and black, as renderers leave it). The figure keeps off the last two columns, which the
+    // builder fills from the frame's first pixel.
+    CDibImage rendered(6, 4, 24, FORMAT_BMP);
+    ASSERT_TRUE(rendered.CreateAlpha());
+    for (int y = 1; y < 3; ++y) {
+        for (int x = 1; x < 3; ++x) {
+            rendered.SetPixelColour(x, y, MakeColour(90, 60, 30));
+            rendered.SetAlphaAt(x, y, 255);
+        }
+    }
+    fs::create_directories(unit.root() / "S");
+    ASSERT_TRUE(rendered.Save((unit.root() / "S/Knight0000.png").string().c_str(), FORMAT_PNG));
+
+    const StoryboardWriteResult built = BuildDefault((unit.root() / "S/Knight0000.png").string(),
+                                                     unit.root() / "Knight.bmp");
+    ASSERT_TRUE(built.written) << built.error;
+    CDibImage storyboard((unit.root() / "Knight.bmp").string().c_str(), FORMAT_BMP);
+    ASSERT_EQ(storyboard.Width(), 8);
+    ASSERT_EQ(storyboard.Height(), 6);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            const bool figure = x >= 1 && x < 3 && y >= 1 && y < 3;
+            EXPECT_EQ(storyboard.PixelColour(x + 1, y + 1), figure ? MakeColour(90, 60, 30) : kMagenta)
+                << x << "," << y;
+        }
+    }
+    EXPECT_EQ(storyboard.PixelColour(0, 0), MakeColour(0, 0, 0));  // the border stays black
+}
