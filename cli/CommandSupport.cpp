@@ -55,8 +55,9 @@ bool ParseRgb(const std::string& text, Colour& colour) {
     return true;
 }
 
-Result<CDibImage> LoadPicture(const std::string& path, std::optional<ImageFormat> format, std::int32_t frameIndex) {
-    auto picture = ReadPictureFile(path, format, frameIndex);
+Result<CDibImage> LoadPicture(const std::string& path, std::optional<ImageFormat> format, std::int32_t frameIndex,
+                              std::int32_t alphaThreshold) {
+    auto picture = ReadPictureFile(path, format, frameIndex, alphaThreshold);
     if (!picture) return Failure{"cannot read " + path + ": " + picture.error()};
     return picture;
 }

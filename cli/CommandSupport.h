@@ -35,9 +35,10 @@ bool ParseRgb(const std::string& text, Colour& colour);
 bool ParseOrientationList(const std::string& text, std::vector<Orientation>& list, std::string& error);
 
 // Loads a picture in `format`, or by its extension (as ReadPictureFile does); of a file
-// holding several, the one numbered `frameIndex`. A failure is a one-line reason naming the file.
+// holding several, the one numbered `frameIndex`; alpha below `alphaThreshold` becomes magenta.
+// A failure is a one-line reason naming the file.
 Result<CDibImage> LoadPicture(const std::string& path, std::optional<ImageFormat> format = std::nullopt,
-                              std::int32_t frameIndex = 0);
+                              std::int32_t frameIndex = 0, std::int32_t alphaThreshold = kAlphaThreshold);
 // Saves a picture safely; on failure `error` is a one-line reason naming the file.
 bool SavePicture(const std::string& path, ImageFormat format, CDibImage& image, std::string& error);
 

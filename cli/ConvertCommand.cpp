@@ -8,6 +8,7 @@ void AddConvertCommand(CLI::App& app, CommandContext& context) {
     struct Options {
         std::string in, out, from, to;
         int frame = 0;
+        int alphaThreshold = kAlphaThreshold;
     };
     auto options = std::make_shared<Options>();
     command->add_option("IN", options->in, "Picture to read")->required();
@@ -16,6 +17,11 @@ void AddConvertCommand(CLI::App& app, CommandContext& context) {
     command->add_option("--to", options->to, "Format of OUT (default: its extension)");
     command->add_option("--frame", options->frame, "Image of a GIF or ICO file to read, counted from 0 (default: 0)")
         ->check(CLI::NonNegativeNumber);
+    command
+        ->add_option("--alpha-threshold", options->alphaThreshold,
+                     "Pixels of a picture with alpha (PNG) whose alpha is below A become magenta, 0-255 (default: " +
+                         std::to_string(kAlphaThreshold) + ")")
+        ->check(CLI::Range(0, 255));
     command->callback([&context, options] {
         std::string error;
         auto from = ChooseFormat(options->from, options->in, error);
@@ -28,7 +34,7 @@ void AddConvertCommand(CLI::App& app, CommandContext& context) {
             context.exitCode = UsageError(error);
             return;
         }
-        auto image = LoadPicture(options->in, *from, options->frame);
+        auto image = LoadPicture(options->in, *from, options->frame, options->alphaThreshold);
         if (!image) {
             context.exitCode = Fail(image.error());
             return;

@@ -11,7 +11,8 @@ void AddInfoCommand(CLI::App& app, CommandContext& context) {
     auto file = std::make_shared<std::string>();
     auto format = std::make_shared<std::string>();
     command->add_option("FILE", *file, "Picture to describe")->required();
-    command->add_option("--format", *format, "bmp, pcx, gif, ico, tga, wbmp or wmf (default: the file's extension)");
+    command->add_option("--format", *format,
+                        "bmp, png, pcx, gif, ico, tga, wbmp or wmf (default: the file's extension)");
     command->callback([&context, file, format] {
         std::string error;
         auto chosen = ChooseFormat(*format, *file, error);

@@ -17,6 +17,7 @@ namespace {
 
 struct SplitOptions {
     std::string storyboard, output, prefix;
+    std::string format = "bmp";
     GridOptions grid;
     bool force = false;
     CLI::Option* prefixOption = nullptr;
@@ -43,6 +44,9 @@ int RunSplit(const SplitOptions& options, bool quiet) {
         return UsageError("the prefix '" + prefix + "' holds a folder separator");
     }
 
+    const ImageFormat format = options.format == "png" ? FORMAT_PNG : FORMAT_BMP;
+    const std::string extension = format == FORMAT_PNG ? kPngFrames : kBmpFrames;
+
     Storyboard storyboard;
     if (const int status = LoadStoryboard(options.storyboard, options.grid, storyboard); status != 0) return status;
     const CDibImage& picture = storyboard.picture;
@@ -51,7 +55,7 @@ int RunSplit(const SplitOptions& options, bool quiet) {
 
     const std::string base = withTrailingSeparator(options.output);
     auto framePath = [&](std::uint32_t row, std::uint32_t column) {
-        return frameFileIn(orientationFolder(base, rows[row]), prefix, column);
+        return frameFileIn(orientationFolder(base, rows[row]), prefix, column, extension);
     };
     if (!options.force) {
         for (std::uint32_t row = 0; row < grid.rows; ++row) {
@@ -77,7 +81,7 @@ int RunSplit(const SplitOptions& options, bool quiet) {
             // A frame already there under other letter case is the one replaced, so that the
             // folder does not end up counting it twice.
             const std::string path = framePath(row, column);
-            if (!SavePicture(FindCaseInsensitive(path).value_or(path), FORMAT_BMP, cell, error)) return Fail(error);
+            if (!SavePicture(FindCaseInsensitive(path).value_or(path), format, cell, error)) return Fail(error);
             progress.Step();
         }
     }
@@ -96,6 +100,8 @@ void AddSplitCommand(CLI::App& app, CommandContext& context) {
     command->add_option("OUT", options->output, "Folder that receives one sub-folder per orientation")->required();
     options->prefixOption = command->add_option(
         "--prefix", options->prefix, "Start of every frame name (default: the storyboard's title without digits)");
+    command->add_option("--format", options->format, "Format of the frame files: bmp or png (default: bmp)")
+        ->check(CLI::IsMember({"bmp", "png"}, CLI::ignore_case));
     AddGridOptions(*command, options->grid);
     command->add_flag("--force", options->force, "Replace frame files that already exist");
     command->callback([&context, options] { context.exitCode = RunSplit(*options, context.quiet); });

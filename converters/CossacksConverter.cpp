@@ -41,7 +41,7 @@ bool writeFrame(const std::string& path, CDibImage& frame, ConversionReport& rep
 void convertOneFrame(const CossacksParameters& parameters, Orientation orientation, std::uint32_t index,
                      const FrameCallback& showFrame, ConversionReport& report) {
     const std::string source = cossacksSourcePath(parameters, orientation, index);
-    Result<CDibImage> loaded = ReadPictureFile(source, FORMAT_BMP);
+    Result<CDibImage> loaded = ReadPictureFile(source, frameFormat(parameters.source));
     if (!loaded) {
         report.Skip(source, "cannot read: " + loaded.error());
         return;

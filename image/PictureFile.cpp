@@ -9,7 +9,8 @@
 
 namespace korvane {
 
-Result<CDibImage> ReadPictureFile(const std::string& path, std::optional<ImageFormat> format, std::int32_t frameIndex) {
+Result<CDibImage> ReadPictureFile(const std::string& path, std::optional<ImageFormat> format, std::int32_t frameIndex,
+                                  std::int32_t alphaThreshold) {
     // A folder opens for reading here and only its reads fail; it is named for what it is.
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return Failure{std::strerror(EISDIR)};
@@ -18,6 +19,7 @@ Result<CDibImage> ReadPictureFile(const std::string& path, std::optional<ImageFo
     if (file == nullptr) return Failure{std::strerror(errno)};
     CDibImage picture;
     picture.info.frameIndex = frameIndex;
+    picture.info.alphaThreshold = alphaThreshold;
     const bool ok = picture.Load(file, format ? *format : FormatFromPath(path).value_or(FORMAT_BMP));
     std::fclose(file);
     if (!ok) return Failure{picture.LastError().empty() ? "not a readable picture" : picture.LastError()};

@@ -11,10 +11,10 @@ namespace korvane {
 
 // The picture in the file at `path`, read in `format`, or else in the format its extension
 // names (BMP when it names none); of a file that holds several, the one numbered
-// `frameIndex` from 0. A failure carries the reason alone, for the caller to word around
-// the file's name: the system's reason when the file cannot be opened ("No such file or
+// `frameIndex` from 0; pixels whose alpha is below `alphaThreshold` become magenta. A failure carries the reason alone,
+// for the caller to word around the file's name: the system's reason when the file cannot be opened ("No such file or
 // directory", "Is a directory"), the codec's message when its contents cannot be read.
 Result<CDibImage> ReadPictureFile(const std::string& path, std::optional<ImageFormat> format = std::nullopt,
-                                  std::int32_t frameIndex = 0);
+                                  std::int32_t frameIndex = 0, std::int32_t alphaThreshold = kAlphaThreshold);
 
 }  // namespace korvane

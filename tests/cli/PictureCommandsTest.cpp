@@ -35,7 +35,7 @@ TEST(ConvertCommand, EveryFormatFromItsExtension) {
     }
     const std::string bmp = (dir.path() / "in.bmp").string();
     ASSERT_TRUE(source.Save(bmp.c_str(), FORMAT_BMP));
-    for (const char* extension : {"gif", "tga", "ico", "pcx"}) {
+    for (const char* extension : {"gif", "tga", "ico", "pcx", "png"}) {
         SCOPED_TRACE(extension);
         const std::string out = (dir.path() / (std::string("out.") + extension)).string();
         const std::string back = (dir.path() / (std::string("back-") + extension + ".bmp")).string();
@@ -77,6 +77,37 @@ TEST(ConvertCommand, FramePicksOneImageOfAnAnimationOrIcon) {
     EXPECT_EQ(RunCli(dir, "convert --frame -1 " + Fixture("gif/disposal.gif") + " " + ShellQuote(out)).exitCode, 2);
 }
 
+TEST(ConvertCommand, AlphaThresholdSetsWhichPixelsOfAPngBecomeMagenta) {
+    // rgba8.png: red, green, blue at alpha 255, 0, 127 on top; (1,2,3), (4,5,6), (7,8,9) at 128, 200, 1.
+    ScratchFolder dir("convert-alpha");
+    const std::string out = (dir.path() / "out.bmp").string();
+    struct Case {
+        const char* option;
+        Colour blueOnTop, belowLeft;
+    };
+    for (const Case& c : {Case{"", kMagenta, MakeColour(1, 2, 3)},
+                          Case{" --alpha-threshold 1", MakeColour(0, 0, 255), MakeColour(1, 2, 3)},
+                          Case{" --alpha-threshold 129", kMagenta, kMagenta}}) {
+        SCOPED_TRACE(c.option);
+        const CommandRun run = RunCli(
+            dir, "convert" + std::string(c.option) + " " + Fixture("png/rgba8.png") + " " + ShellQuote(out));
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        const CDibImage converted(out.c_str(), FORMAT_BMP);
+        ASSERT_EQ(converted.BitCount(), 24);
+        EXPECT_EQ(converted.PixelColour(1, 1), kMagenta);  // alpha 0 is see-through at every threshold
+        EXPECT_EQ(converted.PixelColour(2, 1), c.blueOnTop);
+        EXPECT_EQ(converted.PixelColour(0, 0), c.belowLeft);
+    }
+    const CommandRun outOfRange = RunCli(
+        dir, "convert --alpha-threshold 256 " + Fixture("png/rgba8.png") + " " + ShellQuote(out));
+    EXPECT_EQ(outOfRange.exitCode, 2);
+
+    // A damaged PNG is named with libpng's reason.
+    const CommandRun damaged = RunCli(dir, "convert " + Fixture("hostile/png-bad-crc.png") + " " + ShellQuote(out));
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_TRUE(Contains(damaged.errors, "png-bad-crc.png: corrupted PNG: IDAT: CRC error")) << damaged.errors;
+}
+
 TEST(InfoCommand, CountsTheImagesOfAnimationsAndIcons) {
     ScratchFolder dir("info");
     const struct {
@@ -87,6 +118,8 @@ TEST(InfoCommand, CountsTheImagesOfAnimationsAndIcons) {
         {Fixture("ico/4bit-mask-and-32bit-alpha.ico"), "frames: 2"},
         {"--format tga " + Fixture("tga/truecolour-24-top-left.tga"), "width: 3"},
         {Fixture("wbmp/200x1-two-byte-width.wbmp"), "width: 200"},
+        {Fixture("png/rgb8.png"), "resolution: 96 x 96 dpi (3780 x 3780 pixels per metre)"},
+        {Fixture("png/palette4.png"), "bit count: 4"},
     };
     for (const auto& c : cases) {
         const CommandRun run = RunCli(dir, "info " + c.arguments);

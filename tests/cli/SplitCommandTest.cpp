@@ -130,3 +130,20 @@ TEST(SplitCommand, ReplacesExistingFramesOnlyWithForce) {
     EXPECT_EQ(CDibImage((unit.root() / "Out" / "SW" / "walk0001.BMP").string().c_str(), FORMAT_BMP).Width(), 4);
     EXPECT_FALSE(fs::exists(unit.root() / "Out" / "SW" / "Walk0001.bmp"));
 }
+
+TEST(SplitCommand, PngFramesBuildTheSameStoryboardAgain) {
+    UnitFolder unit("split-png");
+    const fs::path storyboard = BuildWithSingle(unit, Unit{5, 4, 3, {"SW", "S", "SE", "E", "NE", "N", "NW", "W"}, ""});
+    const CommandRun run = RunCli(unit,
+                                  "-q split --format png " + Quoted(storyboard) + " " + Quoted(unit.root() / "Png"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const fs::path first = unit.root() / "Png" / "SW" / "Walk0000.png";
+    CDibImage frame(first.string().c_str(), FORMAT_PNG);
+    EXPECT_EQ(frame.Width(), 5);
+    EXPECT_FALSE(fs::exists(unit.root() / "Png" / "SW" / "Walk0000.bmp"));
+
+    const CommandRun rebuilt = RunCli(unit, "-q single " + Quoted(first));
+    ASSERT_EQ(rebuilt.exitCode, 0) << rebuilt.errors;
+    EXPECT_TRUE(ReadText(unit.root() / "Png" / "Walk.bmp") == ReadText(storyboard));
+    EXPECT_EQ(RunCli(unit, "split --format jpg " + Quoted(storyboard) + " " + Quoted(unit.root() / "J")).exitCode, 2);
+}

@@ -10,6 +10,7 @@
 #include "ui/converters/CossacksTemplate.h"
 #include "ui/dialogkit/DialogBuilder.h"
 #include "ui/services/DialogServices.h"
+#include "storyboard/FrameSource.h"
 #include "ui/services/PathConversion.h"
 #include "ui/services/RepaintNow.h"
 #include "ui/widgets/EditNumeric.h"
@@ -44,15 +45,17 @@ CCossacksConverterDlg::CCossacksConverterDlg(DialogServices& services, QWidget* 
 }
 
 void CCossacksConverterDlg::OnBrowse() {
-    if (const std::optional<QString> chosen = services_.OpenFile(this, BmpFileRequest())) {
+    FileRequest request = FrameFileRequest();
+    request.defaultExtension = "bmp";
+    if (const std::optional<QString> chosen = services_.OpenFile(this, request)) {
         const std::string path = ToPath(*chosen);
+        parameters_ = cossacksParametersFor(path, kCossacksDefaultSize, kCossacksDefaultSize);
         // A file that cannot be read is still the choice: it previews nothing.
         chosenImage_.Release();
         chosenImage_.Reset(FORMAT_BMP);
-        chosenImage_.Load(path.c_str(), FORMAT_BMP);
+        chosenImage_.Load(path.c_str(), frameFormat(parameters_.source));
         chosen_ = true;
         ShowPath(*path_, *chosen);
-        parameters_ = cossacksParametersFor(path, kCossacksDefaultSize, kCossacksDefaultSize);
     }
     // Cancelled or not, the preview is drawn again from the choice in force.
     RefreshPreview();

@@ -39,6 +39,14 @@ inline FileRequest BmpFileRequest() {
     return request;
 }
 
+// The request of a Browse button that picks a unit's frame: BMP or PNG, whichever the unit has
+// (the chosen file's extension decides for all its frames).
+inline FileRequest FrameFileRequest() {
+    FileRequest request;
+    request.filter = "Frames (*.bmp *.png *.BMP *.PNG);;bmp (*.bmp *.BMP);;png (*.png *.PNG);;All files (*)";
+    return request;
+}
+
 class DialogServices {
 public:
     virtual ~DialogServices() = default;

@@ -124,7 +124,7 @@ void CSingleUnitBuilderDlg::ShowText(QLabel& field, const QString& text) {
 }
 
 std::optional<std::string> CSingleUnitBuilderDlg::ChooseFrameFile() {
-    FileRequest request;
+    FileRequest request = FrameFileRequest();
     if (!lastFolder_.isEmpty()) request.initialPath = lastFolder_ + '/';
     const std::optional<QString> chosen = services_.OpenFile(this, request);
     if (!chosen) return std::nullopt;

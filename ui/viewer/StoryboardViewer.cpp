@@ -257,7 +257,8 @@ void StoryboardViewer::Browse() {
     request.title = "Open a storyboard";
     // Every format the core reads, named by the core's own table, in both letter cases.
     QStringList patterns;
-    for (const ImageFormat format : {FORMAT_BMP, FORMAT_PCX, FORMAT_GIF, FORMAT_TGA, FORMAT_ICO, FORMAT_WBMP}) {
+    for (const ImageFormat format :
+         {FORMAT_BMP, FORMAT_PNG, FORMAT_PCX, FORMAT_GIF, FORMAT_TGA, FORMAT_ICO, FORMAT_WBMP}) {
         const QString extension = QString::fromLatin1(FormatName(format));
         patterns << "*." + extension << "*." + extension.toUpper();
     }

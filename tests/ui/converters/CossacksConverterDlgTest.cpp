@@ -109,7 +109,7 @@ TEST_F(CossacksDialogTest, PreviewFollowsEverySizeChangeAndACancelledBrowse) {
     WriteUnit(unit, "Knight", 1);
     Browse(unit + "/SW/Knight0000.bmp");
     const auto& open = std::get<FileRecord>(services.Records().front());
-    EXPECT_EQ(open.request.filter, "bmp (*.bmp)");
+    EXPECT_TRUE(open.request.filter.startsWith("Frames (*.bmp *.png")) << open.request.filter.toStdString();
     EXPECT_EQ(open.request.defaultExtension, "bmp");
     // The path stays on its one line, whole in the tooltip.
     const QLabel& path = *Control<QLabel>(dialog, Id::kPathText);

@@ -215,7 +215,7 @@ TEST_F(SingleUnitDialogTest, ChoosingAFrameFillsEverythingFromItsUnit) {
     const auto& open = std::get<FileRecord>(services.Records()[0]);
     EXPECT_EQ(open.mode, FileRecord::Open);
     EXPECT_EQ(open.owner, dialog.get());
-    EXPECT_TRUE(open.request.filter.isEmpty());
+    EXPECT_TRUE(open.request.filter.startsWith("Frames (*.bmp *.png")) << open.request.filter.toStdString();
     EXPECT_TRUE(open.request.defaultExtension.isEmpty());
     EXPECT_TRUE(open.request.initialPath.isEmpty());
 
