@@ -1,6 +1,6 @@
 // Writes the starting corpora of the harnesses: small, valid BMP and PCX files that reach
 // every header variant, bit count, compression and plane layout the decoders know, GIF, TGA,
-// icon and WBMP files written by Korvane's own encoders at every depth they take (an
+// icon, WBMP and PNG files written by Korvane's own encoders at every depth they take (an
 // animation among them), plus the test fixtures. A fuzzer finds the paths behind a valid header far sooner when it
 // starts from one than when it has to guess a signature, a header length and a plane count.
 //
@@ -437,8 +437,10 @@ int main(int argc, char** argv) {
     const fs::path bmpDir = root / "BmpDecoderFuzzer", pcxDir = root / "PcxDecoderFuzzer",
                    pathDir = root / "LoadPathFuzzer", gifDir = root / "GifDecoderFuzzer",
                    tgaDir = root / "TgaDecoderFuzzer", icoDir = root / "IcoDecoderFuzzer",
-                   wbmpDir = root / "WbmpDecoderFuzzer";
-    for (const fs::path& dir : {bmpDir, pcxDir, pathDir, gifDir, tgaDir, icoDir, wbmpDir}) fs::create_directories(dir);
+                   wbmpDir = root / "WbmpDecoderFuzzer", pngDir = root / "PngDecoderFuzzer";
+    for (const fs::path& dir : {bmpDir, pcxDir, pathDir, gifDir, tgaDir, icoDir, wbmpDir, pngDir}) {
+        fs::create_directories(dir);
+    }
 
     bool ok = true;
     auto emit = [&](const fs::path& dir, const std::string& name, const Bytes& bytes, std::int32_t format,
@@ -470,6 +472,12 @@ int main(int argc, char** argv) {
     for (const Named& seed : EncodedSeeds(korvane::FORMAT_WBMP, ".wbmp", {{1, false}})) {
         emit(wbmpDir, seed.name, seed.bytes, korvane::FORMAT_WBMP, true);
     }
+    // Korvane writes palette, RGB and RGBA pictures; the fixtures add every other colour type
+    // and depth, and interlacing.
+    for (const Named& seed :
+         EncodedSeeds(korvane::FORMAT_PNG, ".png", {{1, false}, {4, false}, {8, false}, {24, false}, {24, true}})) {
+        emit(pngDir, seed.name, seed.bytes, korvane::FORMAT_PNG, true);
+    }
 
     // The fixtures are mostly damaged files: they start the fuzzers next to known faults.
     // Their format is the one their extension names; other files are left out.
@@ -485,6 +493,7 @@ int main(int argc, char** argv) {
             if (extension == ".tga") emit(tgaDir, name, ReadFile(entry.path()), korvane::FORMAT_TGA, false);
             if (extension == ".ico") emit(icoDir, name, ReadFile(entry.path()), korvane::FORMAT_ICO, false);
             if (extension == ".wbmp") emit(wbmpDir, name, ReadFile(entry.path()), korvane::FORMAT_WBMP, false);
+            if (extension == ".png") emit(pngDir, name, ReadFile(entry.path()), korvane::FORMAT_PNG, false);
         }
     }
     return ok ? 0 : 1;

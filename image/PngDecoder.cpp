@@ -126,6 +126,9 @@ bool ReadHeader(PngReader& r) {
     png_set_user_limits(r.png, static_cast<png_uint_32>(std::min<std::uint64_t>(kMaxImageBytes * 8, PNG_UINT_31_MAX)),
                         static_cast<png_uint_32>(std::min<std::uint64_t>(kMaxImageBytes / 4, PNG_UINT_31_MAX)));
     png_set_chunk_malloc_max(r.png, kLargestChunk);
+    // Every chunk's CRC already guards the data; the second sum inside the compressed stream
+    // only costs time on frames read by the hundred.
+    png_set_option(r.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, sizeof kIgnoredChunks / 5);
     png_read_info(r.png, r.info);
     r.width = png_get_image_width(r.png, r.info);
@@ -145,13 +148,72 @@ bool ReadHeader(PngReader& r) {
     return true;
 }
 
-// The second step: every row, each pass of an interlaced picture, then the chunks to the end.
+// Puts one of libpng's rows (counted from the top) into the picture: plain data and a plain
+// function, called between libpng's calls, never from inside them.
+struct RowPlacer {
+    CDibImage* image = nullptr;
+    const PngReader* reader = nullptr;
+    int bits = 0;
+    bool alphaPlane = false;
+    std::int32_t threshold = kAlphaThreshold;
+
+    void Place(std::int64_t fromTop, const png_byte* source) const;
+};
+
+void PutIndex(std::uint8_t* row, std::int64_t x, int bits, std::uint8_t index) {
+    if (bits == 8) {
+        row[x] = index;
+    } else if (bits == 4) {
+        const int shift = (x & 1) ? 0 : 4;
+        row[x >> 1] = static_cast<std::uint8_t>(row[x >> 1] | ((index & 0x0F) << shift));
+    } else {
+        row[x >> 3] = static_cast<std::uint8_t>(row[x >> 3] | ((index & 1) << (7 - (x & 7))));
+    }
+}
+
+void RowPlacer::Place(std::int64_t fromTop, const png_byte* source) const {
+    // PNG rows run from the top, the picture's from the bottom.
+    const std::int64_t y = image->Height() - 1 - fromTop;
+    std::uint8_t* row = image->Row(static_cast<std::int32_t>(y));
+    const std::int64_t width = image->Width();
+    if (reader->indexed) {
+        for (std::int64_t x = 0; x < width; ++x) {
+            PutIndex(row, x, bits, source[x]);
+            if (alphaPlane) image->SetAlphaAt(x, y, reader->paletteAlpha[source[x]]);
+        }
+        return;
+    }
+    if (alphaPlane) {
+        for (std::int64_t x = 0; x < width; ++x, source += 4, row += 3) {
+            row[0] = source[2], row[1] = source[1], row[2] = source[0];
+            image->SetAlphaAt(x, y, source[3]);
+        }
+        return;
+    }
+    for (std::int64_t x = 0; x < width; ++x, source += 4, row += 3) {
+        if (source[3] < threshold) {
+            row[0] = 255, row[1] = 0, row[2] = 255;
+        } else {
+            row[0] = source[2], row[1] = source[1], row[2] = source[0];
+        }
+    }
+}
+
+// The second step: every row, then the chunks to the end. A picture drawn in passes
+// (interlaced) needs all its rows at once; any other is read a row at a time into `row`.
 // Image data beyond the last row is damage (and the mark of a compression bomb): libpng would
 // only warn and inflate all of it, so from here on its lesser complaints end the reading too.
-bool ReadRows(PngReader& r, png_bytepp rows) {
+bool ReadRows(PngReader& r, png_bytepp rows, png_bytep row, const RowPlacer& placer) {
     if (setjmp(png_jmpbuf(r.png))) return false;
     png_set_benign_errors(r.png, 0);
-    png_read_image(r.png, rows);
+    if (rows != nullptr) {
+        png_read_image(r.png, rows);
+    } else {
+        for (png_uint_32 y = 0; y < r.height; ++y) {
+            png_read_row(r.png, row, nullptr);
+            placer.Place(y, row);
+        }
+    }
     png_read_end(r.png, nullptr);
     return true;
 }
@@ -189,17 +251,6 @@ bool HasSignature(CByteStream& stream) {
            png_sig_cmp(signature, 0, sizeof signature) == 0;
 }
 
-void PutIndex(std::uint8_t* row, std::int64_t x, int bits, std::uint8_t index) {
-    if (bits == 8) {
-        row[x] = index;
-    } else if (bits == 4) {
-        const int shift = (x & 1) ? 0 : 4;
-        row[x >> 1] = static_cast<std::uint8_t>(row[x >> 1] | ((index & 0x0F) << shift));
-    } else {
-        row[x >> 3] = static_cast<std::uint8_t>(row[x >> 3] | ((index & 1) << (7 - (x & 7))));
-    }
-}
-
 }  // namespace
 
 bool CPngCodec::ReadFrom(CByteStream* stream) {
@@ -220,45 +271,29 @@ bool CPngCodec::ReadFrom(CByteStream* stream) {
     }
     if (info.cancelRequest != 0) return Fail("Cancelled");
 
-    std::vector<png_byte> decoded(r.rowBytes * static_cast<std::size_t>(height));
-    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-    for (std::int64_t y = 0; y < height; ++y) rows[static_cast<std::size_t>(y)] = decoded.data() + y * r.rowBytes;
-    if (!ReadRows(r, rows.data())) return Fail(std::string("corrupted PNG: ") + r.message);
-
     const bool alphaPlane = keepAlphaPlane_ && r.hasAlpha;
     if (alphaPlane && !CreateAlpha()) return Fail("Can't allocate memory");
-    const std::int32_t threshold = info.alphaThreshold;
     if (r.indexed) {
         for (int i = 0; i < r.paletteCount; ++i) {
             // Without a plane to keep it in, a see-through entry is given the key colour.
-            if (!keepAlphaPlane_ && r.paletteAlpha[i] < threshold) {
+            if (!keepAlphaPlane_ && r.paletteAlpha[i] < info.alphaThreshold) {
                 SetPaletteColour(static_cast<std::uint32_t>(i), 255, 0, 255);
             } else {
                 SetPaletteColour(static_cast<std::uint32_t>(i), r.palette[i][0], r.palette[i][1], r.palette[i][2]);
             }
         }
     }
-    // PNG rows run from the top, the picture's from the bottom.
-    for (std::int64_t y = 0; y < height; ++y) {
-        const png_byte* source = rows[static_cast<std::size_t>(y)];
-        const std::int64_t target = height - 1 - y;
-        std::uint8_t* row = Row(static_cast<std::int32_t>(target));
-        for (std::int64_t x = 0; x < width; ++x) {
-            if (r.indexed) {
-                PutIndex(row, x, bits, source[x]);
-                if (alphaPlane) SetAlphaAt(x, target, r.paletteAlpha[source[x]]);
-                continue;
-            }
-            const png_byte* p = source + 4 * x;
-            std::uint8_t* out = row + 3 * x;
-            if (alphaPlane) SetAlphaAt(x, target, p[3]);
-            if (!alphaPlane && p[3] < threshold) {
-                out[0] = 255, out[1] = 0, out[2] = 255;
-            } else {
-                out[0] = p[2], out[1] = p[1], out[2] = p[0];
-            }
-        }
+    const RowPlacer placer{this, &r, bits, alphaPlane, info.alphaThreshold};
+    const bool interlaced = png_get_interlace_type(r.png, r.info) != PNG_INTERLACE_NONE;
+    std::vector<png_byte> decoded(r.rowBytes * (interlaced ? static_cast<std::size_t>(height) : 1));
+    std::vector<png_bytep> rows;
+    if (interlaced) {
+        for (std::int64_t y = 0; y < height; ++y) rows.push_back(decoded.data() + y * r.rowBytes);
     }
+    if (!ReadRows(r, interlaced ? rows.data() : nullptr, decoded.data(), placer)) {
+        return Fail(std::string("corrupted PNG: ") + r.message);
+    }
+    for (std::int64_t y = 0; interlaced && y < height; ++y) placer.Place(y, rows[static_cast<std::size_t>(y)]);
     if (alphaPlane) {
         const std::uint8_t* alpha = AlphaPlane();
         if (std::all_of(alpha, alpha + width * height, [](std::uint8_t a) { return a == 255; })) DropAlpha();
