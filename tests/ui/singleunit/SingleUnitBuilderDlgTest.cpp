@@ -605,3 +605,46 @@ TEST_F(SingleUnitDialogTest, TheLauncherOpensAFreshDialogEachTime) {
     EXPECT_EQ(seen, std::vector<QStringList>({fresh, fresh}));
     EXPECT_FALSE(fs::exists(unit.root() / "Archer" / "Archer.bmp"));
 }
+
+TEST_F(SingleUnitDialogTest, RenderedPngFramesGiveMagentaAroundTheUnitAsTheCommandLineDoes) {
+    // Frames as a renderer writes them: a figure on a fully transparent background.
+    for (const char* o : {"SW", "E"}) {
+        for (int i = 0; i < 2; ++i) {
+            CDibImage frame(8, 6, 24, FORMAT_BMP);
+            ASSERT_TRUE(frame.CreateAlpha());
+            for (int y = 2; y < 5; ++y) {
+                for (int x = 1 + i; x < 4 + i; ++x) {
+                    frame.SetPixelColour(x, y, MakeColour(20, 90, static_cast<std::uint8_t>(150 + i)));
+                    frame.SetAlphaAt(x, y, 255);
+                }
+            }
+            char name[32];
+            std::snprintf(name, sizeof name, "Knight%04d.png", i);
+            fs::create_directories(unit.root() / "Knight" / o);
+            ASSERT_TRUE(frame.Save((unit.root() / "Knight" / o / name).string().c_str(), FORMAT_PNG));
+        }
+    }
+    Choose(Id::kBackgroundBrowse, Frame("Knight", "SW", "Knight0000.png"));
+    EXPECT_EQ(Edit(Id::kFinalWidth)->text(), "8");
+    EXPECT_EQ(Edit(Id::kFinalHeight)->text(), "6");
+    // The preview is frame 0 of SW: magenta where the renderer left nothing.
+    const QImage picture = Picture();
+    EXPECT_EQ(picture.pixelColor(0, 0), QColor(255, 0, 255));
+    EXPECT_EQ(picture.pixelColor(2, 2), QColor(20, 90, 150));
+    dialog->show();
+    Click(Id::kGenerate);
+    ASSERT_EQ(dialog->result(), QDialog::Accepted) << MessageTexts().join(" | ").toStdString();
+
+    const fs::path fromDialog = unit.root() / "Knight" / "Knight.bmp";
+    const CDibImage storyboard(fromDialog.string().c_str(), FORMAT_BMP);
+    ASSERT_EQ(storyboard.Width(), 2 * 9 + 1);
+    EXPECT_EQ(storyboard.PixelColour(1, 1), kMagenta);
+    const fs::path fromCommand = unit.root() / "command.bmp";
+    using korvane::testing::ShellQuote;
+    const auto run = korvane::testing::RunCommand(
+        KORVANE_CLI_PATH,
+        "-q single " + ShellQuote(Frame("Knight", "SW", "Knight0000.png")) + " -o " + ShellQuote(fromCommand.string()),
+        unit.root());
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(ReadBytes(fromDialog) == ReadBytes(fromCommand));
+}
