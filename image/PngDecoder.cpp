@@ -190,12 +190,12 @@ void RowPlacer::Place(std::int64_t fromTop, const png_byte* source) const {
         }
         return;
     }
+    // Written without a branch, so the loop runs as fast on a figure's ragged edge as inside it.
     for (std::int64_t x = 0; x < width; ++x, source += 4, row += 3) {
-        if (source[3] < threshold) {
-            row[0] = 255, row[1] = 0, row[2] = 255;
-        } else {
-            row[0] = source[2], row[1] = source[1], row[2] = source[0];
-        }
+        const bool clear = source[3] < threshold;
+        row[0] = clear ? std::uint8_t{255} : source[2];
+        row[1] = clear ? std::uint8_t{0} : source[1];
+        row[2] = clear ? std::uint8_t{255} : source[0];
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "image/DibImage.h"
 #include "image/RowOperations.h"
+#include "storyboard/FrameReadAhead.h"
 #include "storyboard/StoryboardGeometry.h"
 
 namespace korvane {
@@ -33,14 +34,28 @@ void DrawCell(const CDibImage& prepared, const StoryboardGeometry& geometry, std
 
 void DrawPass(const SingleUnitBuildRequest& request, const FrameSource& source, bool seeThrough,
               const StoryboardGeometry& geometry, CDibImage& storyboard) {
+    std::vector<FrameRef> order;
+    const unsigned threads = FrameReadAhead::threadsFor(source);
+    for (Orientation o : kStoryboardOrder) {
+        for (std::uint32_t i = 0; threads > 0 && request.orientations.contains(o) && i < request.frameCount; ++i) {
+            order.push_back({o, i});
+        }
+    }
+    FrameReadAhead ahead(source, std::move(order), threads);
     FramePreparer preparer;
-    CDibImage prepared(FORMAT_BMP);
+    CDibImage prepared(FORMAT_BMP), frame(FORMAT_BMP);
+    std::size_t k = 0;
     std::uint32_t rowFromBottom = geometry.rows;
     for (Orientation o : kStoryboardOrder) {
         if (!request.orientations.contains(o)) continue;
         --rowFromBottom;  // the first orientation visited takes the top row
         for (std::uint32_t i = 0; i < request.frameCount; ++i) {
-            preparer.prepare(source, o, i, request.canvas, request.finalSize, request.replacement, prepared);
+            if (threads > 0) {
+                ahead.take(k++, frame);
+                preparer.prepare(frame, request.canvas, request.finalSize, request.replacement, prepared);
+            } else {
+                preparer.prepare(source, o, i, request.canvas, request.finalSize, request.replacement, prepared);
+            }
             if (request.onFramePrepared) request.onFramePrepared(prepared);
             DrawCell(prepared, geometry, i, rowFromBottom, seeThrough, storyboard);
         }
