@@ -228,6 +228,26 @@ TEST(CossacksConversion, WritesFiveOrientationsAndThreeMirrorsAndSkipsWhatItCann
     EXPECT_NE(report.skipped[1].reason.find("cannot read"), std::string::npos);
 }
 
+TEST(CossacksConversion, PngSourceFramesAreReadAndWrittenAsBmpFrames) {
+    ScratchFolder dir("cossacks-png");
+    const std::string unit = dir / "Knight";
+    for (Orientation o : {Orientation::S, Orientation::SW, Orientation::W, Orientation::NW, Orientation::N}) {
+        const std::string bmp = unit + "/" + orientationName(o) + "/Knight0000.bmp";
+        ASSERT_TRUE(writeSource(bmp, o, 0));
+        CDibImage picture(bmp.c_str(), FORMAT_BMP);
+        fs::remove(bmp);
+        ASSERT_TRUE(picture.Save((unit + "/" + orientationName(o) + "/Knight0000.png").c_str(), FORMAT_PNG));
+    }
+    CossacksParameters parameters = cossacksParametersFromChosenFile(unit + "/SW/Knight0000.png");
+    ASSERT_EQ(parameters.frameCount, 1u);
+    parameters.width = parameters.height = kFinal;
+    const ConversionReport report = convertCossacksFrames(parameters, nullptr, nullptr);
+    EXPECT_TRUE(report.skipped.empty()) << report.skipped.front().reason;
+    EXPECT_EQ(report.written.size(), 8u);
+    expectConvertedFrame(unit + "/CivIII/S/Knight0000.bmp", Orientation::S, 0, false);
+    expectConvertedFrame(unit + "/CivIII/NE/Knight0000.bmp", Orientation::NW, 0, true);
+}
+
 TEST(CossacksConversion, UnwritableFrameIsReportedAndTheRestGoesOn) {
     ScratchFolder dir("cossacks-unwritable");
     const std::string unit = dir / "Pike";
