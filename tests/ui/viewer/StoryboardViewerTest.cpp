@@ -123,7 +123,7 @@ TEST_F(StoryboardViewerTest, OpensStoryboardsInTheOtherFormatsByTheirExtension) 
         const char* name;
         ImageFormat format;
     };
-    for (const Case& c : {Case{"Walk.tga", FORMAT_TGA}, Case{"Walk.gif", FORMAT_GIF}}) {
+    for (const Case& c : {Case{"Walk.tga", FORMAT_TGA}, Case{"Walk.gif", FORMAT_GIF}, Case{"Walk.png", FORMAT_PNG}}) {
         const QString path = dir.filePath(c.name);
         ASSERT_TRUE(picture.Save(path.toLocal8Bit().constData(), c.format)) << picture.LastError();
         // Chosen through Open..., whose list offers the format.
