@@ -95,4 +95,23 @@ void BM_BuildFromRenderedFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildFromRenderedFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The same without writing the storyboard, whose flush to disk is the same for both and, on a
+// busy disk, hides what reading the frames costs.
+void BM_DrawFromRenderedFrames(benchmark::State& state) {
+    const RenderedUnit& unit = Unit();
+    if (!unit.ready) return state.SkipWithError("the frames could not be written");
+    const char* extension = state.range(0) == 0 ? kBmpFrames : kPngFrames;
+    for (auto _ : state) {
+        SingleUnitChoices choices;
+        choices.background = frameSourceFromChosenFile(unit.chosenFrame(extension));
+        SingleUnitBuildRequest request = singleUnitRequest(choices, scanUnit(choices.background)).request;
+        CDibImage storyboard;
+        std::string error;
+        if (!drawSingleUnitStoryboard(request, storyboard, error)) return state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(storyboard.Bits());
+    }
+    state.SetLabel(state.range(0) == 0 ? "bmp" : "png");
+}
+BENCHMARK(BM_DrawFromRenderedFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
