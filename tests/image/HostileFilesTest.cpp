@@ -117,6 +117,8 @@ const HostileCase kCases[] = {
     {"png-65535-square-header.png", FORMAT_PNG, "Can't allocate memory"},  // 16 GiB promised by 64 bytes
     // One pixel whose image data inflates to 16 MiB.
     {"png-zlib-bomb.png", FORMAT_PNG, "corrupted PNG: IDAT: Too much image data"},
+    // A comment that inflates to 16 MiB is skipped unread; the picture behind it loads.
+    {"png-ztxt-bomb.png", FORMAT_PNG, nullptr, 1, 1, 8},
 };
 
 // The format each fixture's name gives it.
