@@ -384,8 +384,8 @@ std::vector<Named> EncodedSeeds(std::int32_t format, const char* extension, std:
     return seeds;
 }
 
-// Three frames, the middle one placed off the corner and see-through, so every disposal the
-// writer uses shows up.
+// Three frames, the middle one placed off the corner, see-through and laid over the first, so
+// every disposal the writer uses shows up.
 Bytes Animation() {
     korvane::CMemoryStream stream;
     korvane::CGifAnimationWriter writer(&stream, 9, 7);
@@ -394,7 +394,7 @@ Bytes Animation() {
         Paint(frame, 40 + k);
         korvane::GifFrameSettings settings;
         settings.delay = 5 + k;
-        if (k == 1) settings = {7, 2, 3, 2};
+        if (k == 1) settings = {7, 2, 3, 2, true};
         writer.AddFrame(frame, settings);
     }
     writer.Finish();
