@@ -483,7 +483,9 @@ int main(int argc, char** argv) {
             if (extension == ".pcx") emit(pcxDir, name, ReadFile(entry.path()), korvane::FORMAT_PCX, false);
             if (extension == ".gif") emit(gifDir, name, ReadFile(entry.path()), korvane::FORMAT_GIF, false);
             if (extension == ".tga") emit(tgaDir, name, ReadFile(entry.path()), korvane::FORMAT_TGA, false);
-            if (extension == ".ico") emit(icoDir, name, ReadFile(entry.path()), korvane::FORMAT_ICO, false);
+            if (extension == ".ico" || extension == ".cur") {
+                emit(icoDir, name, ReadFile(entry.path()), korvane::FORMAT_ICO, false);
+            }
             if (extension == ".wbmp") emit(wbmpDir, name, ReadFile(entry.path()), korvane::FORMAT_WBMP, false);
         }
     }

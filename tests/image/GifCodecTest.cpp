@@ -102,6 +102,35 @@ TEST(GifDecoder, LaterImagesAreDrawnOverEarlierOnes) {
     }
 }
 
+TEST(GifDecoder, PixelsWithoutAColourOfTheirOwnImageTakeTheFilesOwn) {
+    // The second image draws (0, 0) with a local table whose entry 0 is green; (1, 0), cleared
+    // by the first image's disposal, shows the background entry of the global table: black.
+    CDibImage image;
+    ASSERT_TRUE(LoadFrame("background-from-global-table.gif", 1, image)) << image.LastError();
+    EXPECT_EQ(image.PixelColour(0, 0) & 0xFFFFFF, kRed);
+    EXPECT_EQ(image.PixelColour(1, 0) & 0xFFFFFF, MakeColour(0, 0, 0));
+
+    // Without any table the indices are grey levels.
+    ASSERT_TRUE(LoadFrame("no-colour-table.gif", 0, image)) << image.LastError();
+    ASSERT_EQ(image.Width(), 4);
+    for (const auto& [x, level] : {std::pair{0, 0}, std::pair{1, 100}, std::pair{2, 200}, std::pair{3, 255}}) {
+        const auto l = static_cast<std::uint8_t>(level);
+        EXPECT_EQ(image.PixelColour(x, 0) & 0xFFFFFF, MakeColour(l, l, l)) << "x " << x;
+    }
+}
+
+TEST(GifDecoder, KeepsTheVersionItRead) {
+    // A version other than 87a and 89a is read all the same, as other readers do.
+    for (const auto& [name, version] :
+         {std::pair{"gif87a-global-table.gif", "87a"}, std::pair{"gif89a-transparent-delay-comment.gif", "89a"},
+          std::pair{"version-85a.gif", "85a"}}) {
+        CDibImage image;
+        ASSERT_TRUE(LoadFrame(name, 0, image)) << name << ": " << image.LastError();
+        EXPECT_EQ(image.info.version, version) << name;
+        EXPECT_EQ(image.Width(), 4) << name;
+    }
+}
+
 TEST(GifDecoder, DamagedFilesFailWithTheirMessage) {
     const struct {
         const char* name;
