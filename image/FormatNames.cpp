@@ -12,17 +12,11 @@ struct NamedFormat {
     const char* name;
     ImageFormat format;
 };
+// Cursors ("cur") are icons with a hot spot in place of two fields the decoder does not read;
+// they come after "ico", so that FormatName keeps naming the format "ico".
 constexpr NamedFormat kFormats[] = {
-    {"bmp", FORMAT_BMP},
-    {"gif", FORMAT_GIF},
-    {"ico", FORMAT_ICO},
-    {"tga", FORMAT_TGA},
-    {"pcx", FORMAT_PCX},
-    {"wbmp", FORMAT_WBMP},
-    {"wmf", FORMAT_WMF},
-    // Cursors are icons with a hot spot in place of two fields the decoder does not read; after
-    // "ico", so that FormatName keeps naming the format "ico".
-    {"cur", FORMAT_ICO},
+    {"bmp", FORMAT_BMP}, {"gif", FORMAT_GIF},   {"ico", FORMAT_ICO}, {"tga", FORMAT_TGA},
+    {"pcx", FORMAT_PCX}, {"wbmp", FORMAT_WBMP}, {"wmf", FORMAT_WMF}, {"cur", FORMAT_ICO},
 };
 
 std::string Lower(std::string text) {
