@@ -34,6 +34,12 @@ void AddConvertCommand(CLI::App& app, CommandContext& context) {
             context.exitCode = UsageError(error);
             return;
         }
+        // The icon encoder writes no hot spot: a file named as a cursor would not work as one.
+        if (GivenFormatName(options->to, options->out) == "cur") {
+            context.exitCode = UsageError("Korvane writes icons (ico), not cursors (cur): name " + options->out +
+                                          " .ico or give --to ico");
+            return;
+        }
         auto image = LoadPicture(options->in, *from, options->frame, options->alphaThreshold);
         if (!image) {
             context.exitCode = Fail(image.error());

@@ -1,9 +1,29 @@
+#include <cstdio>
 #include <iostream>
 
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 
 namespace korvane::cli {
+
+namespace {
+
+// A version is whatever bytes the file holds there: any that would not print are shown by value.
+std::string Printable(const std::string& text) {
+    std::string shown;
+    for (const unsigned char c : text) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            shown += static_cast<char>(c);
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            shown += escaped;
+        }
+    }
+    return shown;
+}
+
+}  // namespace
 
 void AddInfoCommand(CLI::App& app, CommandContext& context) {
     auto* command = app.add_subcommand("info",
@@ -12,7 +32,7 @@ void AddInfoCommand(CLI::App& app, CommandContext& context) {
     auto format = std::make_shared<std::string>();
     command->add_option("FILE", *file, "Picture to describe")->required();
     command->add_option("--format", *format,
-                        "bmp, png, pcx, gif, ico, tga, wbmp or wmf (default: the file's extension)");
+                        "bmp, png, pcx, gif, ico, cur, tga, wbmp or wmf (default: the file's extension)");
     command->callback([&context, file, format] {
         std::string error;
         auto chosen = ChooseFormat(*format, *file, error);
@@ -26,9 +46,9 @@ void AddInfoCommand(CLI::App& app, CommandContext& context) {
             return;
         }
         const CDibImage& image = loaded.value();
-        std::cout << "file: " << *file << '\n'
-                  << "format: " << FormatName(*chosen) << '\n'
-                  << "width: " << image.head.biWidth << '\n'
+        std::cout << "file: " << *file << '\n' << "format: " << GivenFormatName(*format, *file) << '\n';
+        if (!image.info.version.empty()) std::cout << "version: " << Printable(image.info.version) << '\n';
+        std::cout << "width: " << image.head.biWidth << '\n'
                   << "height: " << image.head.biHeight << '\n'
                   << "bit count: " << image.head.biBitCount << '\n'
                   << "palette entries: " << image.head.biClrUsed << '\n'

@@ -384,8 +384,8 @@ std::vector<Named> EncodedSeeds(std::int32_t format, const char* extension, std:
     return seeds;
 }
 
-// Three frames, the middle one placed off the corner and see-through, so every disposal the
-// writer uses shows up.
+// Three frames, the middle one placed off the corner, see-through and laid over the first, so
+// every disposal the writer uses shows up.
 Bytes Animation() {
     korvane::CMemoryStream stream;
     korvane::CGifAnimationWriter writer(&stream, 9, 7);
@@ -394,7 +394,7 @@ Bytes Animation() {
         Paint(frame, 40 + k);
         korvane::GifFrameSettings settings;
         settings.delay = 5 + k;
-        if (k == 1) settings = {7, 2, 3, 2};
+        if (k == 1) settings = {7, 2, 3, 2, true};
         writer.AddFrame(frame, settings);
     }
     writer.Finish();
@@ -491,7 +491,9 @@ int main(int argc, char** argv) {
             if (extension == ".pcx") emit(pcxDir, name, ReadFile(entry.path()), korvane::FORMAT_PCX, false);
             if (extension == ".gif") emit(gifDir, name, ReadFile(entry.path()), korvane::FORMAT_GIF, false);
             if (extension == ".tga") emit(tgaDir, name, ReadFile(entry.path()), korvane::FORMAT_TGA, false);
-            if (extension == ".ico") emit(icoDir, name, ReadFile(entry.path()), korvane::FORMAT_ICO, false);
+            if (extension == ".ico" || extension == ".cur") {
+                emit(icoDir, name, ReadFile(entry.path()), korvane::FORMAT_ICO, false);
+            }
             if (extension == ".wbmp") emit(wbmpDir, name, ReadFile(entry.path()), korvane::FORMAT_WBMP, false);
             if (extension == ".png") emit(pngDir, name, ReadFile(entry.path()), korvane::FORMAT_PNG, false);
         }

@@ -60,6 +60,9 @@ struct DibInfo {
     std::int32_t backgroundIndex = -1;
     Colour backgroundColour = 0;
     std::int32_t frameIndex = 0, frameCount = 0, frameDelay = 0;
+    // The version the file declares, for formats whose files name one (a GIF's "87a", "89a" or
+    // whatever else it carries); empty for the others.
+    std::string version;
     std::int32_t dpiX = 0, dpiY = 0;
     std::int32_t alphaThreshold = kAlphaThreshold;
     MaskBox maskBox;

@@ -12,9 +12,12 @@ struct NamedFormat {
     const char* name;
     ImageFormat format;
 };
+// Cursors ("cur") are icons with a hot spot in place of two fields the decoder does not read;
+// they come after "ico", so that FormatName keeps naming the format "ico".
 constexpr NamedFormat kFormats[] = {
     {"bmp", FORMAT_BMP}, {"gif", FORMAT_GIF},   {"ico", FORMAT_ICO}, {"tga", FORMAT_TGA},
     {"pcx", FORMAT_PCX}, {"wbmp", FORMAT_WBMP}, {"wmf", FORMAT_WMF}, {"png", FORMAT_PNG},
+    {"cur", FORMAT_ICO},
 };
 
 std::string Lower(std::string text) {
@@ -23,20 +26,31 @@ std::string Lower(std::string text) {
     return text;
 }
 
+const NamedFormat* Find(const std::string& name) {
+    const std::string lower = Lower(name);
+    for (const auto& f : kFormats) {
+        if (lower == f.name) return &f;
+    }
+    return nullptr;
+}
+
+std::string Extension(const std::string& path) {
+    const std::string extension = std::filesystem::path(path).extension().string();
+    return extension.size() < 2 ? std::string() : extension.substr(1);
+}
+
 }  // namespace
 
 std::optional<ImageFormat> FormatFromName(const std::string& name) {
-    const std::string lower = Lower(name);
-    for (const auto& f : kFormats) {
-        if (lower == f.name) return f.format;
-    }
-    return std::nullopt;
+    const NamedFormat* found = Find(name);
+    return found ? std::optional<ImageFormat>(found->format) : std::nullopt;
 }
 
-std::optional<ImageFormat> FormatFromPath(const std::string& path) {
-    const std::string extension = std::filesystem::path(path).extension().string();
-    if (extension.size() < 2) return std::nullopt;
-    return FormatFromName(extension.substr(1));
+std::optional<ImageFormat> FormatFromPath(const std::string& path) { return FormatFromName(Extension(path)); }
+
+std::string GivenFormatName(const std::string& name, const std::string& path) {
+    const NamedFormat* found = Find(name.empty() ? Extension(path) : name);
+    return found ? found->name : "";
 }
 
 const char* FormatName(std::int32_t format) {

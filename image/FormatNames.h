@@ -1,6 +1,6 @@
 #pragma once
 // The short names of the picture formats ("bmp", "pcx", "gif", "tga", "ico", "wbmp", "wmf", "png"),
-// which are also the extensions their files carry.
+// which are also the extensions their files carry; "cur", cursors, names the icon format too.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,5 +15,8 @@ std::optional<ImageFormat> FormatFromName(const std::string& name);
 std::optional<ImageFormat> FormatFromPath(const std::string& path);
 // "unknown" for a value no format has.
 const char* FormatName(std::int32_t format);
+// The table's spelling of `name` (any letter case) or, when `name` is empty, of the extension
+// of `path`; empty when that names no format. Unlike FormatName, it tells "cur" from "ico".
+std::string GivenFormatName(const std::string& name, const std::string& path);
 
 }  // namespace korvane

@@ -41,30 +41,60 @@ bool CGifAnimationWriter::AddFrame(const CDibImage& picture, const GifFrameSetti
             static_cast<std::uint64_t>(height_)) {
         return Fail("animation frame does not fit on the screen");
     }
+    HeldFrame next;
+    next.place = {settings.left, settings.top, static_cast<std::uint32_t>(picture.Width()),
+                  static_cast<std::uint32_t>(picture.Height())};
+    next.table = gif::TableOf(picture);
+    next.transparentIndex = settings.transparentIndex >= 0 &&
+                                    static_cast<std::size_t>(settings.transparentIndex) < next.table.colours.size()
+                                ? settings.transparentIndex
+                                : -1;
+    next.delay = settings.delay;
+    next.bits = picture.BitCount();
+    next.indices = gif::TopDownIndices(picture);
+
     std::vector<std::uint8_t> out;
     if (frames_ == 0) {
         gif::AppendScreen(out, static_cast<std::uint32_t>(width_), static_cast<std::uint32_t>(height_), nullptr);
         gif::AppendLoop(out, loops_);
+    } else {
+        AppendHeld(out, settings.overEarlierFrames, ShowsBackgroundThrough(next));
     }
-    const gif::ColourTable table = gif::TableOf(picture);
-    const bool transparent = settings.transparentIndex >= 0 &&
-                             static_cast<std::size_t>(settings.transparentIndex) < table.colours.size();
-    // With see-through pixels the frame is cleared away before the next, so frames never pile up.
-    gif::AppendGraphicControl(out, transparent ? gif::kRestoreBackground : gif::kLeaveInPlace, settings.delay,
-                              transparent ? settings.transparentIndex : -1);
-    gif::AppendImage(out,
-                     {settings.left, settings.top, static_cast<std::uint32_t>(picture.Width()),
-                      static_cast<std::uint32_t>(picture.Height())},
-                     &table, gif::TopDownIndices(picture), picture.BitCount());
+    held_ = std::move(next);
     if (!Write(out)) return false;
     ++frames_;
     return true;
 }
 
+bool CGifAnimationWriter::ShowsBackgroundThrough(const HeldFrame& next) const {
+    const gif::ImagePlacement &a = held_.place, &b = next.place;
+    const bool covers = b.left <= a.left && b.top <= a.top && b.left + b.width >= a.left + a.width &&
+                        b.top + b.height >= a.top + a.height;
+    return next.transparentIndex >= 0 || !covers;
+}
+
+void CGifAnimationWriter::AppendHeld(std::vector<std::uint8_t>& out, bool nextOverIt, bool backgroundShows) {
+    // Left in place only for a next picture meant to lie over it; cleared away otherwise, so
+    // that see-through pixels never show an earlier picture by accident.
+    const gif::Disposal disposal = nextOverIt ? gif::kLeaveInPlace : gif::kRestoreBackground;
+    // Some readers clear a picture without see-through pixels to an opaque colour of its own
+    // table; given an unused entry as its see-through index, they clear to nothing, as browsers do.
+    if (disposal == gif::kRestoreBackground && backgroundShows && held_.transparentIndex < 0 &&
+        held_.table.colours.size() < 256) {
+        held_.transparentIndex = static_cast<std::int32_t>(held_.table.colours.size());
+        held_.table.colours.push_back(0);
+    }
+    gif::AppendGraphicControl(out, disposal, held_.delay, held_.transparentIndex);
+    gif::AppendImage(out, held_.place, &held_.table, held_.indices, held_.bits);
+}
+
 bool CGifAnimationWriter::Finish() {
     if (failed_) return false;
     if (frames_ == 0) return Fail("an animation needs at least one frame");
-    if (!Write({gif::kTrailer})) return false;
+    std::vector<std::uint8_t> out;
+    AppendHeld(out, false, false);  // the screen starts afresh when the animation loops
+    out.push_back(gif::kTrailer);
+    if (!Write(out)) return false;
     CStreamWriter output(*stream_);
     if (!output.Flush()) return Fail(output.Failure("cannot write GIF data"));
     return true;

@@ -188,18 +188,20 @@ private:
 };
 
 // Turns the canvas into the picture: paletted by the table's size when the table holds every
-// colour, 24-bit otherwise. Clear pixels take the transparent index (or the background).
-bool ToPicture(const Canvas& canvas, const std::vector<Colour>& table, std::int32_t clearIndex, CDibImage& picture) {
+// colour, 24-bit otherwise. Clear pixels take the transparent index when the image has one,
+// the background colour otherwise.
+bool ToPicture(const Canvas& canvas, const std::vector<Colour>& table, std::int32_t transparentIndex, Colour background,
+               CDibImage& picture) {
     ColourLookup lookup(table);
-    const bool clearInTable = clearIndex >= 0 && static_cast<std::size_t>(clearIndex) < table.size();
-    const Colour clearColour = clearInTable ? table[static_cast<std::size_t>(clearIndex)] : 0;
-    const std::uint8_t clearEntry = static_cast<std::uint8_t>(clearInTable ? clearIndex : 0);
-    bool exact = !table.empty() && (clearIndex < 0 || clearInTable);
+    const bool transparent = transparentIndex >= 0 && static_cast<std::size_t>(transparentIndex) < table.size();
+    const Colour clearColour = transparent ? table[static_cast<std::size_t>(transparentIndex)] : background;
+    std::uint8_t clearEntry = static_cast<std::uint8_t>(transparent ? transparentIndex : 0);
+    bool exact = !table.empty() && (transparentIndex < 0 || transparent);
     std::uint8_t index = 0;
     for (std::uint32_t y = 0; y < canvas.Height() && exact; ++y) {
         for (std::uint32_t x = 0; x < canvas.Width() && exact; ++x) {
             const Colour c = canvas.At(x, y);
-            exact = c == kClear || lookup.Find(c, index);
+            exact = c == kClear ? transparent || lookup.Find(background, clearEntry) : lookup.Find(c, index);
         }
     }
     const int bits = !exact ? 24 : table.size() <= 2 ? 1 : table.size() <= 16 ? 4 : 8;
@@ -246,9 +248,14 @@ bool CGifCodec::ReadFrom(CByteStream* stream) {
     if (stream == nullptr) return false;
     std::uint8_t raw[13];
     if (stream->Read(raw, sizeof raw, 1) != 1 || std::memcmp(raw, "GIF8", 4) != 0) return Fail("Not a GIF");
+    // Other readers take any version after "GIF8", so this one does too, and keeps it to tell.
+    info.version.assign(reinterpret_cast<const char*>(raw + 3), 3);
     ScreenDescriptor screen{ReadLE<std::uint16_t>(raw + 6), ReadLE<std::uint16_t>(raw + 8), raw[10], raw[11]};
     std::vector<Colour> globalTable;
     if (screen.HasGlobalTable() && !ReadTable(*stream, screen.TableBits(), globalTable)) return Fail("corrupted GIF");
+    // The background index belongs to the global table; without one there is no colour to give
+    // back, and black stands in.
+    const Colour background = screen.backgroundIndex < globalTable.size() ? globalTable[screen.backgroundIndex] : 0;
 
     const std::int32_t wanted = info.frameIndex;
     std::int32_t count = 0;
@@ -325,7 +332,11 @@ bool CGifCodec::ReadFrom(CByteStream* stream) {
         pendingBox = canvas.Clip(d);
         if (pendingDisposal == gif::kRestorePrevious && count - 1 < wanted) savedUnder = canvas.Save(pendingBox);
 
-        const std::vector<Colour>& table = d.HasLocalTable() ? localTable : globalTable;
+        std::vector<Colour>& table = d.HasLocalTable() ? localTable : globalTable;
+        if (table.empty()) {
+            // No table at all: a grey ramp, as good a guess as any.
+            for (std::uint32_t i = 0; i < 256; ++i) table.push_back(MakeColour(i, i, i));
+        }
         more = DrawImage(*stream, d, codeSize, table, imageControl.transparentIndex, canvas);
         if (count - 1 == wanted) {
             drawn = true;
@@ -339,13 +350,9 @@ bool CGifCodec::ReadFrom(CByteStream* stream) {
     if (!drawn) {
         return Fail("GIF has no image " + std::to_string(wanted) + " (it holds " + std::to_string(count) + ")");
     }
-    if (wantedTable.empty()) {
-        // No table at all: a grey ramp, as good a guess as any.
-        for (std::uint32_t i = 0; i < 256; ++i) wantedTable.push_back(MakeColour(i, i, i));
+    if (!ToPicture(canvas, wantedTable, wantedControl.transparentIndex, background, *this)) {
+        return Fail("Can't allocate memory");
     }
-    const std::int32_t clearIndex = wantedControl.transparentIndex >= 0 ? wantedControl.transparentIndex
-                                                                        : screen.backgroundIndex;
-    if (!ToPicture(canvas, wantedTable, clearIndex, *this)) return Fail("Can't allocate memory");
     info.frameDelay = wantedControl.delay;
     info.backgroundIndex = wantedControl.transparentIndex >= 0 && BitCount() <= 8 ? wantedControl.transparentIndex : -1;
     return true;

@@ -115,7 +115,10 @@ bool CTgaCodec::ReadFrom(CByteStream* stream) {
         return Fail("Unknown TGA image type");
     }
     const bool mapped = kind == kColourMapped;
-    const bool grey = kind == kGrey;
+    // Grey with a second byte of alpha per pixel cannot be a paletted picture: it becomes 24-bit
+    // with an alpha plane, like the other depths that carry alpha.
+    const bool greyAlpha = kind == kGrey && h.pixelBits == 16;
+    const bool grey = kind == kGrey && !greyAlpha;
     if ((mapped || grey) && h.pixelBits != 8) return Fail("Unsupported TGA pixel depth");
     if (kind == kTrueColour && h.pixelBits != 15 && h.pixelBits != 16 && h.pixelBits != 24 && h.pixelBits != 32) {
         return Fail("Unsupported TGA pixel depth");
@@ -184,7 +187,12 @@ bool CTgaCodec::ReadFrom(CByteStream* stream) {
                 continue;
             }
             std::uint8_t bgra[4];
-            ToBgra(p, pixelBytes, sixteenBitAlpha, bgra);
+            if (greyAlpha) {
+                bgra[0] = bgra[1] = bgra[2] = p[0];
+                bgra[3] = p[1];
+            } else {
+                ToBgra(p, pixelBytes, sixteenBitAlpha, bgra);
+            }
             std::memcpy(row + 3 * static_cast<std::size_t>(x), bgra, 3);
             if (withAlpha) SetAlphaAt(x, y, bgra[3]);
         }

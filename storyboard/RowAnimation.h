@@ -17,7 +17,9 @@ namespace korvane {
 class CDibImage;
 
 constexpr std::uint32_t kLargestAnimationScale = 8;
-constexpr std::uint32_t kFastestAnimationFps = 60;
+// GIF counts delays in hundredths of a second, and players show a delay of 1 as 10: 2, fifty
+// frames a second, is the shortest that plays as written everywhere.
+constexpr std::uint32_t kFastestAnimationFps = 50;
 
 struct AnimationLook {
     std::optional<Colour> background;  // none: magenta stays see-through

@@ -81,7 +81,7 @@ TEST_F(AnimateCommand, RefusesBadArgumentsAndPicturesThatAreNoStoryboard) {
     };
     const Case cases[] = {
         {rows + "--orientation SW --fps 0 -o a.gif", 2, "--fps"},
-        {rows + "--orientation SW --fps 61 -o a.gif", 2, "--fps"},
+        {rows + "--orientation SW --fps 51 -o a.gif", 2, "--fps"},
         {rows + "--orientation SW --scale 9 -o a.gif", 2, "--scale"},
         {rows + "--orientation SW --background 1,2 -o a.gif", 2, "--background takes R,G,B"},
         {rows + "--orientation SW --background 1,2,256 -o a.gif", 2, "--background takes R,G,B"},

@@ -1,6 +1,7 @@
 // korvane-cli convert and info on every format they take, as a user runs them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "image/DibImage.h"
@@ -108,6 +109,23 @@ TEST(ConvertCommand, AlphaThresholdSetsWhichPixelsOfAPngBecomeMagenta) {
     EXPECT_TRUE(Contains(damaged.errors, "png-bad-crc.png: corrupted PNG: IDAT: CRC error")) << damaged.errors;
 }
 
+TEST(ConvertCommand, ReadsCursorsAsIconsButWritesNone) {
+    ScratchFolder dir("convert-cursor");
+    const std::string out = (dir.path() / "arrow.bmp").string();
+    CommandRun run = RunCli(dir, "convert " + Fixture("ico/hotspot-3-2.cur") + " " + ShellQuote(out));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(CDibImage(out.c_str(), FORMAT_BMP).PixelColour(1, 0), MakeColour(6, 5, 4));
+
+    // Its encoder writes icons, which have no hot spot: a file named as a cursor would not be one.
+    for (const std::string& target : {ShellQuote((dir.path() / "arrow.cur").string()),
+                                      "--to cur " + ShellQuote((dir.path() / "arrow.x").string())}) {
+        run = RunCli(dir, "convert " + ShellQuote(out) + " " + target);
+        EXPECT_EQ(run.exitCode, 2) << target;
+        EXPECT_TRUE(Contains(run.errors, "writes icons (ico), not cursors")) << run.errors;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "arrow.cur"));
+}
+
 TEST(InfoCommand, CountsTheImagesOfAnimationsAndIcons) {
     ScratchFolder dir("info");
     const struct {
@@ -120,6 +138,10 @@ TEST(InfoCommand, CountsTheImagesOfAnimationsAndIcons) {
         {Fixture("wbmp/200x1-two-byte-width.wbmp"), "width: 200"},
         {Fixture("png/rgb8.png"), "resolution: 96 x 96 dpi (3780 x 3780 pixels per metre)"},
         {Fixture("png/palette4.png"), "bit count: 4"},
+        {Fixture("ico/hotspot-3-2.cur"), "format: cur\n"},
+        {"--format CUR " + Fixture("ico/hotspot-3-2.cur"), "frames: 1"},
+        {Fixture("gif/gif87a-global-table.gif"), "format: gif\nversion: 87a\n"},
+        {Fixture("gif/version-85a.gif"), "version: 85a\n"},
     };
     for (const auto& c : cases) {
         const CommandRun run = RunCli(dir, "info " + c.arguments);

@@ -102,6 +102,35 @@ TEST(GifDecoder, LaterImagesAreDrawnOverEarlierOnes) {
     }
 }
 
+TEST(GifDecoder, PixelsWithoutAColourOfTheirOwnImageTakeTheFilesOwn) {
+    // The second image draws (0, 0) with a local table whose entry 0 is green; (1, 0), cleared
+    // by the first image's disposal, shows the background entry of the global table: black.
+    CDibImage image;
+    ASSERT_TRUE(LoadFrame("background-from-global-table.gif", 1, image)) << image.LastError();
+    EXPECT_EQ(image.PixelColour(0, 0) & 0xFFFFFF, kRed);
+    EXPECT_EQ(image.PixelColour(1, 0) & 0xFFFFFF, MakeColour(0, 0, 0));
+
+    // Without any table the indices are grey levels.
+    ASSERT_TRUE(LoadFrame("no-colour-table.gif", 0, image)) << image.LastError();
+    ASSERT_EQ(image.Width(), 4);
+    for (const auto& [x, level] : {std::pair{0, 0}, std::pair{1, 100}, std::pair{2, 200}, std::pair{3, 255}}) {
+        const auto l = static_cast<std::uint8_t>(level);
+        EXPECT_EQ(image.PixelColour(x, 0) & 0xFFFFFF, MakeColour(l, l, l)) << "x " << x;
+    }
+}
+
+TEST(GifDecoder, KeepsTheVersionItRead) {
+    // A version other than 87a and 89a is read all the same, as other readers do.
+    for (const auto& [name, version] :
+         {std::pair{"gif87a-global-table.gif", "87a"}, std::pair{"gif89a-transparent-delay-comment.gif", "89a"},
+          std::pair{"version-85a.gif", "85a"}}) {
+        CDibImage image;
+        ASSERT_TRUE(LoadFrame(name, 0, image)) << name << ": " << image.LastError();
+        EXPECT_EQ(image.info.version, version) << name;
+        EXPECT_EQ(image.Width(), 4) << name;
+    }
+}
+
 TEST(GifDecoder, DamagedFilesFailWithTheirMessage) {
     const struct {
         const char* name;
@@ -216,7 +245,7 @@ TEST(GifAnimationWriter, FramesKeepTheirPalettesDelaysAndTransparency) {
     third.SetPaletteColour(1, 255, 255, 255);
     third.SetPixelIndex(3, 2, 1);
     ASSERT_TRUE(writer.AddFrame(first, {4, -1, 0, 0}));
-    ASSERT_TRUE(writer.AddFrame(second, {8, 0, 3, 1}));
+    ASSERT_TRUE(writer.AddFrame(second, {8, 0, 3, 1, true}));
     ASSERT_TRUE(writer.AddFrame(third, {15, -1, 0, 0}));
     ASSERT_TRUE(writer.Finish()) << writer.LastError();
     const Bytes file(stream.Data(), stream.Data() + stream.Size());
@@ -245,6 +274,47 @@ TEST(GifAnimationWriter, FramesKeepTheirPalettesDelaysAndTransparency) {
     ASSERT_TRUE(DecodeAs(file, FORMAT_GIF, image)) << image.LastError();
     EXPECT_EQ(image.info.frameDelay, 15);
     EXPECT_TRUE(SameColours(image, third));
+}
+
+TEST(GifAnimationWriter, SeeThroughPixelsShowTheBackgroundUnlessAFrameLiesOverTheOnesBefore) {
+    // Opaque red, then blue at the top left over see-through; twice, the second time laid over
+    // the red frame. Every frame covers the screen.
+    CMemoryStream stream;
+    CGifAnimationWriter writer(&stream, 3, 2);
+    CDibImage red(3, 2, 1, FORMAT_BMP), spot(3, 2, 1, FORMAT_BMP);
+    red.SetPaletteColour(0, 255, 0, 0);
+    spot.SetPaletteColour(1, 0, 0, 255);
+    spot.SetPixelIndex(0, 1, 1);
+    for (const bool over : {false, true}) {
+        ASSERT_TRUE(writer.AddFrame(red, {}));
+        GifFrameSettings settings;
+        settings.transparentIndex = 0;
+        settings.overEarlierFrames = over;
+        ASSERT_TRUE(writer.AddFrame(spot, settings));
+    }
+    ASSERT_TRUE(writer.Finish()) << writer.LastError();
+    const Bytes file(stream.Data(), stream.Data() + stream.Size());
+    // The red frame that is cleared for a see-through one names a see-through index none of its
+    // pixels use: readers that clear to a colour of the frame's own table then clear to nothing.
+    CDibImage first;
+    ASSERT_TRUE(DecodeAs(file, FORMAT_GIF, first)) << first.LastError();
+    EXPECT_TRUE(SameColours(first, red));
+    EXPECT_GE(first.info.backgroundIndex, 1);
+    for (const int frame : {1, 3}) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        CDibImage image;
+        image.info.frameIndex = frame;
+        ASSERT_TRUE(DecodeAs(file, FORMAT_GIF, image)) << image.LastError();
+        EXPECT_EQ(image.PixelColour(0, 1) & 0xFFFFFF, kBlue);
+        for (const auto& [x, y] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{0, 0}, std::pair{2, 0}}) {
+            if (frame == 1) {
+                EXPECT_EQ(static_cast<std::int32_t>(image.PixelIndex(x, y)), image.info.backgroundIndex)
+                    << x << "," << y;
+            } else {
+                EXPECT_EQ(image.PixelColour(x, y) & 0xFFFFFF, kRed) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(GifAnimationWriter, RefusesWhatItCannotWrite) {

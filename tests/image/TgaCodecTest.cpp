@@ -38,6 +38,8 @@ TEST(TgaDecoder, EveryTypeOriginAndDepth) {
         {"rle-truecolour-32-top-left.tga", 24, true},
         {"grey-bottom-right.tga", 8, false},
         {"rle-grey-top-left.tga", 8, false},
+        {"grey-alpha-16-top-left.tga", 24, true},
+        {"rle-grey-alpha-16-bottom-right.tga", 24, true},
     };
     for (const TgaCase& c : cases) {
         SCOPED_TRACE(c.file);

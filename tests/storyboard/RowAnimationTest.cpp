@@ -44,7 +44,7 @@ TEST(RowAnimation, EveryCellBecomesAFrameEnlargedWithMagentaSeeThroughOrOnTheBac
     };
     const Case cases[] = {{std::nullopt, 2, 4, 25},
                           {MakeColour(10, 20, 30), 1, 10, 10},
-                          {std::nullopt, 3, 60, 1},
+                          {std::nullopt, 3, 50, 2},
                           {MakeColour(255, 0, 255), 1, 3, 33}};
     for (const Case& c : cases) {
         const std::string what = "scale " + std::to_string(c.scale) + (c.background ? " on a colour" : " see-through");
@@ -82,6 +82,54 @@ TEST(RowAnimation, EveryCellBecomesAFrameEnlargedWithMagentaSeeThroughOrOnTheBac
                         ASSERT_TRUE(SameRgb(frame.PixelColour(x, y), shown))
                             << what << " frame " << f << " at " << x << "," << y;
                     }
+                }
+            }
+        }
+    }
+}
+
+TEST(RowAnimation, CellsWithAndWithoutMagentaReadBackFrameForFrame) {
+    // One row of 4 x 4 cells: all red; magenta but for one blue pixel; red and green stripes;
+    // all magenta; red again. A frame never shows the one before through its see-through pixels.
+    const StoryboardGeometry grid{4, 4, 5, 1};
+    const Colour red = MakeColour(255, 0, 0), green = MakeColour(0, 160, 0), blue = MakeColour(0, 0, 255);
+    auto cellColour = [&](std::uint32_t frame, std::uint32_t x, std::uint32_t y) {
+        switch (frame) {
+            case 1: return x == 1 && y == 2 ? blue : kMagenta;
+            case 2: return x % 2 == 0 ? red : green;
+            case 3: return kMagenta;
+            default: return red;
+        }
+    };
+    CDibImage sheet;
+    ASSERT_NE(sheet.Allocate(static_cast<std::int32_t>(grid.pictureWidth()),
+                             static_cast<std::int32_t>(grid.pictureHeight()), 24, FORMAT_BMP),
+              nullptr);
+    for (std::uint32_t f = 0; f < grid.columns; ++f) {
+        for (std::uint32_t y = 0; y < 4; ++y) {
+            for (std::uint32_t x = 0; x < 4; ++x)
+                sheet.SetPixelColour(grid.cellLeft(f) + x, sheet.Height() - 1 - (grid.cellTop(0) + y),
+                                     cellColour(f, x, y));
+        }
+    }
+    ScratchFolder scratch("animation-mixed");
+    const auto path = scratch.path() / "row.gif";
+    RowAnimationReport report;
+    std::string error;
+    ASSERT_TRUE(writeRowAnimation(sheet, grid, 0, {}, path.string(), report, error)) << error;
+    for (std::uint32_t f = 0; f < grid.columns; ++f) {
+        CDibImage frame;
+        ASSERT_TRUE(LoadFrame(path, static_cast<std::int32_t>(f), frame)) << frame.LastError();
+        ASSERT_EQ(frame.Width(), 4);
+        for (std::uint32_t y = 0; y < 4; ++y) {
+            for (std::uint32_t x = 0; x < 4; ++x) {
+                const std::int32_t by = 3 - static_cast<std::int32_t>(y);
+                const bool seeThrough = static_cast<std::int32_t>(frame.PixelIndex(x, by)) ==
+                                        frame.info.backgroundIndex;
+                const Colour wanted = cellColour(f, x, y);
+                EXPECT_EQ(seeThrough, SameRgb(wanted, kMagenta)) << "frame " << f << " at " << x << "," << y;
+                if (!seeThrough) {
+                    EXPECT_TRUE(SameRgb(frame.PixelColour(x, by), wanted)) << "frame " << f;
                 }
             }
         }

@@ -25,6 +25,7 @@
 #include "image/FormatNames.h"
 #include "image/PictureFile.h"
 #include "ui/services/PathConversion.h"
+#include "storyboard/RowAnimation.h"
 #include "storyboard/StoryboardGrid.h"
 #include "ui/viewer/StoryboardViews.h"
 #include "storyboard/TerrainTextures.h"
@@ -129,7 +130,8 @@ void StoryboardViewer::BuildControls() {
     playButton_ = MakeButton("Play", "playButton", this);
     nextButton_ = MakeButton(">", "nextButton", this);
     nextButton_->setAccessibleName("Next frame");
-    fpsSpin_ = MakeSpin("fpsSpin", "Frames per second", 1, 60, kDefaultFps, this);
+    // No faster than an animation written from the storyboard can play.
+    fpsSpin_ = MakeSpin("fpsSpin", "Frames per second", 1, static_cast<int>(kFastestAnimationFps), kDefaultFps, this);
     zoomSpin_ = MakeSpin("zoomSpin", "Zoom", 1, kLargestZoom, 2, this);
     zoomSpin_->setSuffix("x");
     backgroundCombo_ = new QComboBox(this);

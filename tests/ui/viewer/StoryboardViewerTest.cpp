@@ -197,6 +197,7 @@ TEST_F(StoryboardViewerTest, PlaysStepsAndTurnsWithTheKeyboard) {
     EXPECT_EQ(Text("frameLabel"), "Frame 2 of 3");
     Find<QSpinBox>("fpsSpin")->setValue(20);
     EXPECT_EQ(clock->interval, 50);
+    EXPECT_EQ(Find<QSpinBox>("fpsSpin")->maximum(), 50);  // the fastest an animated GIF plays everywhere
 
     Key(Qt::Key_Space);
     EXPECT_FALSE(viewer->IsPlaying());
