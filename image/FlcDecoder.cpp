@@ -354,7 +354,8 @@ private:
     }
 
     // A unit file follows each direction with its own ring frame; a plain one has a single
-    // ring frame at its end. Any other count: every chunk is shown.
+    // ring frame at its end. Any other count, a header of no frames among them: every chunk is
+    // shown, so a file that opens always has a frame to show.
     void MarkRingFrames() {
         const std::size_t chunks = chunks_.size(), counted = header_.frames;
         const auto& u = header_.unit;
@@ -363,7 +364,7 @@ private:
             for (std::size_t i = u->framesPerDirection; i < chunks; i += u->framesPerDirection + 1u) {
                 chunks_[i].ring = true;
             }
-        } else if (chunks == counted + 1) {
+        } else if (counted > 0 && chunks == counted + 1) {
             chunks_.back().ring = true;
         } else {
             Warn("the header counts " + std::to_string(counted) + " frames but the file holds " +

@@ -124,6 +124,9 @@ const HostileCase kCases[] = {
     {"flc-byte-run-past-row.flc", FORMAT_FLC, nullptr, 4, 2, 8},
     {"flc-delta-past-picture.flc", FORMAT_FLC, nullptr, 4, 2, 8},
     {"flc-delta-fli-past-picture.fli", FORMAT_FLC, nullptr, 4, 2, 8},
+    // Found by the FLC fuzzer: a header of no frames over one frame chunk took that chunk for
+    // a ring frame and opened as an animation with nothing to show.
+    {"flc-header-counts-no-frame.flc", FORMAT_FLC, nullptr, 4, 2, 8},
 };
 
 // The format each fixture's name gives it.
