@@ -102,8 +102,9 @@ bool FillClipped(std::uint8_t* row, std::int64_t width, std::int64_t x, std::uin
     return x >= 0 && x + count <= width;
 }
 
-// COLOR_256 and COLOR_64: packets of a skip and a count of RGB triples.
-bool DecodeColours(Cursor c, Canvas& canvas, bool sixBits) {
+// COLOR_256 and COLOR_64: packets of a skip and a count of RGB triples. Without a palette
+// to fill, it only walks the packets, which is how a palette sub-chunk is measured.
+bool DecodeColours(Cursor& c, std::array<RgbQuad, 256>* palette, bool sixBits) {
     if (!c.Has(2)) return false;
     const std::uint16_t packets = c.U16();
     std::size_t index = 0;
@@ -112,14 +113,16 @@ bool DecodeColours(Cursor c, Canvas& canvas, bool sixBits) {
         index += c.U8();
         std::size_t count = c.U8();
         if (count == 0) count = 256;
-        if (index + count > 256 || !c.Has(3 * count)) return false;
+        if (!c.Has(3 * count)) return false;
         const std::uint8_t* rgb = c.Take(3 * count);
+        if (palette == nullptr) continue;
+        if (index + count > 256) return false;
+        // 0-63 spread over 0-255, so 63 becomes 255.
+        auto channel = [&](std::uint8_t v) {
+            return sixBits ? static_cast<std::uint8_t>(((v & 63) << 2) | ((v & 63) >> 4)) : v;
+        };
         for (std::size_t i = 0; i < count; ++i, ++index) {
-            auto channel = [&](std::uint8_t v) {
-                // 0-63 spread over 0-255, so 63 becomes 255.
-                return sixBits ? static_cast<std::uint8_t>(((v & 63) << 2) | ((v & 63) >> 4)) : v;
-            };
-            canvas.palette[index] = {channel(rgb[3 * i + 2]), channel(rgb[3 * i + 1]), channel(rgb[3 * i]), 0};
+            (*palette)[index] = {channel(rgb[3 * i + 2]), channel(rgb[3 * i + 1]), channel(rgb[3 * i]), 0};
         }
     }
     return true;
@@ -129,19 +132,8 @@ bool DecodeColours(Cursor c, Canvas& canvas, bool sixBits) {
 // the game's own tools leave garbage (0xCDCDCDCD) in its size field.
 std::size_t MeasuredPaletteBytes(const std::uint8_t* chunk, std::size_t available) {
     Cursor c(chunk + kChunkHeaderBytes, available - kChunkHeaderBytes);
-    std::size_t bytes = kChunkHeaderBytes;
-    if (!c.Has(2)) return available;
-    const std::uint16_t packets = c.U16();
-    bytes += 2;
-    for (std::uint16_t k = 0; k < packets; ++k) {
-        if (!c.Has(2)) return available;
-        c.U8();
-        std::size_t count = c.U8();
-        if (count == 0) count = 256;
-        if (!c.Has(3 * count)) return available;
-        c.Take(3 * count);
-        bytes += 2 + 3 * count;
-    }
+    if (!DecodeColours(c, nullptr, false)) return available;
+    std::size_t bytes = available - c.Left();
     bytes += bytes & 1;  // the pad byte writers add
     return std::min(bytes, available);
 }
@@ -410,7 +402,8 @@ private:
                 case COLOR_256:
                 case COLOR_64: {
                     const auto before = canvas_.palette;
-                    clean = DecodeColours(body, canvas_, type == COLOR_64);
+                    Cursor colours = body;
+                    clean = DecodeColours(colours, &canvas_.palette, type == COLOR_64);
                     paletteChanged_ |= std::memcmp(before.data(), canvas_.palette.data(), sizeof before) != 0;
                     break;
                 }
@@ -445,6 +438,16 @@ Result<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
     std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) return Failure{"cannot read " + path + ": " + std::strerror(errno ? errno : EIO)};
     return bytes;
+}
+
+// The file's bytes through `decode`; every failure names the file.
+template <class Decode>
+auto ReadAndDecode(const std::string& path, Decode decode) -> decltype(decode(nullptr, 0)) {
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) return Failure{bytes.error()};
+    auto decoded = decode(bytes->data(), bytes->size());
+    if (!decoded) return Failure{"cannot read " + path + ": " + decoded.error()};
+    return decoded;
 }
 
 }  // namespace
@@ -494,20 +497,11 @@ Result<FlcFrame> DecodeFlcFrame(const std::uint8_t* data, std::size_t size, std:
     return frame;
 }
 
-Result<FlcAnimation> ReadFlcFile(const std::string& path) {
-    auto bytes = ReadWholeFile(path);
-    if (!bytes) return Failure{bytes.error()};
-    auto animation = DecodeFlc(bytes->data(), bytes->size());
-    if (!animation) return Failure{"cannot read " + path + ": " + animation.error()};
-    return animation;
-}
+Result<FlcAnimation> ReadFlcFile(const std::string& path) { return ReadAndDecode(path, DecodeFlc); }
 
 Result<FlcFrame> ReadFlcFrameFile(const std::string& path, std::size_t index) {
-    auto bytes = ReadWholeFile(path);
-    if (!bytes) return Failure{bytes.error()};
-    auto frame = DecodeFlcFrame(bytes->data(), bytes->size(), index);
-    if (!frame) return Failure{"cannot read " + path + ": " + frame.error()};
-    return frame;
+    return ReadAndDecode(
+        path, [index](const std::uint8_t* data, std::size_t size) { return DecodeFlcFrame(data, size, index); });
 }
 
 }  // namespace korvane
