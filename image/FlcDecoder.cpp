@@ -274,6 +274,11 @@ public:
         ListFrames();
         if (chunks_.empty()) return Refuse("FLC holds no frame");
         MarkRingFrames();
+        // Every frame a reader shows may be held at once, and each costs up to a whole picture
+        // of work however few bytes it takes (BLACK), so together they obey the picture cap.
+        if (std::uint64_t{header_.width} * header_.height * frameCount_ > kMaxImageBytes) {
+            return Refuse("Can't allocate memory");
+        }
         canvas_.width = header_.width;
         canvas_.height = header_.height;
         canvas_.pixels.assign(static_cast<std::size_t>(canvas_.width * canvas_.height), 0);
@@ -455,8 +460,6 @@ auto ReadAndDecode(const std::string& path, Decode decode) -> decltype(decode(nu
 Result<FlcAnimation> DecodeFlc(const std::uint8_t* data, std::size_t size) {
     FlcWalker walker(data, size);
     if (!walker.Open()) return Failure{walker.Error()};
-    const std::uint64_t pixels = std::uint64_t{walker.Header().width} * walker.Header().height;
-    if (pixels * walker.FrameCount() > kMaxImageBytes) return Failure{"Can't allocate memory"};
 
     FlcAnimation animation;
     animation.width = walker.Header().width;
