@@ -295,6 +295,7 @@ public:
 
     // Applies frame chunks until the next shown frame is on the canvas; false after the last.
     bool NextFrame() {
+        paletteChanged_ = false;
         while (next_ < chunks_.size()) {
             const FrameChunk& chunk = chunks_[next_];
             Apply(chunk, next_);
@@ -303,7 +304,7 @@ public:
         }
         return false;
     }
-    // Whether the last frame drawn changed the palette; the first always does what it does.
+    // Whether the chunks the last NextFrame drew changed the palette.
     bool PaletteChanged() const { return paletteChanged_; }
 
 private:
@@ -383,7 +384,6 @@ private:
     // The sub-chunks of one frame, bounded by the frame's own size: the game's tools declare
     // one sub-chunk more than they write, so the frame's end is what stops the walk.
     void Apply(const FrameChunk& chunk, std::size_t number) {
-        paletteChanged_ = false;
         const std::string where = "frame chunk " + std::to_string(number + 1);
         std::size_t pos = chunk.begin;
         for (std::uint16_t i = 0; i < chunk.declared && chunk.end - pos >= kChunkHeaderBytes; ++i) {
