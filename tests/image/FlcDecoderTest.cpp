@@ -51,6 +51,9 @@ const Fixture kFixtures[] = {
     {"flc/quirk-palette-size-garbage.flc", 2, 1, 100, {{6, 6}}},
     // Both frames declare one sub-chunk more than they hold.
     {"flc/quirk-one-sub-chunk-too-many.flc", 2, 1, 100, {{6, 6}}},
+    // Bytes of no chunk between the header and the first frame, which the header's offset of
+    // frame 1 steps over: a run of 4s.
+    {"flc/first-frame-after-a-gap.flc", 2, 1, 100, {{4, 4}}},
     // Two directions of one frame, each followed by a ring frame of other pixels (9s, 8s).
     {"flc/unit-ring-per-direction.flc", 2, 1, 100, {{1, 1}, {2, 2}}},
     // Two frames and a trailing ring frame of 9s.
