@@ -115,6 +115,14 @@ TEST(FlcDecoder, UnitRecordIsReadFromTheReservedArea) {
     const auto plain = ReadFlcFile(FixturePath("flc/plain-one-ring.flc"));
     ASSERT_TRUE(plain) << plain.error();
     EXPECT_FALSE(plain->unit);
+    // Unit fields that count 2 x 2 frames where the file shows 3 are left out, with a warning.
+    const auto disagreeing = ReadFlcFile(FixturePath("flc/unit-fields-disagree.flc"));
+    ASSERT_TRUE(disagreeing) << disagreeing.error();
+    EXPECT_FALSE(disagreeing->unit);
+    EXPECT_EQ(disagreeing->frames, (std::vector<Frame>{{1, 1}, {2, 2}, {3, 3}}));
+    ASSERT_EQ(disagreeing->warnings.size(), 1u);
+    EXPECT_EQ(disagreeing->warnings.front(),
+              "the unit fields count 2 directions of 2 frames but the file shows 3; they are ignored");
 }
 
 // Through the dispatch, as `convert --frame K` and `info` read it.
