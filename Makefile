@@ -103,7 +103,7 @@ sanitize: deps
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 300
 FUZZ_HARNESSES = BmpDecoderFuzzer PcxDecoderFuzzer LoadPathFuzzer GifDecoderFuzzer TgaDecoderFuzzer \
-	IcoDecoderFuzzer WbmpDecoderFuzzer PngDecoderFuzzer
+	IcoDecoderFuzzer WbmpDecoderFuzzer PngDecoderFuzzer FlcDecoderFuzzer
 # 16 MiB: the image core's block cap in fuzzing builds, so no allocation beyond it goes unnoticed.
 FUZZ_FLAGS = -rss_limit_mb=2560 -timeout=10 -malloc_limit_mb=16
 

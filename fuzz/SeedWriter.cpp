@@ -3,6 +3,7 @@
 // icon, WBMP and PNG files written by Korvane's own encoders at every depth they take (an
 // animation among them), plus the test fixtures. A fuzzer finds the paths behind a valid header far sooner when it
 // starts from one than when it has to guess a signature, a header length and a plane count.
+// The FLC harness starts from flics of every chunk kind and unit files (fuzz/FlcSeeds.cpp).
 //
 //   korvane-fuzz-seeds OUTDIR [FIXTURES]
 //
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FlcSeeds.h"
 #include "image/ByteStream.h"
 #include "image/DibImage.h"
 #include "image/GifAnimationWriter.h"
@@ -437,8 +439,9 @@ int main(int argc, char** argv) {
     const fs::path bmpDir = root / "BmpDecoderFuzzer", pcxDir = root / "PcxDecoderFuzzer",
                    pathDir = root / "LoadPathFuzzer", gifDir = root / "GifDecoderFuzzer",
                    tgaDir = root / "TgaDecoderFuzzer", icoDir = root / "IcoDecoderFuzzer",
-                   wbmpDir = root / "WbmpDecoderFuzzer", pngDir = root / "PngDecoderFuzzer";
-    for (const fs::path& dir : {bmpDir, pcxDir, pathDir, gifDir, tgaDir, icoDir, wbmpDir, pngDir}) {
+                   wbmpDir = root / "WbmpDecoderFuzzer", pngDir = root / "PngDecoderFuzzer",
+                   flcDir = root / "FlcDecoderFuzzer";
+    for (const fs::path& dir : {bmpDir, pcxDir, pathDir, gifDir, tgaDir, icoDir, wbmpDir, pngDir, flcDir}) {
         fs::create_directories(dir);
     }
 
@@ -478,6 +481,7 @@ int main(int argc, char** argv) {
          EncodedSeeds(korvane::FORMAT_PNG, ".png", {{1, false}, {4, false}, {8, false}, {24, false}, {24, true}})) {
         emit(pngDir, seed.name, seed.bytes, korvane::FORMAT_PNG, true);
     }
+    for (const auto& [name, bytes] : korvane::fuzz::FlcSeeds()) emit(flcDir, name, bytes, korvane::FORMAT_FLC, true);
 
     // The fixtures are mostly damaged files: they start the fuzzers next to known faults.
     // Their format is the one their extension names; other files are left out.
@@ -496,6 +500,9 @@ int main(int argc, char** argv) {
             }
             if (extension == ".wbmp") emit(wbmpDir, name, ReadFile(entry.path()), korvane::FORMAT_WBMP, false);
             if (extension == ".png") emit(pngDir, name, ReadFile(entry.path()), korvane::FORMAT_PNG, false);
+            if (extension == ".flc" || extension == ".fli") {
+                emit(flcDir, name, ReadFile(entry.path()), korvane::FORMAT_FLC, false);
+            }
         }
     }
     return ok ? 0 : 1;

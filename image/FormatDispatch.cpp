@@ -8,6 +8,7 @@
 #include "image/BmpCodec.h"
 #include "image/ByteStream.h"
 #include "image/DibImage.h"
+#include "image/FlcCodec.h"
 #include "image/GifCodec.h"
 #include "image/IcoCodec.h"
 #include "image/PcxCodec.h"
@@ -27,7 +28,7 @@ const char* MissingCodecMessage(std::int32_t format, bool reading) {
     return reading ? "Korvane does not read metafiles (WMF)" : "Korvane does not write metafiles (WMF)";
 }
 
-bool IsKnownFormat(std::int32_t format) { return format >= FORMAT_BMP && format <= FORMAT_PNG; }
+bool IsKnownFormat(std::int32_t format) { return format >= FORMAT_BMP && format <= FORMAT_FLC; }
 
 // Runs one codec's decoder in a temporary and hands its result over only on success. The
 // files that hold several pictures decode the one the target's frameIndex names and report
@@ -81,6 +82,7 @@ bool CDibImage::Decode(CByteStream* stream, std::int32_t format) {
         case FORMAT_TGA: return DecodeWith<CTgaCodec>(*this, stream);
         case FORMAT_WBMP: return DecodeWith<CWbmpCodec>(*this, stream);
         case FORMAT_PNG: return DecodeWith<CPngCodec>(*this, stream);
+        case FORMAT_FLC: return DecodeWith<CFlcCodec>(*this, stream, true);
         default: break;
     }
     const char* missing = MissingCodecMessage(format, true);
@@ -135,6 +137,7 @@ bool CDibImage::Encode(CByteStream* stream, std::int32_t format) {
         case FORMAT_TGA: return EncodeWith<CTgaCodec>(*this, stream);
         case FORMAT_WBMP: return EncodeWith<CWbmpCodec>(*this, stream);
         case FORMAT_PNG: return EncodeWith<CPngCodec>(*this, stream);
+        case FORMAT_FLC: return EncodeWith<CFlcCodec>(*this, stream);
         default: break;
     }
     const char* missing = MissingCodecMessage(format, false);

@@ -13,11 +13,11 @@ struct NamedFormat {
     ImageFormat format;
 };
 // Cursors ("cur") are icons with a hot spot in place of two fields the decoder does not read;
-// they come after "ico", so that FormatName keeps naming the format "ico".
+// an FLI is read by the FLC codec. The first name of a format is the one FormatName gives.
 constexpr NamedFormat kFormats[] = {
     {"bmp", FORMAT_BMP}, {"gif", FORMAT_GIF},   {"ico", FORMAT_ICO}, {"tga", FORMAT_TGA},
     {"pcx", FORMAT_PCX}, {"wbmp", FORMAT_WBMP}, {"wmf", FORMAT_WMF}, {"png", FORMAT_PNG},
-    {"cur", FORMAT_ICO},
+    {"flc", FORMAT_FLC}, {"cur", FORMAT_ICO},   {"fli", FORMAT_FLC},
 };
 
 std::string Lower(std::string text) {

@@ -1,6 +1,7 @@
 #pragma once
-// The short names of the picture formats ("bmp", "pcx", "gif", "tga", "ico", "wbmp", "wmf", "png"),
-// which are also the extensions their files carry; "cur", cursors, names the icon format too.
+// The short names of the picture formats ("bmp", "pcx", "gif", "tga", "ico", "wbmp", "wmf", "png",
+// "flc"), which are also the extensions their files carry; "cur" (cursors) names the icon format
+// too, and "fli" the flic one.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -90,6 +90,8 @@ const FailedWriteCase kFailedWrites[] = {
      "cannot write WBMP data: File too large"},
     {FORMAT_PNG, 300, 200, 24, "cannot write PNG data: No space left on device",
      "cannot write PNG data: File too large"},
+    {FORMAT_FLC, 100, 100, 8, "cannot write FLC data: No space left on device",
+     "cannot write FLC data: File too large"},
 };
 
 TEST(FormatDispatch, AFullDiskIsNamedInTheMessage) {

@@ -119,6 +119,23 @@ const HostileCase kCases[] = {
     {"png-zlib-bomb.png", FORMAT_PNG, "corrupted PNG: IDAT: Too much image data"},
     // A comment that inflates to 16 MiB is skipped unread; the picture behind it loads.
     {"png-ztxt-bomb.png", FORMAT_PNG, nullptr, 1, 1, 8},
+    // ---- FLC and FLI (frame 0; the damage of later frames is checked with the FLC reader)
+    {"flc-truncated-header.flc", FORMAT_FLC, "not an FLC or FLI file: too short for its header"},
+    {"flc-not-a-flic.flc", FORMAT_FLC, "not an FLC or FLI file"},
+    {"flc-zero-by-zero.flc", FORMAT_FLC, "FLC picture has no pixels"},
+    {"flc-65535-square.flc", FORMAT_FLC, "Can't allocate memory"},
+    {"flc-depth-16.flc", FORMAT_FLC, "FLC of 16 bits per pixel not supported"},
+    {"flc-no-frame.flc", FORMAT_FLC, "FLC holds no frame"},
+    {"flc-black-frames-over-cap.flc", FORMAT_FLC, "Can't allocate memory"},  // 10 frames of 64 MiB
+    {"flc-truncated-frame.flc", FORMAT_FLC, nullptr, 4, 2, 8},
+    {"flc-65535-frames-in-200-bytes.flc", FORMAT_FLC, nullptr, 4, 2, 8},
+    {"flc-chunk-larger-than-frame.flc", FORMAT_FLC, nullptr, 4, 2, 8},
+    {"flc-byte-run-past-row.flc", FORMAT_FLC, nullptr, 4, 2, 8},
+    {"flc-delta-past-picture.flc", FORMAT_FLC, nullptr, 4, 2, 8},
+    {"flc-delta-fli-past-picture.fli", FORMAT_FLC, nullptr, 4, 2, 8},
+    // Found by the FLC fuzzer: a header of no frames over one frame chunk took that chunk for
+    // a ring frame and opened as an animation with nothing to show.
+    {"flc-header-counts-no-frame.flc", FORMAT_FLC, nullptr, 4, 2, 8},
 };
 
 // The format each fixture's name gives it.
@@ -126,7 +143,7 @@ bool FormatOfExtension(std::string extension, ImageFormat& format) {
     for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     const std::pair<const char*, ImageFormat> known[] = {
         {".bmp", FORMAT_BMP}, {".pcx", FORMAT_PCX},   {".gif", FORMAT_GIF}, {".tga", FORMAT_TGA},
-        {".ico", FORMAT_ICO}, {".wbmp", FORMAT_WBMP}, {".png", FORMAT_PNG}};
+        {".ico", FORMAT_ICO}, {".wbmp", FORMAT_WBMP}, {".png", FORMAT_PNG}, {".flc", FORMAT_FLC}, {".fli", FORMAT_FLC}};
     for (const auto& [name, value] : known) {
         if (extension == name) {
             format = value;
