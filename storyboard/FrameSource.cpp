@@ -30,6 +30,17 @@ std::string frameFilePath(const FrameSource& source, Orientation o, std::uint32_
                        std::int64_t{index} + source.firstNumber);
 }
 
+std::optional<std::string> findFrameFile(const FrameSource& source, Orientation o, std::uint32_t index) {
+    if (auto nominal = FindCaseInsensitive(frameFilePath(source, o, index))) return nominal;
+    const auto folder = FindCaseInsensitive(orientationFolder(source.baseFolder, o));
+    if (!folder) return std::nullopt;
+    const std::string title = source.prefix + paddedNumber(std::int64_t{index} + source.firstNumber, 4);
+    for (const std::string& name : ListMatching(*folder, "*")) {
+        if (SameNameIgnoringCase(titleOf(name), title)) return *folder + kPathSeparator + name;
+    }
+    return std::nullopt;
+}
+
 bool loadFrame(const FrameSource& source, Orientation o, std::uint32_t index, CDibImage& frame) {
     frame.Release();
     frame.head.biWidth = frame.head.biHeight = 0;
@@ -47,12 +58,6 @@ bool loadFrameReusing(const FrameSource& source, Orientation o, std::uint32_t in
     frame.Release();
     frame.head.biWidth = frame.head.biHeight = 0;
     return false;
-}
-
-bool readFrameSize(const FrameSource& source, Orientation o, std::uint32_t index, std::int32_t& width,
-                   std::int32_t& height) {
-    const auto path = FindCaseInsensitive(frameFilePath(source, o, index));
-    return path && ReadBmpSize(path->c_str(), width, height);
 }
 
 }  // namespace korvane

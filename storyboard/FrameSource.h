@@ -1,6 +1,7 @@
 #pragma once
 // Where one unit's frames lie: base folder + orientation + separator + prefix + number + ".bmp".
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "storyboard/Orientation.h"
@@ -30,16 +31,17 @@ std::string frameFileIn(const std::string& orientationFolder, const std::string&
 // The nominal path of frame `index` (counted from 0) of orientation `o`.
 std::string frameFilePath(const FrameSource& source, Orientation o, std::uint32_t index);
 
+// The file that holds frame `index` of `o`: its nominal name found without regard to letter
+// case or, when there is none, a file of the same title with another extension (a frame saved
+// as PNG or JPEG, say). Such a file is there but may not be readable: whoever measures the
+// frames names it rather than taking it for a missing frame. Nothing when neither exists.
+std::optional<std::string> findFrameFile(const FrameSource& source, Orientation o, std::uint32_t index);
+
 // Loads that frame as a BMP, finding its file without regard to letter case. A missing or
 // unreadable file leaves `frame` empty (0 x 0) and gives false.
 bool loadFrame(const FrameSource& source, Orientation o, std::uint32_t index, CDibImage& frame);
 
 // The same pixels as loadFrame, with `frame`'s storage kept when the new frame has its size.
 bool loadFrameReusing(const FrameSource& source, Orientation o, std::uint32_t index, CDibImage& frame);
-
-// The width and height loadFrame would give, read from the file's headers alone; false when
-// it would leave the frame empty.
-bool readFrameSize(const FrameSource& source, Orientation o, std::uint32_t index, std::int32_t& width,
-                   std::int32_t& height);
 
 }  // namespace korvane

@@ -605,3 +605,56 @@ TEST_F(SingleUnitDialogTest, TheLauncherOpensAFreshDialogEachTime) {
     EXPECT_EQ(seen, std::vector<QStringList>({fresh, fresh}));
     EXPECT_FALSE(fs::exists(unit.root() / "Archer" / "Archer.bmp"));
 }
+
+// Frames that are there but cannot be read are named with the reason; a unit without a frame
+// that can be read says so and cannot be generated.
+TEST_F(SingleUnitDialogTest, FramesThatCannotBeReadAreNamedAndWithoutAnyGenerateIsDisabled) {
+    const fs::path fixtures = fs::path(KORVANE_FIXTURES_DIR) / "frames";
+    const fs::path sw = unit.root() / "Unit" / "SW";
+    fs::create_directories(sw);
+    fs::copy_file(fixtures / "red-2x2.png", sw / "Unit0000.png");
+    fs::copy_file(fixtures / "blue-2x2.jpg", sw / "Unit0001.jpg");
+    Choose(Id::kBackgroundBrowse, (sw / "Unit0000.png").string());
+    const QString folder = QString::fromStdString((unit.root() / "Unit").string());
+    QStringList texts = MessageTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0], QString("No storyboard can be built: none of the frame files in the orientation folders (SW) "
+                                "of %1/ can be read.\n\n%1/SW/Unit0000.png: not a BMP file\n%1/SW/Unit0001.jpg: not "
+                                "a BMP file")
+                            .arg(folder));
+    EXPECT_EQ(services.Messages()[0].request.icon, MessageIcon::Warning);
+    EXPECT_FALSE(Button(Id::kGenerate)->isEnabled());
+    EXPECT_EQ(Text(Id::kLargestWidth), "0");
+
+    // One frame that can be read makes the unit buildable; the others are still named.
+    ASSERT_TRUE(SaveFrame(sw / "Unit0002.bmp", SolidFrame(3, 3, MakeColour(5, 6, 7))));
+    services.Clear();
+    Choose(Id::kBackgroundBrowse, (sw / "Unit0002.bmp").string());
+    texts = MessageTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith("2 frame files cannot be read; their cells will hold only the key colour.\n\n" +
+                                    folder + "/SW/Unit0000.png: not a BMP file"))
+        << texts[0].toStdString();
+    EXPECT_TRUE(Button(Id::kGenerate)->isEnabled());
+    // Typing a size reads the frames again without saying it all once more.
+    services.Clear();
+    Type(Id::kFinalWidth, "2");
+    EXPECT_TRUE(MessageTexts().isEmpty());
+
+    // Every orientation unticked: nothing to build, said at Generate, nothing written.
+    Toggle(Id::kCheckSW);
+    Click(Id::kGenerate);
+    texts = MessageTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0], "No storyboard can be built: no orientation is chosen.");
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(fs::exists(unit.root() / "Unit" / "Unit.bmp"));
+}
+
+// A frame picked from a unit whose frames carry no prefix: the proposed storyboard is named
+// after the unit's folder, never the hidden file ".bmp".
+TEST_F(SingleUnitDialogTest, FramesWithoutAPrefixGiveAStoryboardNamedAfterTheFolder) {
+    WriteUnit("Numbers", "", 2, [](const std::string&, int) { return SolidFrame(4, 4, 1); }, {"SW"});
+    Choose(Id::kBackgroundBrowse, Frame("Numbers", "SW", "0000.bmp"));
+    EXPECT_EQ(Text(Id::kOutputPath), QString::fromStdString((unit.root() / "Numbers" / "Numbers.bmp").string()));
+}
