@@ -53,9 +53,8 @@ Result<FrameSource> SourceFromFrame(const std::string& frame, std::uint32_t firs
     if (const auto folder = FindCaseInsensitive(chosen); folder && std::filesystem::is_directory(*folder, ec)) {
         const auto first = findFirstFrame(*folder);
         if (!first) {
-            return Failure{
-                frame + " is a folder without frames: no file named like NAME0000.bmp in it or in " +
-                "its orientation folders (SW, S, SE, E, NE, N, NW, W); name a frame file or the unit's folder"};
+            return Failure{frame + " is a folder without frames: no file named like NAME0000.bmp in it or in " +
+                           "its orientation folders (SW, S, SE, E, NE, N, NW, W)"};
         }
         chosen = *first;
     }
