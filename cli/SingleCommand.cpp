@@ -117,6 +117,12 @@ int RunSingle(const SingleOptions& options, bool quiet) {
                           std::to_string(kLargestCellSide) + "x" + std::to_string(kLargestCellSide) +
                           " cell; choose the cell size with --size");
     }
+    // The foreground is never counted; its frames are looked at by the background's numbers.
+    if (hasForeground(request)) {
+        for (const UnreadableFrame& frame :
+             measureFrames(request.foreground, request.frameCount, request.orientations).unreadable)
+            Warn(frame.path + ": " + frame.reason);
+    }
     if (!options.foreground.empty() && !hasForeground(request)) {
         Warn("the foreground frame names carry no prefix, so no foreground is laid over");
     }

@@ -179,3 +179,14 @@ TEST_F(SingleCommand, AFolderStandsForItsUnitOrIsRefused) {
     EXPECT_TRUE(fs::exists(unit.root() / "Numbers" / "Numbers.bmp"));
     EXPECT_FALSE(fs::exists(unit.root() / "Numbers" / ".bmp"));
 }
+
+// The foreground is never counted, but its frames that cannot be read are named all the same.
+TEST_F(SingleCommand, ForegroundFramesThatCannotBeReadAreNamed) {
+    const fs::path png = unit.root() / "Flag" / "SW" / "Flag0001.png";
+    fs::copy_file(fs::path(KORVANE_FIXTURES_DIR) / "frames" / "red-2x2.png", png);
+    const CommandRun run = RunCli(unit, "-q single " + frame + " --foreground " +
+                                            korvane::testing::ShellQuote((unit.root() / "Flag" / "SW").string()));
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors, "korvane-cli: warning: " + png.string() + ": not a BMP file\n");
+    EXPECT_TRUE(fs::exists(unit.root() / "Foot" / "Foot.bmp"));
+}

@@ -146,11 +146,23 @@ void CSingleUnitBuilderDlg::OnBrowseBackground() {
 }
 
 void CSingleUnitBuilderDlg::OnBrowseForeground() {
-    // The foreground is only read by the build: nothing to count or measure here.
+    // The foreground is never counted: its frames are looked at by the background's numbers,
+    // only to name those that are there but cannot be read.
     const std::optional<std::string> chosen = ChooseFrameFile();
     if (!chosen) return;
     foreground_ = frameSourceFromChosenFile(*chosen);
     ShowText(*foregroundFolderText_, FromPath(foreground_.baseFolder));
+    if (foreground_.prefix.empty()) return;
+    foreground_.firstNumber = firstFrameNumber(firstIsOne_->isChecked());
+    const std::vector<UnreadableFrame> unreadable =
+        measureFrames(foreground_, scanned_.scan.frameCount, scanned_.scan.available()).unreadable;
+    if (unreadable.empty()) return;
+    const QString text =
+        unreadable.size() == 1
+            ? QString("1 frame file of the foreground cannot be read; it will add nothing to its cell.")
+            : QString("%1 frame files of the foreground cannot be read; they will add nothing to their cells.")
+                  .arg(unreadable.size());
+    services_.Inform(this, text + '\n' + FileProblemsText(unreadable), windowTitle(), MessageIcon::Warning);
 }
 
 void CSingleUnitBuilderDlg::OnBrowseOutput() {

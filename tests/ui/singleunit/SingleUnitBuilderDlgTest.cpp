@@ -658,3 +658,19 @@ TEST_F(SingleUnitDialogTest, FramesWithoutAPrefixGiveAStoryboardNamedAfterTheFol
     Choose(Id::kBackgroundBrowse, Frame("Numbers", "SW", "0000.bmp"));
     EXPECT_EQ(Text(Id::kOutputPath), QString::fromStdString((unit.root() / "Numbers" / "Numbers.bmp").string()));
 }
+
+// The foreground is never counted, but its frames that cannot be read are named when it is chosen.
+TEST_F(SingleUnitDialogTest, ForegroundFramesThatCannotBeReadAreNamed) {
+    WriteUnit("Foot", "Foot", 2, [](const std::string&, int) { return SolidFrame(4, 4, 1); }, {"SW"});
+    const fs::path flag = unit.root() / "Flag" / "SW";
+    fs::create_directories(flag);
+    fs::copy_file(fs::path(KORVANE_FIXTURES_DIR) / "frames" / "red-2x2.png", flag / "Flag0001.png");
+    Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
+    services.Clear();
+    Choose(Id::kForegroundBrowse, (flag / "Flag0001.png").string());
+    const QStringList texts = MessageTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0], "1 frame file of the foreground cannot be read; it will add nothing to its cell.\n\n" +
+                            QString::fromStdString((flag / "Flag0001.png").string()) + ": not a BMP file");
+    EXPECT_TRUE(Button(Id::kGenerate)->isEnabled());
+}
