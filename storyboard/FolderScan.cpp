@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#include "image/BmpFastLoad.h"
 #include "image/PictureFile.h"
 #include "storyboard/FileNames.h"
 
@@ -90,10 +89,11 @@ FrameMeasure measureFrames(const FrameSource& source, std::uint32_t frameCount, 
             if (!path) continue;
             // The headers tell the size a load would give; the pixels are not needed here.
             std::int32_t width = 0, height = 0;
-            if (!ReadBmpSize(path->c_str(), width, height)) {
-                // Only a failure is read whole, for the codec to say what is wrong with it.
-                const Result<CDibImage> read = ReadPictureFile(*path, FORMAT_BMP);
-                measure.unreadable.push_back({*path, read ? "not a readable BMP file" : read.error()});
+            if (!readFrameSize(source, o, i, width, height)) {
+                // Only a failure is read whole, in the format its name says, for the codec to
+                // say what is wrong with it; a file the codec reads is of a kind frames are not.
+                const Result<CDibImage> read = ReadPictureFile(*path);
+                measure.unreadable.push_back({*path, read ? "not a frame file Korvane reads" : read.error()});
                 continue;
             }
             ++measure.readable[indexOf(o)];

@@ -60,4 +60,10 @@ bool loadFrameReusing(const FrameSource& source, Orientation o, std::uint32_t in
     return false;
 }
 
+bool readFrameSize(const FrameSource& source, Orientation o, std::uint32_t index, std::int32_t& width,
+                   std::int32_t& height) {
+    const auto path = FindCaseInsensitive(frameFilePath(source, o, index));
+    return path && ReadBmpSize(path->c_str(), width, height);
+}
+
 }  // namespace korvane

@@ -44,4 +44,9 @@ bool loadFrame(const FrameSource& source, Orientation o, std::uint32_t index, CD
 // The same pixels as loadFrame, with `frame`'s storage kept when the new frame has its size.
 bool loadFrameReusing(const FrameSource& source, Orientation o, std::uint32_t index, CDibImage& frame);
 
+// The width and height loadFrame would give, read from the file's headers alone; false when
+// it would leave the frame empty.
+bool readFrameSize(const FrameSource& source, Orientation o, std::uint32_t index, std::int32_t& width,
+                   std::int32_t& height);
+
 }  // namespace korvane
