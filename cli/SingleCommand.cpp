@@ -140,7 +140,9 @@ int RunSingle(const SingleOptions& options, bool quiet) {
 void AddSingleCommand(CLI::App& app, CommandContext& context) {
     auto* command = app.add_subcommand("single", "Build the storyboard of one unit from its orientation frame folders");
     auto options = std::make_shared<SingleOptions>();
-    command->add_option("FRAME", options->frame, "Any frame file of the unit, e.g. Units/Archer/SW/Archer0000.bmp")
+    command
+        ->add_option("FRAME", options->frame,
+                     "Any frame file of the unit, e.g. Units/Archer/SW/Archer0000.bmp, or the unit's folder")
         ->required();
     command->add_option("-o,--output", options->output, "Storyboard to write (default: base folder + prefix + .bmp)");
     command->add_option("--size", options->size, "Cell size WxH, each 0 to 240 (default: the largest frame size)");
@@ -148,7 +150,8 @@ void AddSingleCommand(CLI::App& app, CommandContext& context) {
         "--orientations", options->orientations,
         "Rows to build, e.g. SW,S,SE (default: every orientation with frames)");
     command->add_flag("--first-one", options->firstOne, "Frame files are numbered from 1");
-    command->add_option("--foreground", options->foreground, "Any frame file of a second unit laid over the first");
+    command->add_option("--foreground", options->foreground,
+                        "Any frame file (or the folder) of a second unit laid over the first");
     command->add_option("--replace", options->replace, "Colour substitution R,G,B:R,G,B (default: none)");
     command->callback([&context, options] { context.exitCode = RunSingle(*options, context.quiet); });
 }
