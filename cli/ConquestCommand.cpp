@@ -45,6 +45,9 @@ int RunConquest(const ConquestOptions& options, bool quiet) {
                           std::to_string(parameters.frameCount) + " (the frame count of " + parameters.sourceFolder +
                           "), not " + std::to_string(start ? parameters.start : parameters.end));
     }
+    if (const std::string nothing = conquestNothingToConvert(parameters); !nothing.empty()) {
+        return Fail("nothing to convert: " + nothing);
+    }
     ProgressBar bar("Drawing frames", 0, quiet);
     const ConquestOutcome outcome = buildAmericanConquestStoryboard(parameters, ProgressOn(bar));
     bar.Finish();

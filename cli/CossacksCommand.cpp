@@ -26,7 +26,6 @@ int RunCossacks(const CossacksOptions& options, bool quiet) {
     std::string chosen;
     if (!existingChoice(options.frame, chosen, error)) return Fail(error);
     const CossacksParameters parameters = cossacksParametersFor(chosen, width, height);
-    if (const std::string nothing = cossacksNothingToConvert(parameters); !nothing.empty()) Warn(nothing);
     ProgressBar bar("Converting frames", 0, quiet);
     const ConversionReport report = convertCossacksFrames(parameters, ProgressOn(bar));
     bar.Finish();

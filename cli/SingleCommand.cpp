@@ -44,11 +44,21 @@ Result<OrientationSet> ParseOrientations(const std::string& text) {
 
 // The source a chosen frame file stands for; the path is made absolute and plain first, as a
 // file dialog would hand it over, so that a frame named without its folder still has a base
-// and a "." step is not taken for the folder that holds the frame.
-FrameSource SourceFromFrame(const std::string& frame, std::uint32_t firstNumber) {
+// and a "." step is not taken for the folder that holds the frame. A folder stands for the
+// unit whose folder it is, through its first frame; one without any frame is refused.
+Result<FrameSource> SourceFromFrame(const std::string& frame, std::uint32_t firstNumber) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(frame, ec).lexically_normal();
-    FrameSource source = frameSourceFromChosenFile(ec ? frame : absolute.string());
+    std::string chosen = ec ? frame : absolute.string();
+    if (const auto folder = FindCaseInsensitive(chosen); folder && std::filesystem::is_directory(*folder, ec)) {
+        const auto first = findFirstFrame(*folder);
+        if (!first) {
+            return Failure{frame + " is a folder without frames: no file named like NAME0000.bmp in it or in " +
+                           "its orientation folders (SW, S, SE, E, NE, N, NW, W)"};
+        }
+        chosen = *first;
+    }
+    FrameSource source = frameSourceFromChosenFile(chosen);
     source.firstNumber = firstNumber;
     return source;
 }
@@ -77,14 +87,18 @@ int RunSingle(const SingleOptions& options, bool quiet) {
     // The folders are counted with the numbering the build will use.
     choices.firstIsOne = options.firstOne;
     const std::uint32_t firstNumber = firstFrameNumber(options.firstOne);
-    choices.background = SourceFromFrame(options.frame, firstNumber);
+    const Result<FrameSource> background = SourceFromFrame(options.frame, firstNumber);
+    if (!background) return Fail(background.error());
+    choices.background = background.value();
     const ScannedUnit scanned = scanUnit(choices.background);
     if (scanned.scan.mismatch) Warn(kFolderMismatchWarning);
-    if (scanned.scan.available().empty()) {
-        Warn("no frame files named " + choices.background.prefix + "* in the orientation folders of " +
-             choices.background.baseFolder);
+    // A frame that is there but cannot be read leaves its cell empty; the user hears which.
+    for (const UnreadableFrame& frame : scanned.unreadable) Warn(frame.path + ": " + frame.reason);
+    if (!options.foreground.empty()) {
+        const Result<FrameSource> foreground = SourceFromFrame(options.foreground, firstNumber);
+        if (!foreground) return Fail(foreground.error());
+        choices.foreground = foreground.value();
     }
-    if (!options.foreground.empty()) choices.foreground = SourceFromFrame(options.foreground, firstNumber);
     if (!options.output.empty()) choices.outputPath = options.output;
 
     SingleUnitRequestVerdict verdict = singleUnitRequest(choices, scanned);
@@ -95,12 +109,19 @@ int RunSingle(const SingleOptions& options, bool quiet) {
                               orientationFolder(request.background.baseFolder, o));
         }
     }
+    if (!verdict.nothingToBuild.empty()) return Fail("nothing to build: " + verdict.nothingToBuild);
     // A size given with --size is in range already: only the largest frame can be refused.
     if (!verdict.cellSize.buildable()) {
         return UsageError("the largest frame is " + std::to_string(request.canvas.width) + "x" +
                           std::to_string(request.canvas.height) + ", larger than a " +
                           std::to_string(kLargestCellSide) + "x" + std::to_string(kLargestCellSide) +
                           " cell; choose the cell size with --size");
+    }
+    // The foreground is never counted; its frames are looked at by the background's numbers.
+    if (hasForeground(request)) {
+        for (const UnreadableFrame& frame :
+             measureFrames(request.foreground, request.frameCount, request.orientations).unreadable)
+            Warn(frame.path + ": " + frame.reason);
     }
     if (!options.foreground.empty() && !hasForeground(request)) {
         Warn("the foreground frame names carry no prefix, so no foreground is laid over");
@@ -119,7 +140,9 @@ int RunSingle(const SingleOptions& options, bool quiet) {
 void AddSingleCommand(CLI::App& app, CommandContext& context) {
     auto* command = app.add_subcommand("single", "Build the storyboard of one unit from its orientation frame folders");
     auto options = std::make_shared<SingleOptions>();
-    command->add_option("FRAME", options->frame, "Any frame file of the unit, e.g. Units/Archer/SW/Archer0000.bmp")
+    command
+        ->add_option("FRAME", options->frame,
+                     "Any frame file of the unit, e.g. Units/Archer/SW/Archer0000.bmp, or the unit's folder")
         ->required();
     command->add_option("-o,--output", options->output, "Storyboard to write (default: base folder + prefix + .bmp)");
     command->add_option("--size", options->size, "Cell size WxH, each 0 to 240 (default: the largest frame size)");
@@ -127,7 +150,8 @@ void AddSingleCommand(CLI::App& app, CommandContext& context) {
         "--orientations", options->orientations,
         "Rows to build, e.g. SW,S,SE (default: every orientation with frames)");
     command->add_flag("--first-one", options->firstOne, "Frame files are numbered from 1");
-    command->add_option("--foreground", options->foreground, "Any frame file of a second unit laid over the first");
+    command->add_option("--foreground", options->foreground,
+                        "Any frame file (or the folder) of a second unit laid over the first");
     command->add_option("--replace", options->replace, "Colour substitution R,G,B:R,G,B (default: none)");
     command->callback([&context, options] { context.exitCode = RunSingle(*options, context.quiet); });
 }

@@ -43,7 +43,11 @@ int LoadStoryboard(const std::string& path, const GridOptions& options, Storyboa
     if (!picture) return Fail(picture.error());
     storyboard.picture.TakeOver(picture.value());
     const auto reading = readStoryboardGrid(storyboard.picture, hint, error);
-    if (!reading) return Fail(path + ": " + error);
+    if (!reading) {
+        // Without a grid given, the lines could not be seen: say how to give one.
+        const bool unseen = hint.cellWidth == 0 && hint.columns == 0;
+        return Fail(path + ": " + error + (unseen ? "; give the grid with --cell WxH or --frames N" : ""));
+    }
     storyboard.grid = reading->geometry;
     if (storyboard.grid.cellWidth == 0 || storyboard.grid.cellHeight == 0) {
         return Fail(path + ": its cells are " + std::to_string(storyboard.grid.cellWidth) + " x " +

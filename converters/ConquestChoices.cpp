@@ -22,6 +22,18 @@ ConquestRangeField conquestFieldOutOfRange(const AmericanConquestParameters& par
     return ConquestRangeField::None;
 }
 
+std::string conquestNothingToConvert(const AmericanConquestParameters& parameters) {
+    const std::string folder = parameters.sourceFolder.empty() ? "the current folder" : parameters.sourceFolder;
+    if (countAmericanConquestFrames(parameters.sourceFolder) == 0) {
+        return "no numbered frame files (?????.bmp, nine to a frame) in " + folder;
+    }
+    if (conquestColumnCount(parameters) == 0) {
+        return "the frame range " + std::to_string(parameters.start) + " to " + std::to_string(parameters.end) +
+               " holds no frame of " + folder;
+    }
+    return {};
+}
+
 ConquestCellSize conquestFinalCellSize(ConquestUnitKind kind, std::int32_t reduction) {
     const ConquestKindShape shape = conquestKindShape(kind);
     return {conquestReduced(reduction, shape.cellWidth), conquestReduced(reduction, shape.cellHeight)};

@@ -24,6 +24,11 @@ ConquestFrameRange conquestFrameRange(std::int32_t frameCount);
 enum class ConquestRangeField { None, Start, End };
 ConquestRangeField conquestFieldOutOfRange(const AmericanConquestParameters& parameters);
 
+// Why a conversion would draw no frame, as a sentence naming what was looked for and where:
+// a folder without numbered colour files ("?????.bmp"), or a range that holds no frame (Start
+// equal to End). Empty when there is something to convert. The folder is counted afresh.
+std::string conquestNothingToConvert(const AmericanConquestParameters& parameters);
+
 // The final cell, W' x H': the kind's cell after the size reduction.
 struct ConquestCellSize {
     std::int64_t width = 0;

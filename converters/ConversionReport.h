@@ -19,6 +19,9 @@ struct SkippedFile {
 struct ConversionReport {
     std::vector<std::string> written;
     std::vector<SkippedFile> skipped;
+    // Set when the run found nothing to convert: what was looked for, and where. Such a run
+    // is a failure, never an empty success.
+    std::string nothingFound;
 
     bool AnySkipped() const { return !skipped.empty(); }
     void Skip(std::string path, std::string reason) { skipped.push_back({std::move(path), std::move(reason)}); }

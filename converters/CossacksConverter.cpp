@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "converters/ConverterFiles.h"
+#include "converters/CossacksChoices.h"
 #include "image/PictureFile.h"
 #include "storyboard/FileNames.h"
 #include "storyboard/FolderScan.h"
@@ -132,6 +133,7 @@ bool cossacksPreviewFrame(const CDibImage& chosen, std::int32_t width, std::int3
 ConversionReport convertCossacksFrames(const CossacksParameters& parameters, const ProgressCallback& progress,
                                        const FrameCallback& showFrame) {
     ConversionReport report;
+    report.nothingFound = cossacksNothingToConvert(parameters);
     const std::size_t total = std::size(kCossacksOrientations) * std::size_t{parameters.frameCount};
     std::size_t done = 0;
     if (progress) progress(done, total);

@@ -60,6 +60,10 @@ std::vector<std::string> findLegionGoldSheets(const std::string& folder) { retur
 ConversionReport convertLegionGoldBatch(const LegionGoldParameters& parameters, const ProgressCallback& progress) {
     ConversionReport report;
     const std::vector<std::string> names = findLegionGoldSheets(parameters.folder);
+    if (names.empty()) {
+        report.nothingFound = "no *.pcx sheet in " +
+                              (parameters.folder.empty() ? "the current folder" : parameters.folder);
+    }
     if (progress) progress(0, names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         SheetOutcome outcome = convertLegionGoldSheet(parameters.folder + names[i], parameters.folder,

@@ -448,6 +448,12 @@ const char* CBmpCodec::ReadLayout(CByteStream* stream, BmpLayout& layout) {
     }
     layout.offBits = file.offBits;
     if (!ReadInfoHeader(stream, layout.info)) return "Error reading BMP info";
+    // Without the "BM" signature only a plausible header length says the data is a bitmap at
+    // all; a PNG or JPEG file read as BMP would otherwise be refused for its memory.
+    const std::uint32_t length = layout.info.storedSize;
+    const bool knownLength = length == kCoreHeaderBytes ||
+                             (length >= kShortestOs2HeaderBytes && length <= kLongestHeaderBytes);
+    if (file.type != kSignature && !knownLength) return "not a BMP file";
     layout.afterHeader = stream->Tell();
     const BitmapInfoHeader& f = layout.info.fields;
     layout.topDown = f.biHeight < 0;

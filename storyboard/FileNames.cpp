@@ -46,11 +46,11 @@ bool Glob(std::string_view name, std::string_view pattern) {
     return p == pattern.size();
 }
 
-bool SameName(std::string_view a, std::string_view b) {
+}  // namespace
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameLetter);
 }
-
-}  // namespace
 
 bool WildcardMatch(std::string_view name, std::string_view pattern) {
     if (Glob(name, pattern)) return true;
@@ -91,7 +91,7 @@ std::optional<std::string> FindCaseInsensitive(const std::string& path) {
         fs::directory_iterator it(folder, ec);
         for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
             const std::string name = it->path().filename().string();
-            if (SameName(name, component) && (!match || name < match->filename().string())) {
+            if (SameNameIgnoringCase(name, component) && (!match || name < match->filename().string())) {
                 match = it->path().filename();
             }
         }
@@ -114,7 +114,7 @@ std::string fileNameOf(const std::string& path) {
 bool hasExtension(const std::string& path, std::string_view extension) {
     const std::string name = fileNameOf(path);
     return name.size() > extension.size() &&
-           SameName(std::string_view(name).substr(name.size() - extension.size()), extension);
+           SameNameIgnoringCase(std::string_view(name).substr(name.size() - extension.size()), extension);
 }
 
 std::string titleOf(const std::string& path) {

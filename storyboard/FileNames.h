@@ -20,6 +20,9 @@ constexpr char kPathSeparator = '/';
 // name that has no dot at all.
 bool WildcardMatch(std::string_view name, std::string_view pattern);
 
+// True when both names are the same without regard to letter case (no wildcards).
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+
 // The entries of `folder` (files and sub-folders) whose names match `pattern`, sorted by
 // name; "." and ".." never count. A folder that does not exist gives none.
 std::vector<std::string> ListMatching(const std::string& folder, std::string_view pattern);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string>
 
+#include "image/PictureFile.h"
 #include "storyboard/FileNames.h"
 
 namespace korvane {
@@ -32,6 +34,38 @@ std::uint32_t countFrameEntries(const FrameSource& source, Orientation o) {
     return static_cast<std::uint32_t>(std::count_if(entries.begin(), entries.end(), startsWithPrefix));
 }
 
+namespace {
+
+bool looksLikeFrame(const std::string& folder, const std::string& name) {
+    const std::string title = titleOf(name);
+    if (title.size() < 4 || !std::all_of(title.end() - 4, title.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(folder + kPathSeparator + name, ec);
+}
+
+std::optional<std::string> firstFrameIn(const std::string& folder) {
+    for (const std::string& name : ListMatching(folder, "*")) {
+        if (looksLikeFrame(folder, name)) return folder + kPathSeparator + name;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> findFirstFrame(const std::string& folder) {
+    std::string plain = folder;
+    while (plain.size() > 1 && (plain.back() == kPathSeparator || plain.back() == '/')) plain.pop_back();
+    const std::string base = withTrailingSeparator(plain);
+    for (Orientation o : kStoryboardOrder) {
+        if (const auto sub = FindCaseInsensitive(orientationFolder(base, o))) {
+            if (auto frame = firstFrameIn(*sub)) return frame;
+        }
+    }
+    if (orientationFromName(fileNameOf(plain))) return firstFrameIn(plain);
+    return std::nullopt;
+}
+
 FolderScan scanFrameFolders(const FrameSource& source) {
     FolderScan scan;
     for (Orientation o : kStoryboardOrder) {
@@ -47,19 +81,32 @@ FolderScan scanFrameFolders(const FrameSource& source) {
     return scan;
 }
 
-FrameSize largestFrameSize(const FrameSource& source, std::uint32_t frameCount, OrientationSet orientations) {
-    FrameSize largest;
+FrameMeasure measureFrames(const FrameSource& source, std::uint32_t frameCount, OrientationSet orientations) {
+    FrameMeasure measure;
     for (Orientation o : kStoryboardOrder) {
         if (!orientations.contains(o)) continue;
         for (std::uint32_t i = 0; i < frameCount; ++i) {
+            const auto path = findFrameFile(source, o, i);
+            if (!path) continue;
             // The headers tell the size a load would give; the pixels are not needed here.
             std::int32_t width = 0, height = 0;
-            if (!readFrameSize(source, o, i, width, height)) continue;
-            largest.width = std::max(largest.width, static_cast<std::uint32_t>(std::max(width, 0)));
-            largest.height = std::max(largest.height, static_cast<std::uint32_t>(std::max(height, 0)));
+            if (!readFrameSize(source, o, i, width, height)) {
+                // Only a failure is read whole, in the format its name says, for the codec to
+                // say what is wrong with it; a file the codec reads is of a kind frames are not.
+                const Result<CDibImage> read = ReadPictureFile(*path);
+                measure.unreadable.push_back({*path, read ? "not a frame file Korvane reads" : read.error()});
+                continue;
+            }
+            ++measure.readable[indexOf(o)];
+            measure.largest.width = std::max(measure.largest.width, static_cast<std::uint32_t>(std::max(width, 0)));
+            measure.largest.height = std::max(measure.largest.height, static_cast<std::uint32_t>(std::max(height, 0)));
         }
     }
-    return largest;
+    return measure;
+}
+
+FrameSize largestFrameSize(const FrameSource& source, std::uint32_t frameCount, OrientationSet orientations) {
+    return measureFrames(source, frameCount, orientations).largest;
 }
 
 }  // namespace korvane

@@ -2,6 +2,9 @@
 // Counting the frames of a unit's orientation folders and measuring its largest frame.
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "storyboard/FrameSource.h"
 #include "storyboard/Orientation.h"
@@ -28,8 +31,31 @@ struct FolderScan {
 // are (stray files and sub-folders count too); 0 when the sub-folder does not exist.
 std::uint32_t countFrameEntries(const FrameSource& source, Orientation o);
 
+// The first frame file of a unit whose folder was named instead of a frame: the first file,
+// by name, whose title ends in four digits, in the first orientation sub-folder (storyboard
+// order) that holds one; or in `folder` itself when it is an orientation folder. Nothing when
+// there is none.
+std::optional<std::string> findFirstFrame(const std::string& folder);
+
 // Counts all eight orientations. A mismatch is only flagged: telling the user is the caller's job.
 FolderScan scanFrameFolders(const FrameSource& source);
+
+// A frame whose file is there but cannot be read, and why (the codec's words).
+struct UnreadableFrame {
+    std::string path;
+    std::string reason;
+};
+
+// What measuring a unit's frames found.
+struct FrameMeasure {
+    FrameSize largest;                                        // over the frames that can be read
+    std::array<std::uint32_t, kOrientationCount> readable{};  // frames read, indexed by Orientation
+    std::vector<UnreadableFrame> unreadable;                  // in the order visited: storyboard order, then index
+};
+
+// Looks at frames 0 .. frameCount - 1 of the given orientations, from their headers alone. A
+// missing frame is only missing; one whose file is there but cannot be read is listed.
+FrameMeasure measureFrames(const FrameSource& source, std::uint32_t frameCount, OrientationSet orientations);
 
 // The largest width and, independently, the largest height among frames 0 .. frameCount - 1
 // of the given orientations. Missing or unreadable frames count as 0 x 0.

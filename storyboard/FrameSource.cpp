@@ -40,6 +40,20 @@ std::string frameFilePath(const FrameSource& source, Orientation o, std::uint32_
                        source.extension);
 }
 
+std::optional<std::string> findFrameFile(const FrameSource& source, Orientation o, std::uint32_t index) {
+    if (auto nominal = FindCaseInsensitive(frameFilePath(source, o, index))) return nominal;
+    const auto folder = FindCaseInsensitive(orientationFolder(source.baseFolder, o));
+    if (!folder) return std::nullopt;
+    const std::string title = source.prefix + paddedNumber(std::int64_t{index} + source.firstNumber, 4);
+    for (const std::string& name : ListMatching(*folder, "*")) {
+        // The other frame format's files belong to another unit's frames, as when counting.
+        if (SameNameIgnoringCase(titleOf(name), title) && !isOtherFramesFile(source, name)) {
+            return *folder + kPathSeparator + name;
+        }
+    }
+    return std::nullopt;
+}
+
 bool loadFrame(const FrameSource& source, Orientation o, std::uint32_t index, CDibImage& frame) {
     frame.Release();
     frame.head.biWidth = frame.head.biHeight = 0;

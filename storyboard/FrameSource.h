@@ -2,6 +2,7 @@
 // Where one unit's frames lie: base folder + orientation + separator + prefix + number + ".bmp"
 // (or ".png", when the frame the user chose is a PNG).
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "image/Colour.h"
@@ -45,6 +46,12 @@ bool isOtherFramesFile(const FrameSource& source, const std::string& name);
 
 // The nominal path of frame `index` (counted from 0) of orientation `o`.
 std::string frameFilePath(const FrameSource& source, Orientation o, std::uint32_t index);
+
+// The file that holds frame `index` of `o`: its nominal name found without regard to letter
+// case or, when there is none, a file of the same title with another extension (a frame saved
+// as PNG or JPEG, say). Such a file is there but may not be readable: whoever measures the
+// frames names it rather than taking it for a missing frame. Nothing when neither exists.
+std::optional<std::string> findFrameFile(const FrameSource& source, Orientation o, std::uint32_t index);
 
 // Loads that frame in the unit's format, finding its file without regard to letter case. A missing or
 // unreadable file leaves `frame` empty (0 x 0) and gives false.

@@ -1,12 +1,33 @@
 #include "storyboard/SingleUnitRequest.h"
 
+#include "storyboard/FileNames.h"
+
 namespace korvane {
 
-ScannedUnit scanUnit(const FrameSource& background) {
-    ScannedUnit scanned;
-    scanned.scan = scanFrameFolders(background);
-    scanned.largest = largestFrameSize(background, scanned.scan.frameCount, scanned.scan.available());
-    return scanned;
+ScannedUnit scanUnit(const FrameSource& background) { return measureUnit(background, scanFrameFolders(background)); }
+
+ScannedUnit measureUnit(const FrameSource& background, const FolderScan& scan) {
+    FrameMeasure measure = measureFrames(background, scan.frameCount, scan.available());
+    return ScannedUnit{scan, measure.largest, measure.readable, std::move(measure.unreadable)};
+}
+
+std::string nothingToBuild(const FrameSource& background, const ScannedUnit& scanned, OrientationSet orientations) {
+    if (scanned.scan.available().empty()) {
+        const std::string first = background.prefix + paddedNumber(background.firstNumber, 4) + ".bmp";
+        return "no frame files named like " + first + " in the orientation folders (SW, S, SE, E, NE, N, NW, W) of " +
+               background.baseFolder;
+    }
+    if (orientations.empty()) return "no orientation is chosen";
+    std::uint32_t readable = 0;
+    std::string names;
+    for (Orientation o : kStoryboardOrder) {
+        if (!orientations.contains(o)) continue;
+        readable += scanned.readable[indexOf(o)];
+        names += (names.empty() ? "" : ", ") + std::string(orientationName(o));
+    }
+    if (readable > 0) return {};
+    return "none of the frame files in the orientation folders (" + names + ") of " + background.baseFolder +
+           " can be read";
 }
 
 SingleUnitRequestVerdict singleUnitRequest(const SingleUnitChoices& choices, const ScannedUnit& scanned) {
@@ -25,6 +46,7 @@ SingleUnitRequestVerdict singleUnitRequest(const SingleUnitChoices& choices, con
     request.canvas = scanned.largest;
     request.finalSize = choices.cellSize.value_or(defaultCellSize(scanned.largest));
     verdict.cellSize = checkCellSize(request.finalSize);
+    verdict.nothingToBuild = nothingToBuild(request.background, scanned, request.orientations);
     request.replacement = choices.replacement;
     request.outputPath = choices.outputPath.value_or(defaultStoryboardPath(request.background));
     return verdict;

@@ -4,8 +4,10 @@
 // request. Choices that cannot be built come back as a verdict each front end shows its own
 // way: the command as a usage error, the dialog never meets one, since its controls offer
 // only orientations with frames and sizes in range.
+#include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "storyboard/FolderScan.h"
 #include "storyboard/FrameSource.h"
@@ -29,18 +31,27 @@ struct SingleUnitChoices {
 // What the background's folders held when they were last looked at.
 struct ScannedUnit {
     FolderScan scan;
-    FrameSize largest;  // over the orientations that have frames
+    FrameSize largest;                                        // over the orientations that have frames
+    std::array<std::uint32_t, kOrientationCount> readable{};  // frames that can be read, by Orientation
+    std::vector<UnreadableFrame> unreadable;                  // frames that are there but cannot be read
 };
 
-// Counts the background's orientation folders and measures its largest frame.
+// Counts the background's orientation folders and measures their frames.
 ScannedUnit scanUnit(const FrameSource& background);
+// The same from a count already made.
+ScannedUnit measureUnit(const FrameSource& background, const FolderScan& scan);
+
+// Why a build of these orientations would draw no frame at all, as a sentence naming what was
+// looked for and where; empty when at least one frame can be read.
+std::string nothingToBuild(const FrameSource& background, const ScannedUnit& scanned, OrientationSet orientations);
 
 struct SingleUnitRequestVerdict {
     // Filled whatever the verdict; the front end adds its own onFramePrepared.
     SingleUnitBuildRequest request;
     OrientationSet withoutFrames;  // chosen orientations that have no frames
     CellSizeVerdict cellSize;      // of the size the request takes, chosen or not
-    bool buildable() const { return withoutFrames.empty() && cellSize.buildable(); }
+    std::string nothingToBuild;    // why no frame would be drawn; empty when one would
+    bool buildable() const { return withoutFrames.empty() && cellSize.buildable() && nothingToBuild.empty(); }
 };
 
 SingleUnitRequestVerdict singleUnitRequest(const SingleUnitChoices& choices, const ScannedUnit& scanned);

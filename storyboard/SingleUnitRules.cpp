@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "storyboard/FileNames.h"
+
 namespace korvane {
 
 CellSize defaultCellSize(FrameSize largest) {
@@ -13,7 +15,11 @@ CellSize defaultCellSize(FrameSize largest) {
 }
 
 std::string defaultStoryboardPath(const FrameSource& background) {
-    return background.baseFolder + background.prefix + ".bmp";
+    if (!background.prefix.empty()) return background.baseFolder + background.prefix + ".bmp";
+    std::string folder = background.baseFolder;
+    while (!folder.empty() && (folder.back() == kPathSeparator || folder.back() == '/')) folder.pop_back();
+    const std::string name = fileNameOf(folder);
+    return background.baseFolder + (name.empty() || name == "." || name == ".." ? "Storyboard" : name) + ".bmp";
 }
 
 OrientationSet unavailableOrientations(const FolderScan& scan, OrientationSet wanted) {

@@ -39,7 +39,8 @@ constexpr CellSizeVerdict checkCellSize(CellSize size) {
 CellSize defaultCellSize(FrameSize largest);
 
 // Where the storyboard goes unless the user chooses: beside the orientation folders, named
-// after the prefix (base folder + prefix + ".bmp").
+// after the prefix (base folder + prefix + ".bmp"). Frames named by their number alone have no
+// prefix; the storyboard is then named after the base folder, never the hidden file ".bmp".
 std::string defaultStoryboardPath(const FrameSource& background);
 
 // The number of the first frame file: 1 when the user says the frames count from 1.

@@ -103,8 +103,7 @@ std::optional<GridReading> readStoryboardGrid(const CDibImage& picture, const Gr
         if (columns && rows)
             return GridReading{{columns->cell, rows->cell, columns->count, rows->count}, separator, true};
     }
-    error = "a picture of " + size +
-            " pixels shows no grid of black or magenta separator lines; give the grid (cell size or frame count)";
+    error = "a picture of " + size + " pixels shows no grid of black or magenta separator lines";
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 
 #include "tests/support/ConverterTestSupport.h"
 #include "converters/CossacksConverter.h"
+#include "storyboard/FileNames.h"
 #include "tests/support/RunCommand.h"
 
 using namespace korvane;
@@ -95,4 +96,37 @@ TEST(ConquestCommand, RangesFollowTheFrameCountAndTheStoryboardIsWritten) {
     CDibImage storyboard((dir / "set/_Storyboard.bmp").c_str(), FORMAT_BMP);
     EXPECT_EQ(storyboard.Width(), 2 * 121 + 1);
     EXPECT_EQ(storyboard.Height(), 8 * 161 + 1);
+}
+
+// Nothing to convert is a failure that says what was looked for and where, and writes no file.
+TEST(ConverterCommands, NothingToConvertExitsOneAndWritesNothing) {
+    ScratchFolder dir("nothing-cli");
+    const std::string empty = dir.folder() + "EMPTY/";
+    fs::create_directories(empty + "SW");
+    fs::create_directories(empty + "S");
+    std::ofstream(empty + "SW/Knight0000.bmp").close();  // the frame picked; S, which is counted, is empty
+    for (int g = 0; g < 9; ++g) {
+        ASSERT_TRUE(writeBmp(dir / ("set/" + paddedNumber(g, 5) + ".bmp"), 4, 4, [](int, int) { return 0u; }));
+    }
+    const std::string set = dir.folder() + "set/";
+    struct Case {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"legion " + ShellQuote(empty), "korvane-cli: nothing to convert: no *.pcx sheet in " + empty + "\n"},
+        {"conquest " + ShellQuote(empty) + " --kind infantry",
+         "korvane-cli: nothing to convert: no numbered frame files (?????.bmp, nine to a frame) in " + empty + "\n"},
+        {"conquest " + ShellQuote(set) + " --kind infantry --start 1 --end 1",
+         "korvane-cli: nothing to convert: the frame range 1 to 1 holds no frame of " + set + "\n"},
+        {"cossacks " + ShellQuote(empty + "SW/Knight0000.bmp"),
+         "korvane-cli: nothing to convert: no frame files named Knight* in " + empty + "S\n"},
+    };
+    for (const Case& c : cases) {
+        const CommandRun run = runCli(dir, c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << c.arguments;
+        EXPECT_EQ(run.errors, c.message) << c.arguments;
+        EXPECT_EQ(run.output, "") << c.arguments;
+    }
+    EXPECT_EQ(std::distance(fs::recursive_directory_iterator(empty), {}), 3);  // S, SW and the frame alone
+    EXPECT_FALSE(fs::exists(set + "_Storyboard.bmp"));
 }

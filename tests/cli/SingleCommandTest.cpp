@@ -122,3 +122,71 @@ TEST_F(SingleCommand, AStoryboardThatCannotBeWrittenExitsWithOneNamingTheFile) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.errors.find("Nope0000.bmp"), std::string::npos);
 }
+
+// Frames that are there but cannot be read (a JPEG saved under a PNG name, a JPEG) are named with the reason; a
+// unit without any readable frame is refused and nothing is written.
+TEST_F(SingleCommand, FramesThatCannotBeReadAreNamedAndAUnitWithoutAnyIsRefused) {
+    const fs::path fixtures = fs::path(KORVANE_FIXTURES_DIR);
+    fs::create_directories(unit.root() / "Unit" / "SW");
+    fs::copy_file(fixtures / "frames" / "blue-2x2.jpg", unit.root() / "Unit" / "SW" / "Unit0000.png");
+    fs::copy_file(fixtures / "frames" / "blue-2x2.jpg", unit.root() / "Unit" / "SW" / "Unit0001.jpg");
+    const std::string png = (unit.root() / "Unit" / "SW" / "Unit0000.png").string();
+    const std::string jpg = (unit.root() / "Unit" / "SW" / "Unit0001.jpg").string();
+    CommandRun run = RunCli(unit, "-q single " + korvane::testing::ShellQuote(png));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find(png + ": Not a PNG file\n"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(jpg + ": not a BMP file\n"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("korvane-cli: nothing to build: none of the frame files in the orientation folders (SW) "
+                              "of " +
+                              (unit.root() / "Unit").string() + "/ can be read\n"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_FALSE(fs::exists(unit.root() / "Unit" / "Unit.bmp"));
+
+    // With one frame that can be read the storyboard is built, and the others are still named.
+    ASSERT_TRUE(SaveFrame(unit.root() / "Unit" / "SW" / "Unit0002.png", SolidFrame(3, 3, MakeColour(5, 6, 7))));
+    run = RunCli(unit, "-q single " + korvane::testing::ShellQuote(png));
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find(png + ": Not a PNG file\n"), std::string::npos) << run.errors;
+    CDibImage storyboard((unit.root() / "Unit" / "Unit.bmp").string().c_str(), FORMAT_BMP);
+    EXPECT_EQ(storyboard.Width(), 3 * 4 + 1);
+}
+
+// A folder named where a frame is expected stands for the unit through its first frame, or is
+// refused; no storyboard is ever named after an empty prefix.
+TEST_F(SingleCommand, AFolderStandsForItsUnitOrIsRefused) {
+    const std::string built = (unit.root() / "Foot" / "Foot.bmp").string();
+    CommandRun run = RunCli(unit, "-q single " + korvane::testing::ShellQuote((unit.root() / "Foot").string() + "/"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::string fromFolder = korvane::testing::ReadText(built);
+    fs::remove(built);
+    run = RunCli(unit, "-q single " + frame);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(korvane::testing::ReadText(built), fromFolder);
+
+    fs::create_directories(unit.root() / "Empty" / "SW");
+    unit.touch("Empty/readme.txt");
+    run = RunCli(unit, "-q single " + korvane::testing::ShellQuote((unit.root() / "Empty").string() + "/"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("Empty/ is a folder without frames"), std::string::npos) << run.errors;
+    EXPECT_FALSE(fs::exists(unit.root() / ".bmp"));
+    EXPECT_FALSE(fs::exists(unit.root() / "Empty" / ".bmp"));
+
+    // Frames named by their number alone: the storyboard takes the unit folder's name.
+    ASSERT_TRUE(SaveFrame(unit.root() / "Numbers" / "SW" / "0000.bmp", SolidFrame(2, 2, MakeColour(1, 1, 1))));
+    run = RunCli(unit, "-q single " + korvane::testing::ShellQuote((unit.root() / "Numbers").string()));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(fs::exists(unit.root() / "Numbers" / "Numbers.bmp"));
+    EXPECT_FALSE(fs::exists(unit.root() / "Numbers" / ".bmp"));
+}
+
+// The foreground is never counted, but its frames that cannot be read are named all the same.
+TEST_F(SingleCommand, ForegroundFramesThatCannotBeReadAreNamed) {
+    const fs::path jpg = unit.root() / "Flag" / "SW" / "Flag0001.jpg";
+    fs::copy_file(fs::path(KORVANE_FIXTURES_DIR) / "frames" / "blue-2x2.jpg", jpg);
+    const CommandRun run = RunCli(unit, "-q single " + frame + " --foreground " +
+                                            korvane::testing::ShellQuote((unit.root() / "Flag" / "SW").string()));
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors, "korvane-cli: warning: " + jpg.string() + ": not a BMP file\n");
+    EXPECT_TRUE(fs::exists(unit.root() / "Foot" / "Foot.bmp"));
+}

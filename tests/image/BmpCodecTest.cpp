@@ -672,6 +672,11 @@ TEST(BmpDecode, FailureMessages) {
         Bytes bytes;
     } cases[] = {
         {"Not a BMP", {'B', 'M', 1, 2, 3, 4, 5, 6, 7, 8}},
+        // No "BM" and a header length no bitmap has: another format's file, a PNG or a JPEG.
+        {"not a BMP file", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 2, 0,
+                            0,    0,   2,   8,   2,  0,  0,  0,  0, 0, 0, 0,  0,   0,   0,   0,   0, 0, 0, 0, 0}},
+        {"not a BMP file", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0,
+                            0,    0,    0,    0,    0, 0,  0,   0,   0,   0,   0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"Error reading BMP info", make([](BmpFile&) {}, 14 + 39)},
         {"Error reading BMP info", make([](BmpFile& f) { f.headerSize = 108; }, 14 + 44)},
         {"Can't allocate memory", make([](BmpFile& f) { f.width = 0; })},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,63 @@ TEST(FolderScan, LargestFrameSizeOverAvailableFrames) {
     EXPECT_EQ(largestFrameSize(FrameSource{unit.base(""), "Foot", 1}, 1, chosen), (FrameSize{40, 50}));
     chosen.insert(Orientation::N);
     EXPECT_EQ(largestFrameSize(source, 3, chosen), (FrameSize{90, 90}));
+}
+
+// A frame that is there but cannot be read is named with the codec's reason, whatever format
+// it really holds; a frame that is simply missing is not, nor is a file of the other frame
+// format (a PNG beside a BMP unit), which belongs to frames the user did not choose.
+TEST(FolderScan, FramesThatAreThereButCannotBeReadAreNamed) {
+    using korvane::test::SaveFrame;
+    using korvane::test::SolidFrame;
+    UnitFolder unit("unreadable");
+    const fs::path fixtures = fs::path(KORVANE_FIXTURES_DIR) / "frames";
+    fs::create_directories(unit.root() / "SW");
+    fs::create_directories(unit.root() / "E");
+    fs::copy_file(fixtures / "red-2x2.png", unit.root() / "SW" / "Unit0000.png");  // frame 0 is only missing
+    fs::copy_file(fixtures / "blue-2x2.jpg", unit.root() / "SW" / "unit0001.JPG");
+    ASSERT_TRUE(SaveFrame(unit.root() / "SW" / "Unit0002.bmp", SolidFrame(6, 4, kMagenta)));
+    std::ofstream(unit.root() / "SW" / "Unit0003.bmp") << "short";
+    unit.touch("SW/Unit-notes.txt");  // counts towards the frames, as every stray file does
+    fs::copy_file(fixtures / "blue-2x2.jpg", unit.root() / "E" / "Unit0000.jpg");
+
+    const FrameSource source{unit.root().string() + kPathSeparator, "Unit", 0};
+    const FolderScan scan = scanFrameFolders(source);
+    ASSERT_EQ(scan.count(Orientation::SW), 4u);
+    const FrameMeasure measure = measureFrames(source, scan.frameCount, scan.available());
+    EXPECT_EQ(measure.largest, (FrameSize{6, 4}));
+    EXPECT_EQ(measure.readable[indexOf(Orientation::SW)], 1u);
+    EXPECT_EQ(measure.readable[indexOf(Orientation::E)], 0u);
+    const std::string sw = unit.base("SW"), e = unit.base("E");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {sw + "unit0001.JPG", "not a BMP file"},
+        {sw + "Unit0003.bmp", "Not a BMP"},
+        {e + "Unit0000.jpg", "not a BMP file"},
+    };
+    std::vector<std::pair<std::string, std::string>> named;
+    for (const UnreadableFrame& frame : measure.unreadable) named.emplace_back(frame.path, frame.reason);
+    EXPECT_EQ(named, expected);
+}
+
+TEST(FolderScan, AUnitFolderStandsForItsFirstFrame) {
+    UnitFolder unit("first");
+    unit.touch("Spear/notes.txt");
+    unit.touch("Spear/S/readme.txt");
+    unit.touch("Spear/S/Spear0001.bmp");
+    unit.touch("Spear/S/Spear0000.bmp");
+    unit.touch("Spear/n/Spear0000.bmp");
+    unit.touch("Empty/SW/readme.txt");
+    fs::create_directories(unit.root() / "Empty" / "E" / "Old0000.bmp");  // a folder is no frame
+    struct Case {
+        std::string folder;
+        std::optional<std::string> first;
+    } cases[] = {
+        {unit.base("Spear"), unit.base("Spear") + P("S/Spear0000.bmp")},  // SW has none, S comes next
+        {(unit.root() / "Spear").string(), unit.base("Spear") + P("S/Spear0000.bmp")},
+        {unit.base("Spear") + P("n/"), unit.base("Spear") + P("n/Spear0000.bmp")},  // an orientation folder itself
+        {unit.base("Empty"), std::nullopt},
+        {unit.base("Spear") + P("S/readme"), std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(findFirstFrame(c.folder), c.first) << c.folder;
 }
 
 TEST(FrameSource, LoadFrameFindsItWithoutRegardToCase) {

@@ -21,7 +21,10 @@ OrientationSet Set(std::initializer_list<Orientation> orientations) {
 // Frames in SW, S and E only, six each, the largest 96 x 72.
 ScannedUnit ThreeFolders(FrameSize largest = {96, 72}) {
     ScannedUnit scanned;
-    for (Orientation o : {Orientation::SW, Orientation::S, Orientation::E}) scanned.scan.counts[indexOf(o)] = 6;
+    for (Orientation o : {Orientation::SW, Orientation::S, Orientation::E}) {
+        scanned.scan.counts[indexOf(o)] = 6;
+        scanned.readable[indexOf(o)] = 6;
+    }
     scanned.scan.frameCount = 6;
     scanned.largest = largest;
     return scanned;
@@ -81,7 +84,7 @@ TEST(SingleUnitRequest, ChoicesAndDefaultsMakeTheRequest) {
          true,
          true,
          "/Units/Archer/Archer.bmp"},
-        {"no orientation chosen at all is no orientation without frames",
+        {"no orientation chosen at all is no orientation without frames, but nothing to build",
          Archer(OrientationSet{}),
          ThreeFolders(),
          {},
@@ -145,7 +148,11 @@ TEST(SingleUnitRequest, ChoicesAndDefaultsMakeTheRequest) {
         EXPECT_EQ(request.finalSize.height, c.finalSize.height) << c.what;
         EXPECT_EQ(verdict.cellSize.widthInRange, c.widthInRange) << c.what;
         EXPECT_EQ(verdict.cellSize.heightInRange, c.heightInRange) << c.what;
-        EXPECT_EQ(verdict.buildable(), c.withoutFrames.empty() && c.widthInRange && c.heightInRange) << c.what;
+        // A build without a row draws no frame: there is nothing to build.
+        EXPECT_EQ(verdict.nothingToBuild.empty(), !c.orientations.empty()) << c.what;
+        EXPECT_EQ(verdict.buildable(),
+                  c.withoutFrames.empty() && c.widthInRange && c.heightInRange && !c.orientations.empty())
+            << c.what;
         EXPECT_EQ(request.outputPath, c.outputPath) << c.what;
         // What was scanned passes on as it is.
         EXPECT_EQ(request.frameCount, c.scanned.scan.frameCount) << c.what;
@@ -173,5 +180,34 @@ TEST(SingleUnitRequest, FirstIsOneNumbersBothSourcesWhateverTheyWereScannedWith)
         EXPECT_EQ(request.replacement.to(), MakeColour(255, 200, 255));
         // The default output follows the background alone.
         EXPECT_EQ(request.outputPath, "/Units/Archer/Archer.bmp");
+    }
+}
+
+// Nothing to build is said with what was looked for and where, before any file is written.
+TEST(SingleUnitRequest, NothingToBuildSaysWhatWasLookedForAndWhere) {
+    ScannedUnit unreadable = ThreeFolders();
+    unreadable.readable = {};
+    ScannedUnit onlyEast = unreadable;
+    onlyEast.readable[indexOf(Orientation::E)] = 6;
+    struct Case {
+        const char* what;
+        ScannedUnit scanned;
+        std::optional<OrientationSet> orientations;
+        std::string nothing;
+    } cases[] = {
+        {"no frame at all", ScannedUnit{}, std::nullopt,
+         "no frame files named like Archer0000.bmp in the orientation folders (SW, S, SE, E, NE, N, NW, W) of "
+         "/Units/Archer/"},
+        {"frames that cannot be read", unreadable, std::nullopt,
+         "none of the frame files in the orientation folders (SW, S, E) of /Units/Archer/ can be read"},
+        {"readable frames elsewhere", onlyEast, Set({Orientation::SW}),
+         "none of the frame files in the orientation folders (SW) of /Units/Archer/ can be read"},
+        {"readable frames among the chosen", onlyEast, Set({Orientation::SW, Orientation::E}), ""},
+        {"no orientation chosen", ThreeFolders(), OrientationSet{}, "no orientation is chosen"},
+    };
+    for (const Case& c : cases) {
+        const SingleUnitRequestVerdict verdict = singleUnitRequest(Archer(c.orientations), c.scanned);
+        EXPECT_EQ(verdict.nothingToBuild, c.nothing) << c.what;
+        EXPECT_EQ(verdict.buildable(), c.nothing.empty()) << c.what;
     }
 }

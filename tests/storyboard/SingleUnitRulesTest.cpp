@@ -30,7 +30,10 @@ TEST(SingleUnitRules, DefaultsComeFromTheUnit) {
 
     const FrameSource archer{"/Units/Archer/", "Archer", 1};
     EXPECT_EQ(defaultStoryboardPath(archer), "/Units/Archer/Archer.bmp");
-    EXPECT_EQ(defaultStoryboardPath(FrameSource{"/Units/Numbers/", "", 0}), "/Units/Numbers/.bmp");
+    // Frames named by their number alone: the storyboard takes the folder's name, never ".bmp".
+    EXPECT_EQ(defaultStoryboardPath(FrameSource{"/Units/Numbers/", "", 0}), "/Units/Numbers/Numbers.bmp");
+    EXPECT_EQ(defaultStoryboardPath(FrameSource{"/", "", 0}), "/Storyboard.bmp");
+    EXPECT_EQ(defaultStoryboardPath(FrameSource{"", "", 0}), "Storyboard.bmp");
     EXPECT_EQ(firstFrameNumber(true), 1u);
     EXPECT_EQ(firstFrameNumber(false), 0u);
 }

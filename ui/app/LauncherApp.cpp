@@ -24,10 +24,11 @@ int CLauncherApp::Run(const QString& fileToOpen) {
         return QApplication::exec();
     }
     CLauncherDlg launcher(services, DefaultLauncherTools(services));
-    // The launcher's own modal loop is the program's only one: when it closes, nothing is
-    // left running.
-    launcher.exec();
-    return 0;
+    // Shown without a modal loop of its own, so that the storyboard viewers it opens are not
+    // blocked by it and outlive it: the program ends when its last window closes, launcher or
+    // viewer. The tools stay modal over the launcher.
+    launcher.show();
+    return QApplication::exec();
 }
 
 }  // namespace korvane

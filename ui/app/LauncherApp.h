@@ -8,8 +8,8 @@ namespace korvane {
 class CLauncherApp {
 public:
     CLauncherApp(int& argc, char** argv);
-    // Runs the launcher modally, or with a file the storyboard viewer alone on that file;
-    // the program's exit status.
+    // Runs the launcher, or with a file the storyboard viewer alone on that file, until the
+    // last window closes; the program's exit status.
     int Run(const QString& fileToOpen = QString());
 
 private:

@@ -17,7 +17,9 @@ LauncherTools DefaultLauncherTools(DialogServices& services) {
     tools.americanConquest = ModalTool<CAmericanConquestDonverter_Dlg>(services);
     tools.multiFigure = ModalTool<KorvaneDlg>(services);
     tools.legionGold = [&services](QWidget* launcher) { convertLegionGoldFolder(services, launcher); };
-    tools.storyboardViewer = [&services](QWidget* launcher) { OpenStoryboardViewer(services, launcher); };
+    // A window of its own rather than the launcher's: closing the launcher leaves it open, and
+    // the program ends with the last window.
+    tools.storyboardViewer = [&services](QWidget*) { OpenStoryboardViewer(services); };
     tools.emptyTrash = [] { return EmptyUserTrash(TrashEnvironment::OfProcess()); };
     return tools;
 }

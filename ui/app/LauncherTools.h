@@ -16,7 +16,7 @@ struct LauncherTools {
     Tool cossacks;
     Tool americanConquest;
     Tool legionGold;
-    Tool storyboardViewer;  // modeless: the button opens a window and returns at once
+    Tool storyboardViewer;  // modeless: the button opens a window of its own and returns at once
     // Empties the user's trash; true when nothing was left behind.
     std::function<bool()> emptyTrash;
 };

@@ -20,6 +20,11 @@ void convertLegionGoldFolder(DialogServices& services, QWidget* launcher) {
     const ConversionReport report = convertLegionGoldBatch(parameters);
     QApplication::restoreOverrideCursor();
 
+    if (!report.nothingFound.empty()) {
+        services.Inform(launcher, "Nothing to convert: " + FromPath(report.nothingFound) + '.', "Finished",
+                        MessageIcon::Warning);
+        return;
+    }
     if (report.AnySkipped()) services.Inform(launcher, SkippedFilesText(report), "Finished", MessageIcon::Warning);
     services.Inform(launcher, "Done!", "Finished");
 }

@@ -117,6 +117,12 @@ void CAmericanConquestDonverter_Dlg::OnConvert() {
         return;
     }
 
+    if (const std::string nothing = conquestNothingToConvert(parameters); !nothing.empty()) {
+        services_.Inform(this, "The storyboard was not written: " + FromPath(nothing) + '.', windowTitle(),
+                         MessageIcon::Warning);
+        return;
+    }
+
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ConquestOutcome outcome = buildAmericanConquestStoryboard(parameters);
     QApplication::restoreOverrideCursor();

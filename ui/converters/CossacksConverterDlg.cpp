@@ -96,12 +96,11 @@ void CCossacksConverterDlg::OnConvert() {
 
 QString CCossacksConverterDlg::ConversionText(const CossacksParameters& parameters,
                                               const ConversionReport& report) const {
+    if (!report.nothingFound.empty()) return "Nothing was converted: " + FromPath(report.nothingFound) + '.';
     const QString folder = FromPath(cossacksOutputFolder(parameters));
     const std::size_t written = report.written.size();
-    QString text = written == 1 ? QString("1 frame was written into %1").arg(folder)
-                                : QString("%1 frames were written into %2").arg(written).arg(folder);
-    const std::string nothing = cossacksNothingToConvert(parameters);
-    text += nothing.empty() ? QString(".") : QString(": %1.").arg(FromPath(nothing));
+    QString text = written == 1 ? QString("1 frame was written into %1.").arg(folder)
+                                : QString("%1 frames were written into %2.").arg(written).arg(folder);
     if (report.AnySkipped()) text += "\n\n" + SkippedFilesText(report);
     return text;
 }

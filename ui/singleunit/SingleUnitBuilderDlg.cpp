@@ -13,6 +13,7 @@
 #include "ui/services/BitmapBridge.h"
 #include "ui/dialogkit/DialogBuilder.h"
 #include "ui/services/DialogServices.h"
+#include "ui/services/FileProblemsText.h"
 #include "ui/services/PathConversion.h"
 #include "ui/widgets/EditNumeric.h"
 #include "ui/widgets/IntegerField.h"
@@ -142,15 +143,26 @@ void CSingleUnitBuilderDlg::OnBrowseBackground() {
     outputPath_ = defaultStoryboardPath(background_);
     ShowText(*outputPathText_, FromPath(outputPath_));
     refreshFromFolders(true, Trigger::Choice);
-    generate_->setEnabled(true);
 }
 
 void CSingleUnitBuilderDlg::OnBrowseForeground() {
-    // The foreground is only read by the build: nothing to count or measure here.
+    // The foreground is never counted: its frames are looked at by the background's numbers,
+    // only to name those that are there but cannot be read.
     const std::optional<std::string> chosen = ChooseFrameFile();
     if (!chosen) return;
     foreground_ = frameSourceFromChosenFile(*chosen);
     ShowText(*foregroundFolderText_, FromPath(foreground_.baseFolder));
+    if (foreground_.prefix.empty()) return;
+    foreground_.firstNumber = firstFrameNumber(firstIsOne_->isChecked());
+    const std::vector<UnreadableFrame> unreadable =
+        measureFrames(foreground_, scanned_.scan.frameCount, scanned_.scan.available()).unreadable;
+    if (unreadable.empty()) return;
+    const QString text =
+        unreadable.size() == 1
+            ? QString("1 frame file of the foreground cannot be read; it will add nothing to its cell.")
+            : QString("%1 frame files of the foreground cannot be read; they will add nothing to their cells.")
+                  .arg(unreadable.size());
+    services_.Inform(this, text + '\n' + FileProblemsText(unreadable), windowTitle(), MessageIcon::Warning);
 }
 
 void CSingleUnitBuilderDlg::OnBrowseOutput() {
@@ -203,37 +215,56 @@ OrientationSet CSingleUnitBuilderDlg::TickedOrientations() const {
 void CSingleUnitBuilderDlg::ShowPrepared(const CDibImage& prepared) { picture_->setPixmap(ToBitmapHandle(prepared)); }
 
 void CSingleUnitBuilderDlg::refreshFromFolders(bool adoptLargestSize, Trigger trigger) {
-    largest_ = FrameSize{};
+    scanned_ = ScannedUnit{};
     // Before a unit is chosen there is nothing to count (not the program's working folder).
     background_.firstNumber = firstFrameNumber(firstIsOne_->isChecked());
-    lastScan_ = backgroundChosen_ ? scanFrameFolders(background_) : FolderScan{};
+    const FolderScan scan = backgroundChosen_ ? scanFrameFolders(background_) : FolderScan{};
     for (const OrientationControl& box : kOrientationBoxes) {
         QCheckBox* check = OrientationBox(box.orientation);
-        const bool available = lastScan_.isAvailable(box.orientation);
+        const bool available = scan.isAvailable(box.orientation);
         check->setEnabled(available);
         check->setChecked(available);
     }
-    if (mismatchWarnings_.due(lastScan_, trigger))
-        services_.Inform(this, kFolderMismatchWarning, kFolderMismatchCaption);
-    ShowText(*frameCountText_, QString::number(lastScan_.frameCount));
+    if (mismatchWarnings_.due(scan, trigger)) services_.Inform(this, kFolderMismatchWarning, kFolderMismatchCaption);
+    ShowText(*frameCountText_, QString::number(scan.frameCount));
 
-    largest_ = largestFrameSize(background_, lastScan_.frameCount, lastScan_.available());
+    scanned_ = backgroundChosen_ ? measureUnit(background_, scan) : ScannedUnit{};
+    const std::string nothing = nothingToBuild(background_, scanned_, scan.available());
+    generate_->setEnabled(backgroundChosen_ && nothing.empty());
+    // Typing a size reads the same frames again; what they are was said when they were chosen.
+    if (backgroundChosen_ && trigger == Trigger::Choice) ReportUnreadableFrames(nothing);
     if (adoptLargestSize) {
-        const CellSize cell = defaultCellSize(largest_);
+        const CellSize cell = defaultCellSize(scanned_.largest);
         finalWidth_ = cell.width;
         finalHeight_ = cell.height;
         ShowFinalSize();
     }
-    previewFirstFrame(background_, lastScan_, largest_, CellSize{finalWidth_, finalHeight_}, Replacement(),
+    previewFirstFrame(background_, scan, scanned_.largest, CellSize{finalWidth_, finalHeight_}, Replacement(),
                       [this](const CDibImage& prepared) { ShowPrepared(prepared); });
-    ShowText(*largestWidthText_, QString::number(largest_.width));
-    ShowText(*largestHeightText_, QString::number(largest_.height));
+    ShowText(*largestWidthText_, QString::number(scanned_.largest.width));
+    ShowText(*largestHeightText_, QString::number(scanned_.largest.height));
+}
+
+void CSingleUnitBuilderDlg::ReportUnreadableFrames(const std::string& nothingToBuild) {
+    const std::size_t count = scanned_.unreadable.size();
+    if (nothingToBuild.empty() && count == 0) return;
+    QString text;
+    if (!nothingToBuild.empty()) {
+        text = "No storyboard can be built: " + FromPath(nothingToBuild) + '.';
+    } else {
+        text = count == 1
+                   ? QString("1 frame file cannot be read; its cell will hold only the key colour.")
+                   : QString("%1 frame files cannot be read; their cells will hold only the key colour.").arg(count);
+    }
+    if (count > 0) text += '\n' + FileProblemsText(scanned_.unreadable);
+    services_.Inform(this, text, windowTitle(), MessageIcon::Warning);
 }
 
 void CSingleUnitBuilderDlg::OnGenerate() {
     if (!ReadFinalSize()) return;
 
-    // Only orientations with frames can be ticked and the size was read in range: always buildable.
+    // Only orientations with frames can be ticked and the size was read in range; what is left
+    // to refuse is a build without any frame, every box unticked, say.
     const SingleUnitChoices choices{.background = background_,
                                     .foreground = foreground_,
                                     .orientations = TickedOrientations(),
@@ -241,7 +272,13 @@ void CSingleUnitBuilderDlg::OnGenerate() {
                                     .replacement = Replacement(),
                                     .firstIsOne = firstIsOne_->isChecked(),
                                     .outputPath = outputPath_};
-    SingleUnitBuildRequest request = singleUnitRequest(choices, ScannedUnit{lastScan_, largest_}).request;
+    SingleUnitRequestVerdict verdict = singleUnitRequest(choices, scanned_);
+    if (!verdict.nothingToBuild.empty()) {
+        services_.Inform(this, "No storyboard can be built: " + FromPath(verdict.nothingToBuild) + '.', windowTitle(),
+                         MessageIcon::Warning);
+        return;
+    }
+    SingleUnitBuildRequest& request = verdict.request;
     // The build runs here, on the window's thread; each frame is painted as it is made.
     request.onFramePrepared = [this](const CDibImage& prepared) {
         ShowPrepared(prepared);

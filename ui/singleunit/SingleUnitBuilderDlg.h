@@ -12,6 +12,7 @@
 #include "storyboard/FolderScan.h"
 #include "storyboard/FrameSource.h"
 #include "storyboard/PrepareFrame.h"
+#include "storyboard/SingleUnitRequest.h"
 #include "storyboard/SingleUnitRules.h"
 
 class QCheckBox;
@@ -56,6 +57,8 @@ private:
     ColourReplacement Replacement() const;
     OrientationSet TickedOrientations() const;
     void ShowPrepared(const CDibImage& prepared);
+    // Says which frames are there but cannot be read, and when none can, that nothing can be built.
+    void ReportUnreadableFrames(const std::string& nothingToBuild);
 
     QCheckBox* OrientationBox(Orientation o) const;
     void ShowFinalSize();
@@ -67,8 +70,7 @@ private:
     FrameSource foreground_;
     bool backgroundChosen_ = false;
     std::string outputPath_;
-    FolderScan lastScan_;
-    FrameSize largest_;
+    ScannedUnit scanned_;  // the background folders as the last refresh found them
     std::int32_t finalWidth_ = 0;
     std::int32_t finalHeight_ = 0;
     MismatchWarnings mismatchWarnings_;

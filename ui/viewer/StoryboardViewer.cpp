@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -28,6 +29,7 @@
 #include "storyboard/RowAnimation.h"
 #include "storyboard/StoryboardGrid.h"
 #include "ui/viewer/StoryboardViews.h"
+#include "ui/viewer/ViewerAccessible.h"
 #include "storyboard/TerrainTextures.h"
 
 namespace korvane {
@@ -56,9 +58,11 @@ QSpinBox* MakeSpin(const QString& name, const QString& accessibleName, int low, 
     return spin;
 }
 
-// The compass as the number pad shows it.
-std::optional<Orientation> KeypadOrientation(int key) {
-    switch (key) {
+// The compass as the number pad shows it. With NumLock off the pad sends the keys printed
+// under its digits (End for 1, Down for 2 ...), marked as keypad keys: they turn the unit too,
+// while the arrows and Home or End elsewhere keep their own meaning.
+std::optional<Orientation> KeypadOrientation(const QKeyEvent& event) {
+    switch (event.key()) {
         case Qt::Key_1: return Orientation::SW;
         case Qt::Key_2: return Orientation::S;
         case Qt::Key_3: return Orientation::SE;
@@ -67,6 +71,18 @@ std::optional<Orientation> KeypadOrientation(int key) {
         case Qt::Key_8: return Orientation::N;
         case Qt::Key_7: return Orientation::NW;
         case Qt::Key_4: return Orientation::W;
+        default: break;
+    }
+    if (!event.modifiers().testFlag(Qt::KeypadModifier)) return std::nullopt;
+    switch (event.key()) {
+        case Qt::Key_End: return Orientation::SW;
+        case Qt::Key_Down: return Orientation::S;
+        case Qt::Key_PageDown: return Orientation::SE;
+        case Qt::Key_Right: return Orientation::E;
+        case Qt::Key_PageUp: return Orientation::NE;
+        case Qt::Key_Up: return Orientation::N;
+        case Qt::Key_Home: return Orientation::NW;
+        case Qt::Key_Left: return Orientation::W;
         default: return std::nullopt;
     }
 }
@@ -79,7 +95,16 @@ StoryboardViewer::StoryboardViewer(DialogServices& services, std::unique_ptr<Vie
     setWindowTitle(kTitle);
     setWindowIcon(ApplicationIcon());
     setAcceptDrops(true);
+    DescribeViewerToAssistiveTechnology();
     BuildControls();
+    // The usual keys of a document window, wherever the focus is in it.
+    auto* open = new QAction("Open...", this);
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(open, &QAction::triggered, this, &StoryboardViewer::Browse);
+    auto* close = new QAction("Close", this);
+    close->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)});
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addActions({open, close});
     clock_->onTick = [this] { Step(1); };
 }
 
@@ -247,7 +272,7 @@ bool StoryboardViewer::OpenFile(const QString& path) {
         UseGrid(reading->geometry);
     } else {
         statusLabel_->setText(QFileInfo(path).fileName() + ": " + QString::fromStdString(error) +
-                              ". Set the cell size by hand under Grid.");
+                              ". Set the cell size under Grid and press \"Use this grid\".");
         FillRows();
         ShowFrame(0);
     }
@@ -287,11 +312,13 @@ void StoryboardViewer::UseGrid(const StoryboardGeometry& grid) {
     grid_ = grid;
     cellWidthSpin_->setValue(static_cast<int>(grid.cellWidth));
     cellHeightSpin_->setValue(static_cast<int>(grid.cellHeight));
-    cellLabel_->setText(QString("Cell %1 x %2, %3 frames, %4 rows")
+    const auto counted = [](std::uint32_t count, const char* what) {
+        return QString("%1 %2%3").arg(count).arg(what).arg(count == 1 ? "" : "s");
+    };
+    cellLabel_->setText(QString("Cell %1 x %2, %3, %4")
                             .arg(grid.cellWidth)
                             .arg(grid.cellHeight)
-                            .arg(grid.columns)
-                            .arg(grid.rows));
+                            .arg(counted(grid.columns, "frame"), counted(grid.rows, "row")));
     FillRows();
     ShowFrame(0);
 }
@@ -380,12 +407,12 @@ const QPixmap& StoryboardViewer::TerrainTile(int index) {
 bool StoryboardViewer::HandleKey(const QKeyEvent& event) {
     if (event.key() == Qt::Key_Space) {
         TogglePlay();
+    } else if (const auto o = KeypadOrientation(event)) {
+        ChooseOrientation(*o);
     } else if (event.key() == Qt::Key_Left) {
         Step(-1);
     } else if (event.key() == Qt::Key_Right) {
         Step(1);
-    } else if (const auto o = KeypadOrientation(event.key())) {
-        ChooseOrientation(*o);
     } else {
         return false;
     }

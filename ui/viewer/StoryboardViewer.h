@@ -100,9 +100,9 @@ private:
     FrameView* frameView_ = nullptr;
 };
 
-// Opens a viewer of its own that lives until the user closes it. With an owner (the
-// launcher) it is a window of the owner's, so the owner's modal loop does not block it. With
-// a path it opens that file at once (a file it cannot open is reported over the viewer).
+// Opens a viewer of its own that lives until the user closes it. With an owner it is a window
+// of the owner's, closed with it; without one it is a window of the program's. With a path it
+// opens that file at once (a file it cannot open is reported over the viewer).
 StoryboardViewer* OpenStoryboardViewer(DialogServices& services, QWidget* owner = nullptr,
                                        const QString& path = QString());
 

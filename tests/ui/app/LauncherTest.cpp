@@ -314,6 +314,24 @@ TEST_F(LauncherTest, LegionGoldCancelledDoesNothingAndSkipsAreListed) {
     EXPECT_TRUE(QFile::exists(dir.filePath("good.bmp")));
 }
 
+// A folder without sheets is not "Done!": the message says what was looked for, and where.
+TEST_F(LauncherTest, LegionGoldWithoutSheetsSaysWhatItLookedFor) {
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    QFile other(dir.filePath("notes.txt"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    CLauncherDlg launcher(services, DefaultLauncherTools(services));
+    services.QueueFile(dir.filePath("notes.txt"));
+    QTest::mouseClick(Button(launcher, Id::kLegionGoldButton), Qt::LeftButton);
+    const auto messages = services.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].request.text, "Nothing to convert: no *.pcx sheet in " + folder.path() + "/.");
+    EXPECT_EQ(messages[0].request.caption, "Finished");
+    EXPECT_EQ(messages[0].request.icon, MessageIcon::Warning);
+    EXPECT_EQ(dir.entryList(QDir::Files), QStringList{"notes.txt"});
+}
+
 TEST(LegionGoldLauncherAction, FolderOfChosenFileKeepsItsSeparator) {
     EXPECT_EQ(FolderOfChosenFile("/units/legion/Archer.pcx"), "/units/legion/");
     EXPECT_EQ(FolderOfChosenFile("Archer.pcx"), "");

@@ -132,8 +132,6 @@ const ConvertCase kConvertCases[] = {
      130, 140, false},
     {"reversed odd range", Id::kCavalryFlagRadio, "-50", "1", "6", false, true,
      "--kind cavalry-flag --reduction -50 --start 1 --end 6 --reverse", 5, 65, 95, false},
-    {"start equals end", Id::kInfantryRadio, "-8", "3", "3", false, false, "--kind infantry --start 3 --end 3", 0, 110,
-     147, false},
     {"cavalry death r 10", Id::kCavalryDeathRadio, "10", "0", "8", false, false, "--kind cavalry-death --reduction 10",
      8, 264, 176, true},
 };
@@ -237,4 +235,44 @@ TEST_F(ConquestDialogTest, ConvertWithoutAFolderAsksForOneAndFailuresAreReported
     EXPECT_TRUE(messages[0].request.text.startsWith(
         QString("The storyboard was not written: cannot write %1/_Storyboard.bmp: ").arg(QString::fromStdString(set))))
         << messages[0].request.text.toStdString();
+}
+
+// Nothing to convert is said with what was looked for and where, and no storyboard is written.
+TEST_F(ConquestDialogTest, NothingToConvertIsSaidAndNothingIsWritten) {
+    const std::string empty = scratch / "empty";
+    fs::create_directories(empty);
+    std::ofstream(empty + "/readme.txt") << "no frames here";
+    const std::string set = scratch / "set";
+    WriteSet(set, 1);
+    struct Case {
+        std::string chosen;
+        const char* start;
+        const char* end;
+        QString text;
+    } cases[] = {
+        {empty + "/readme.txt", "0", "0",
+         QString("The storyboard was not written: no numbered frame files (?????.bmp, nine to a frame) in %1/.")
+             .arg(QString::fromStdString(empty))},
+        {set + "/00000.bmp", "1", "1",
+         QString("The storyboard was not written: the frame range 1 to 1 holds no frame of %1/.")
+             .arg(QString::fromStdString(set))},
+    };
+    for (const Case& c : cases) {
+        CAmericanConquestDonverter_Dlg fresh(services);
+        services.QueueFile(QFile::decodeName(c.chosen.c_str()));
+        QTest::mouseClick(Control<QPushButton>(fresh, Id::kBrowseButton), Qt::LeftButton);
+        QTest::mouseClick(Control<QRadioButton>(fresh, Id::kInfantryRadio), Qt::LeftButton);
+        for (const auto& [id, text] : {std::pair{Id::kStartEdit, c.start}, std::pair{Id::kEndEdit, c.end}}) {
+            Control<CEditNumeric>(fresh, id)->selectAll();
+            QTest::keyClicks(Control<CEditNumeric>(fresh, id), text);
+        }
+        services.Clear();
+        QTest::mouseClick(Control<QPushButton>(fresh, Id::kConvertButton), Qt::LeftButton);
+        const auto messages = services.Messages();
+        ASSERT_EQ(messages.size(), 1u) << c.chosen;
+        EXPECT_EQ(messages[0].request.text, c.text);
+        EXPECT_EQ(messages[0].request.icon, MessageIcon::Warning);
+    }
+    EXPECT_FALSE(fs::exists(empty + "/_Storyboard.bmp"));
+    EXPECT_FALSE(fs::exists(set + "/_Storyboard.bmp"));
 }

@@ -231,3 +231,20 @@ TEST_F(CossacksDialogTest, ConvertSaysWhatItWroteAndListsWhatItSkipped) {
     EXPECT_TRUE(messages[0].request.text.startsWith("0 frames were written")) << messages[0].request.text.toStdString();
     EXPECT_TRUE(messages[0].request.text.endsWith("... and 5 more.")) << messages[0].request.text.toStdString();
 }
+
+// A unit whose S folder, the one counted, holds no frame: nothing is converted, and the
+// message says what was looked for and where.
+TEST_F(CossacksDialogTest, NothingToConvertIsSaidAndNothingIsWritten) {
+    const std::string unit = scratch / "Lone";
+    ASSERT_TRUE(writeBmp(unit + "/SW/Lone0000.bmp", 8, 8, [](int, int) { return 0u; }));
+    fs::create_directories(unit + "/S");
+    Browse(unit + "/SW/Lone0000.bmp");
+    services.Clear();
+    Click(Id::kConvertButton);
+    const auto messages = services.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].request.text,
+              QString("Nothing was converted: no frame files named Lone* in %1/S.").arg(QString::fromStdString(unit)));
+    EXPECT_EQ(messages[0].request.icon, MessageIcon::Warning);
+    EXPECT_FALSE(fs::exists(unit + "/CivIII"));
+}

@@ -28,6 +28,12 @@ TEST_F(ComboBoxAccessibility, NameIsTheListsOwnAndValueTheChosenEntry) {
     EXPECT_EQ(described->role(), QAccessible::ComboBox);
     EXPECT_EQ(described->text(QAccessible::Name), "Figure 3 Turn");
     EXPECT_EQ(described->text(QAccessible::Value), "Right");
+    // The same entry as the list's text, which is what AT-SPI hands a screen reader.
+    QAccessibleTextInterface* text = described->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), "Right");
+    named->setCurrentIndex(2);
+    EXPECT_EQ(text->text(0, text->characterCount()), "Left");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(unnamed)->text(QAccessible::Name), "Grass");
 
     ASSERT_EQ(described->childCount(), 1);

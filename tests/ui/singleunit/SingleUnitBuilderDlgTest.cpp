@@ -648,3 +648,72 @@ TEST_F(SingleUnitDialogTest, RenderedPngFramesGiveMagentaAroundTheUnitAsTheComma
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_TRUE(ReadBytes(fromDialog) == ReadBytes(fromCommand));
 }
+
+// Frames that are there but cannot be read are named with the reason; a unit without a frame
+// that can be read says so and cannot be generated.
+TEST_F(SingleUnitDialogTest, FramesThatCannotBeReadAreNamedAndWithoutAnyGenerateIsDisabled) {
+    const fs::path fixtures = fs::path(KORVANE_FIXTURES_DIR) / "frames";
+    const fs::path sw = unit.root() / "Unit" / "SW";
+    fs::create_directories(sw);
+    fs::copy_file(fixtures / "blue-2x2.jpg", sw / "Unit0000.png");
+    fs::copy_file(fixtures / "blue-2x2.jpg", sw / "Unit0001.jpg");
+    Choose(Id::kBackgroundBrowse, (sw / "Unit0000.png").string());
+    const QString folder = QString::fromStdString((unit.root() / "Unit").string());
+    QStringList texts = MessageTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0], QString("No storyboard can be built: none of the frame files in the orientation folders (SW) "
+                                "of %1/ can be read.\n\n%1/SW/Unit0000.png: Not a PNG file\n"
+                                "%1/SW/Unit0001.jpg: not a BMP file")
+                            .arg(folder));
+    EXPECT_EQ(services.Messages()[0].request.icon, MessageIcon::Warning);
+    EXPECT_FALSE(Button(Id::kGenerate)->isEnabled());
+    EXPECT_EQ(Text(Id::kLargestWidth), "0");
+
+    // One frame that can be read makes the unit buildable; the others are still named.
+    ASSERT_TRUE(SaveFrame(sw / "Unit0002.png", SolidFrame(3, 3, MakeColour(5, 6, 7))));
+    services.Clear();
+    Choose(Id::kBackgroundBrowse, (sw / "Unit0002.png").string());
+    texts = MessageTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith("2 frame files cannot be read; their cells will hold only the key colour.\n\n" +
+                                    folder + "/SW/Unit0000.png: Not a PNG file"))
+        << texts[0].toStdString();
+    EXPECT_TRUE(Button(Id::kGenerate)->isEnabled());
+    // Typing a size reads the frames again without saying it all once more.
+    services.Clear();
+    Type(Id::kFinalWidth, "2");
+    EXPECT_TRUE(MessageTexts().isEmpty());
+
+    // Every orientation unticked: nothing to build, said at Generate, nothing written.
+    Toggle(Id::kCheckSW);
+    Click(Id::kGenerate);
+    texts = MessageTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0], "No storyboard can be built: no orientation is chosen.");
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(fs::exists(unit.root() / "Unit" / "Unit.bmp"));
+}
+
+// A frame picked from a unit whose frames carry no prefix: the proposed storyboard is named
+// after the unit's folder, never the hidden file ".bmp".
+TEST_F(SingleUnitDialogTest, FramesWithoutAPrefixGiveAStoryboardNamedAfterTheFolder) {
+    WriteUnit("Numbers", "", 2, [](const std::string&, int) { return SolidFrame(4, 4, 1); }, {"SW"});
+    Choose(Id::kBackgroundBrowse, Frame("Numbers", "SW", "0000.bmp"));
+    EXPECT_EQ(Text(Id::kOutputPath), QString::fromStdString((unit.root() / "Numbers" / "Numbers.bmp").string()));
+}
+
+// The foreground is never counted, but its frames that cannot be read are named when it is chosen.
+TEST_F(SingleUnitDialogTest, ForegroundFramesThatCannotBeReadAreNamed) {
+    WriteUnit("Foot", "Foot", 2, [](const std::string&, int) { return SolidFrame(4, 4, 1); }, {"SW"});
+    const fs::path flag = unit.root() / "Flag" / "SW";
+    fs::create_directories(flag);
+    fs::copy_file(fs::path(KORVANE_FIXTURES_DIR) / "frames" / "blue-2x2.jpg", flag / "Flag0001.png");
+    Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
+    services.Clear();
+    Choose(Id::kForegroundBrowse, (flag / "Flag0001.png").string());
+    const QStringList texts = MessageTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0], "1 frame file of the foreground cannot be read; it will add nothing to its cell.\n\n" +
+                            QString::fromStdString((flag / "Flag0001.png").string()) + ": Not a PNG file");
+    EXPECT_TRUE(Button(Id::kGenerate)->isEnabled());
+}

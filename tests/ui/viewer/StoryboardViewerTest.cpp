@@ -12,6 +12,10 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QAccessible>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QUrl>
 #include <variant>
 
@@ -169,7 +173,9 @@ TEST_F(StoryboardViewerTest, AGridThatCannotBeReadIsGivenByHand) {
     ASSERT_TRUE(plain.Save(path.toLocal8Bit().constData(), FORMAT_BMP));
     ASSERT_TRUE(viewer->OpenFile(path));
     EXPECT_FALSE(viewer->HasGrid());
-    EXPECT_TRUE(Text("statusLabel").contains("no grid")) << Text("statusLabel").toStdString();
+    EXPECT_EQ(Text("statusLabel"),
+              "plain.bmp: a picture of 16 x 9 pixels shows no grid of black or magenta separator "
+              "lines. Set the cell size under Grid and press \"Use this grid\".");
     EXPECT_FALSE(Find<QPushButton>("playButton")->isEnabled());
 
     Find<QSpinBox>("cellWidthSpin")->setValue(5);
@@ -338,16 +344,112 @@ TEST_F(StoryboardViewerTest, AFileDroppedOnTheWindowIsOpened) {
     EXPECT_EQ(viewer->Grid().columns, 3u);
 }
 
-TEST_F(StoryboardViewerTest, TheLauncherOpensAViewerThatDoesNotBlockIt) {
-    CLauncherDlg launcher(services, DefaultLauncherTools(services));
-    QTest::mouseClick(Control<QPushButton>(launcher, LauncherIds::kStoryboardViewerButton), Qt::LeftButton);
-    const auto viewers = launcher.findChildren<StoryboardViewer*>();
+// Closing the launcher, by Escape say, leaves a viewer it opened open: the program ends with
+// its last window, not with the launcher.
+TEST_F(StoryboardViewerTest, TheLauncherOpensAViewerThatOutlivesIt) {
+    auto launcher = std::make_unique<CLauncherDlg>(services, DefaultLauncherTools(services));
+    launcher->show();
+    QTest::mouseClick(Control<QPushButton>(*launcher, LauncherIds::kStoryboardViewerButton), Qt::LeftButton);
+    QList<StoryboardViewer*> viewers;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* opened = qobject_cast<StoryboardViewer*>(window); opened != nullptr && opened->isVisible())
+            viewers.append(opened);
+    }
     ASSERT_EQ(viewers.size(), 1);
-    EXPECT_TRUE(viewers[0]->isVisible());
-    EXPECT_TRUE(viewers[0]->isWindow());
-    EXPECT_EQ(viewers[0]->windowModality(), Qt::NonModal);
+    QPointer<StoryboardViewer> opened = viewers[0];
+    EXPECT_TRUE(opened->isWindow());
+    EXPECT_EQ(opened->windowModality(), Qt::NonModal);
     EXPECT_TRUE(services.Records().empty());
-    viewers[0]->close();
+
+    // Driven inside the program's own event loop, which alone ends the program with its last window.
+    bool viewerOutlivedTheLauncher = false;
+    QTimer::singleShot(0, [&] { QTest::keyClick(launcher.get(), Qt::Key_Escape); });
+    QTimer::singleShot(50, [&] {
+        EXPECT_FALSE(launcher->isVisible());
+        launcher.reset();
+        viewerOutlivedTheLauncher = !opened.isNull() && opened->isVisible();
+        if (!opened.isNull()) opened->close();
+    });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QApplication::exec(), 0);  // ended by the last window, not by the time limit
+    EXPECT_TRUE(viewerOutlivedTheLauncher);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(launcher.findChildren<StoryboardViewer*>().isEmpty());
+    EXPECT_TRUE(opened.isNull());
+}
+
+// With NumLock off the number pad sends Home, Down, Page Down ... marked as keypad keys: the
+// compass works either way, and only the keypad's arrows turn instead of stepping.
+TEST_F(StoryboardViewerTest, TheNumberPadIsACompassWithAndWithoutNumLock) {
+    ASSERT_TRUE(viewer->OpenFile(storyboard));
+    struct Turn {
+        int key;
+        const char* orientation;
+    };
+    const Turn turns[] = {{Qt::Key_End, "SW"},    {Qt::Key_Down, "S"}, {Qt::Key_PageDown, "SE"}, {Qt::Key_Right, "E"},
+                          {Qt::Key_PageUp, "NE"}, {Qt::Key_Up, "N"},   {Qt::Key_Home, "NW"},     {Qt::Key_Left, "W"}};
+    for (const Turn& turn : turns) {
+        Key(turn.key, Qt::KeypadModifier);
+        EXPECT_EQ(Find<QComboBox>("orientationCombo")->currentText(), turn.orientation);
+        EXPECT_EQ(viewer->CurrentFrame(), 0) << turn.orientation;  // turned, not stepped
+    }
+    Key(Qt::Key_Right);
+    EXPECT_EQ(viewer->CurrentFrame(), 1);
+    EXPECT_EQ(Find<QComboBox>("orientationCombo")->currentText(), "W");
+}
+
+TEST_F(StoryboardViewerTest, CtrlOOpensAndCtrlWOrEscapeClose) {
+    viewer->show();
+    QApplication::setActiveWindow(viewer.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer.get()));
+    services.QueueFile(storyboard);
+    QTest::keyClick(viewer.get(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(services.Records().size(), 1u);
+    EXPECT_TRUE(viewer->HasGrid());
+    for (const QKeyCombination close :
+         {QKeyCombination(Qt::ControlModifier, Qt::Key_W), QKeyCombination(Qt::Key_Escape)}) {
+        viewer->show();
+        QApplication::setActiveWindow(viewer.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(viewer.get()));
+        QTest::keyClick(Find<QWidget>("frameView"), close.key(), close.keyboardModifiers());
+        EXPECT_FALSE(viewer->isVisible()) << close.toCombined();
+    }
+}
+
+// Assistive technology reads the viewer as a window named by its title, and each list by its
+// name with the current entry as its value.
+TEST_F(StoryboardViewerTest, AssistiveTechnologyReadsTheWindowAndItsLists) {
+    ASSERT_TRUE(viewer->OpenFile(storyboard));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(viewer.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), "Walk.bmp - Storyboard viewer");
+
+    Key(Qt::Key_9);
+    Find<QComboBox>("backgroundCombo")->setCurrentText("Desert");
+    struct List {
+        const char* objectName;
+        const char* name;
+        const char* value;
+    };
+    for (const List& list :
+         {List{"orientationCombo", "Orientation", "NE"}, List{"backgroundCombo", "Background", "Desert"}}) {
+        QAccessibleInterface* combo = QAccessible::queryAccessibleInterface(Find<QComboBox>(list.objectName));
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->role(), QAccessible::ComboBox) << list.name;
+        EXPECT_EQ(combo->text(QAccessible::Name), list.name);
+        EXPECT_EQ(combo->text(QAccessible::Value), list.value) << list.name;
+        ASSERT_NE(combo->textInterface(), nullptr) << list.name;
+        EXPECT_EQ(combo->textInterface()->text(0, combo->textInterface()->characterCount()), list.value) << list.name;
+    }
+}
+
+TEST_F(StoryboardViewerTest, OneFrameAndOneRowAreCountedInTheSingular) {
+    const QString single = dir.filePath("Single.bmp");
+    CDibImage picture;
+    picture.Allocate(kCellW + 2, kCellH + 2, 24, FORMAT_BMP);
+    for (int y = 1; y <= kCellH; ++y)
+        for (int x = 1; x <= kCellW; ++x) picture.SetPixelColour(x, y, MakeColour(9, 9, 9));
+    ASSERT_TRUE(picture.Save(single.toLocal8Bit().constData(), FORMAT_BMP));
+    ASSERT_TRUE(viewer->OpenFile(single));
+    EXPECT_EQ(Text("cellLabel"), "Cell 4 x 3, 1 frame, 1 row");
 }
