@@ -1,15 +1,16 @@
 // korvane-cli single: the single-unit storyboard builder, with the dialog's defaults.
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 
+#include "cli/BatchRunner.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "storyboard/FileNames.h"
 #include "storyboard/FolderScan.h"
 #include "cli/ProgressBar.h"
 #include "image/Result.h"
+#include "image/WriteFailure.h"
 #include "storyboard/SingleUnitBuilder.h"
 #include "storyboard/SingleUnitRequest.h"
 #include "storyboard/SingleUnitRules.h"
@@ -19,8 +20,10 @@ namespace korvane::cli {
 namespace {
 
 struct SingleOptions {
-    std::string frame, output, size, orientations, foreground, replace;
+    std::vector<std::string> frames;
+    std::string output, size, orientations, foreground, replace;
     bool firstOne = false;
+    unsigned jobs = 0;
     CLI::Option* orientationsOption = nullptr;
 };
 
@@ -53,6 +56,18 @@ FrameSource SourceFromFrame(const std::string& frame, std::uint32_t firstNumber)
     return source;
 }
 
+int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std::string& frame,
+             const std::string& output, const Console& console);
+
+// One frame: -o names the storyboard. Several: -o names the folder they all go into, each
+// under the name it would have beside its own orientation folders.
+std::string OutputFor(const SingleOptions& options, const std::string& frame) {
+    const std::string beside = defaultStoryboardPath(SourceFromFrame(frame, firstFrameNumber(options.firstOne)));
+    if (options.output.empty()) return beside;
+    if (options.frames.size() == 1) return options.output;
+    return withTrailingSeparator(options.output) + fileNameOf(beside);
+}
+
 int RunSingle(const SingleOptions& options, bool quiet) {
     SingleUnitChoices choices;
     if (!options.size.empty()) {
@@ -69,48 +84,60 @@ int RunSingle(const SingleOptions& options, bool quiet) {
     const Result<OrientationSet> chosen = ParseOrientations(options.orientations);
     if (!chosen) return UsageError(chosen.error());
     if (options.orientationsOption->count() > 0) choices.orientations = chosen.value();
-    for (const std::string* frame : {&options.frame, &options.foreground}) {
-        if (!frame->empty() && !FindCaseInsensitive(*frame))
-            return Fail("cannot read " + *frame + ": " + std::strerror(ENOENT));
+    if (!options.foreground.empty() && !FindCaseInsensitive(options.foreground)) {
+        return Fail("cannot read " + options.foreground + ": " + SystemReason(ENOENT));
     }
+    choices.firstIsOne = options.firstOne;
+
+    std::vector<BatchItem> items;
+    for (const std::string& frame : options.frames) items.push_back(BatchItem{frame, {OutputFor(options, frame)}});
+    const BatchSettings batch{"Building storyboards", "storyboard", options.jobs, quiet,
+                              options.frames.size() > 1 ? options.output : std::string()};
+    return RunBatch(items, batch, [&](std::size_t item, const Console& console) {
+        return BuildOne(options, choices, options.frames[item], items[item].outputs.front(), console);
+    });
+}
+
+int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std::string& frame,
+             const std::string& output, const Console& console) {
+    if (!FindCaseInsensitive(frame)) return console.Fail("cannot read " + frame + ": " + SystemReason(ENOENT));
 
     // The folders are counted with the numbering the build will use.
-    choices.firstIsOne = options.firstOne;
     const std::uint32_t firstNumber = firstFrameNumber(options.firstOne);
-    choices.background = SourceFromFrame(options.frame, firstNumber);
+    choices.background = SourceFromFrame(frame, firstNumber);
     const ScannedUnit scanned = scanUnit(choices.background);
-    if (scanned.scan.mismatch) Warn(kFolderMismatchWarning);
+    if (scanned.scan.mismatch) console.Warn(kFolderMismatchWarning);
     if (scanned.scan.available().empty()) {
-        Warn("no frame files named " + choices.background.prefix + "* in the orientation folders of " +
-             choices.background.baseFolder);
+        console.Warn("no frame files named " + choices.background.prefix + "* in the orientation folders of " +
+                     choices.background.baseFolder);
     }
     if (!options.foreground.empty()) choices.foreground = SourceFromFrame(options.foreground, firstNumber);
-    if (!options.output.empty()) choices.outputPath = options.output;
+    choices.outputPath = output;
 
     SingleUnitRequestVerdict verdict = singleUnitRequest(choices, scanned);
     SingleUnitBuildRequest& request = verdict.request;
     for (Orientation o : kStoryboardOrder) {
         if (verdict.withoutFrames.contains(o)) {
-            return UsageError(std::string("orientation ") + orientationName(o) + " has no frames in " +
-                              orientationFolder(request.background.baseFolder, o));
+            return console.UsageError(std::string("orientation ") + orientationName(o) + " has no frames in " +
+                                      orientationFolder(request.background.baseFolder, o));
         }
     }
     // A size given with --size is in range already: only the largest frame can be refused.
     if (!verdict.cellSize.buildable()) {
-        return UsageError("the largest frame is " + std::to_string(request.canvas.width) + "x" +
-                          std::to_string(request.canvas.height) + ", larger than a " +
-                          std::to_string(kLargestCellSide) + "x" + std::to_string(kLargestCellSide) +
-                          " cell; choose the cell size with --size");
+        return console.UsageError("the largest frame is " + std::to_string(request.canvas.width) + "x" +
+                                  std::to_string(request.canvas.height) + ", larger than a " +
+                                  std::to_string(kLargestCellSide) + "x" + std::to_string(kLargestCellSide) +
+                                  " cell; choose the cell size with --size");
     }
     if (!options.foreground.empty() && !hasForeground(request)) {
-        Warn("the foreground frame names carry no prefix, so no foreground is laid over");
+        console.Warn("the foreground frame names carry no prefix, so no foreground is laid over");
     }
 
-    ProgressBar progress("Drawing frames", static_cast<std::int64_t>(framesToPrepare(request)), quiet);
+    ProgressBar progress("Drawing frames", static_cast<std::int64_t>(framesToPrepare(request)), console.quiet);
     request.onFramePrepared = [&progress](const CDibImage&) { progress.Step(); };
     const StoryboardWriteResult result = buildSingleUnitStoryboard(request);
     progress.Finish();
-    if (!result.written) return Fail("cannot write " + request.outputPath + ": " + result.error);
+    if (!result.written) return console.Fail("cannot write " + request.outputPath + ": " + result.error);
     return 0;
 }
 
@@ -119,9 +146,13 @@ int RunSingle(const SingleOptions& options, bool quiet) {
 void AddSingleCommand(CLI::App& app, CommandContext& context) {
     auto* command = app.add_subcommand("single", "Build the storyboard of one unit from its orientation frame folders");
     auto options = std::make_shared<SingleOptions>();
-    command->add_option("FRAME", options->frame, "Any frame file of the unit, e.g. Units/Archer/SW/Archer0000.bmp")
+    command
+        ->add_option("FRAME", options->frames,
+                     "Any frame file of each unit, e.g. Units/Archer/SW/Archer0000.bmp; several build side by side")
         ->required();
-    command->add_option("-o,--output", options->output, "Storyboard to write (default: base folder + prefix + .bmp)");
+    command->add_option("-o,--output", options->output,
+                        "Storyboard to write (default: base folder + prefix + .bmp); with several units, the folder "
+                        "they are written into");
     command->add_option("--size", options->size, "Cell size WxH, each 0 to 240 (default: the largest frame size)");
     options->orientationsOption = command->add_option(
         "--orientations", options->orientations,
@@ -129,6 +160,7 @@ void AddSingleCommand(CLI::App& app, CommandContext& context) {
     command->add_flag("--first-one", options->firstOne, "Frame files are numbered from 1");
     command->add_option("--foreground", options->foreground, "Any frame file of a second unit laid over the first");
     command->add_option("--replace", options->replace, "Colour substitution R,G,B:R,G,B (default: none)");
+    AddJobsOption(*command, options->jobs);
     command->callback([&context, options] { context.exitCode = RunSingle(*options, context.quiet); });
 }
 
