@@ -6,6 +6,7 @@
 #include <map>
 
 #include "image/DibImage.h"
+#include "storyboard/FileNames.h"
 #include "tests/support/AnimationSheet.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/UnitFolder.h"
@@ -24,11 +25,7 @@ namespace {
 
 std::string Quoted(const fs::path& path) { return ShellQuote(path.string()); }
 
-std::string FrameName(const std::string& prefix, int i) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%04d", i);
-    return prefix + number + ".bmp";
-}
+std::string FrameName(const std::string& prefix, int i) { return prefix + paddedNumber(i, 4) + ".bmp"; }
 
 // Every file under `root` by its path below it, with its bytes.
 std::map<std::string, std::string> FilesUnder(const fs::path& root) {
