@@ -9,6 +9,7 @@
 #include "storyboard/FileNames.h"
 #include "tests/support/AnimationSheet.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/RunInTerminal.h"
 #include "tests/support/UnitFolder.h"
 
 using namespace korvane;
@@ -219,4 +220,31 @@ TEST_F(BatchCommands, AnimateAllWritesOneGifPerRowNamedAfterTheStoryboard) {
     run = Run("-q animate " + Quoted(storyboards[2]) + " --orientation e --orientations SW,E");  // 4 columns
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.output, "4 frames of E written to " + (unit.root() / "Horse" / "Horse-E.gif").string() + "\n");
+}
+
+TEST_F(BatchCommands, OnATerminalOneProgressLineShowsTheUnitsDoneAndGoesAwayWithQ) {
+    std::vector<std::string> arguments = {"single"};
+    for (const std::string& name : names) arguments.push_back(Frame(name).string());
+    arguments.push_back("--jobs");
+    arguments.push_back("1");
+    const korvane::testing::TerminalRun shown = korvane::testing::RunInTerminal(KORVANE_CLI_PATH, arguments);
+    EXPECT_EQ(shown.exitCode, 0) << shown.screen;
+    // In turn, so every unit but the last is named while it is built.
+    for (std::size_t k = 0; k + 1 < names.size(); ++k) {
+        EXPECT_NE(shown.screen.find(std::to_string(k) + "/4 " + Frame(names[k]).string()), std::string::npos)
+            << shown.screen;
+    }
+    EXPECT_NE(shown.screen.find("\rBuilding storyboards ["), std::string::npos) << shown.screen;
+    EXPECT_EQ(shown.screen.find("Drawing frames"), std::string::npos) << "a unit drew a bar of its own";
+    // The line is taken away before the messages and the closing line take its place.
+    EXPECT_NE(shown.screen.find("\r\x1b[Kkorvane-cli: warning: "), std::string::npos) << shown.screen;
+    const std::string closing = "4 storyboards written, 0 failed\r\n";  // the terminal ends lines with \r\n
+    ASSERT_GE(shown.screen.size(), closing.size());
+    EXPECT_EQ(shown.screen.substr(shown.screen.size() - closing.size()), closing) << shown.screen;
+
+    arguments.insert(arguments.begin(), "-q");
+    const korvane::testing::TerminalRun quiet = korvane::testing::RunInTerminal(KORVANE_CLI_PATH, arguments);
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.screen.find("Building storyboards"), std::string::npos) << quiet.screen;
+    EXPECT_NE(quiet.screen.find("4 storyboards written, 0 failed"), std::string::npos) << quiet.screen;
 }
