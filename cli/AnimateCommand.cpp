@@ -1,6 +1,5 @@
 // korvane-cli animate: one row of a storyboard as a looping animated GIF.
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <sstream>
 

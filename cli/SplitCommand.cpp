@@ -2,7 +2,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 
 #include "cli/BatchRunner.h"
 #include "cli/CommandSupport.h"
