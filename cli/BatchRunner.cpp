@@ -21,6 +21,9 @@ namespace korvane::cli {
 
 namespace {
 
+// More threads than any desktop has processors only cost memory.
+constexpr unsigned kMostJobs = 1024;
+
 // Nothing may leave a worker thread: an exception there would end the whole process and
 // every other unit with it.
 int RunGuarded(const BatchWork& work, std::size_t index, const Console& console, const std::string& label) {
@@ -87,7 +90,7 @@ int RefuseClashes(const std::vector<BatchItem>& items, const std::vector<OutputC
 
 void AddJobsOption(CLI::App& command, unsigned& jobs) {
     command.add_option("--jobs", jobs, "Inputs built at once (default: one per processor; 1 builds them in turn)")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Range(1u, kMostJobs));
 }
 
 unsigned AvailableProcessors() {

@@ -179,6 +179,12 @@ TEST_F(BatchCommands, InputsThatWouldWriteTheSameFileAreRefusedBeforeAnything) {
     EXPECT_FALSE(fs::exists(out));
     EXPECT_FALSE(fs::exists(unit.root() / "Horse" / "Horse-E.gif"));
 
+    for (const std::string jobs : {"0", "1025", "many"}) {
+        const CommandRun refused = Run("single" + Frames() + " --jobs " + jobs);
+        EXPECT_EQ(refused.exitCode, 2) << jobs;
+        EXPECT_NE(refused.errors.find("--jobs"), std::string::npos) << refused.errors;
+    }
+
     // Letter case tells no two outputs apart, since frame files are found without regard to it.
     ASSERT_TRUE(SaveFrame(unit.root() / "scout" / "SW" / "scout0000.bmp", GradientFrame(3, 3, 1)));
     const CommandRun run = Run("single " + Quoted(Frame("Scout")) + " " +
