@@ -7,6 +7,7 @@
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "cli/ProgressBar.h"
+#include "cli/SharedStoryboards.h"
 #include "cli/StoryboardOptions.h"
 #include "storyboard/FileNames.h"
 #include "storyboard/RowAnimation.h"
@@ -36,8 +37,9 @@ std::string FrameList(const std::vector<std::uint32_t>& columns) {
     return list.str();
 }
 
-int AnimateOne(const RowAnimationOptions& options, const GridChoice& gridChoice, const std::string& storyboardPath,
-               Orientation wanted, const std::string& output, const Console& console);
+int AnimateOne(const RowAnimationOptions& options, SharedStoryboards& storyboards, std::size_t storyboardIndex,
+               const GridChoice& gridChoice, const std::string& storyboardPath, Orientation wanted,
+               const std::string& output, const Console& console);
 
 // "all" stands for every row: those named with --orientations, else the eight of a storyboard.
 std::optional<std::vector<Orientation>> WantedRows(const std::string& name, const GridChoice& gridChoice) {
@@ -88,21 +90,25 @@ int RunAnimate(const AnimateOptions& options, bool quiet) {
     }
     const BatchSettings batch{"Writing animations", "animation", options.jobs, quiet,
                               oneGif ? std::string() : options.output};
+    SharedStoryboards storyboards(std::vector<std::size_t>(options.storyboards.size(), wanted->size()));
     return RunBatch(items, batch, [&](std::size_t item, const Console& console) {
-        return AnimateOne(animation, gridChoice, options.storyboards[item / wanted->size()], rowOfItem[item],
-                          items[item].outputs.front(), console);
+        const std::size_t storyboard = item / wanted->size();
+        return AnimateOne(animation, storyboards, storyboard, gridChoice, options.storyboards[storyboard],
+                          rowOfItem[item], items[item].outputs.front(), console);
     });
 }
 
-int AnimateOne(const RowAnimationOptions& options, const GridChoice& gridChoice, const std::string& storyboardPath,
-               Orientation wanted, const std::string& output, const Console& console) {
+int AnimateOne(const RowAnimationOptions& options, SharedStoryboards& storyboards, std::size_t storyboardIndex,
+               const GridChoice& gridChoice, const std::string& storyboardPath, Orientation wanted,
+               const std::string& output, const Console& console) {
     RowAnimationOptions animation = options;
+    // Taken before anything can refuse the row, so that the storyboard's last row lets it go.
+    const auto lease = storyboards.Acquire(storyboardIndex, storyboardPath, gridChoice, console);
+    if (lease->status != 0) return lease->status;
     if (SameFile(storyboardPath, output)) {
         return console.UsageError("-o names the storyboard itself, which the animation would replace");
     }
-
-    Storyboard storyboard;
-    if (const int status = LoadStoryboard(storyboardPath, gridChoice, storyboard, console); status != 0) return status;
+    const Storyboard& storyboard = *lease->storyboard;
     std::uint32_t row = 0;
     while (row < storyboard.rows.size() && storyboard.rows[row] != wanted) ++row;
     if (row == storyboard.rows.size()) {

@@ -3,6 +3,7 @@
 // the number of jobs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "image/DibImage.h"
@@ -217,6 +218,9 @@ TEST_F(BatchCommands, AnimateAllWritesOneGifPerRowNamedAfterTheStoryboard) {
     run = Run("-q animate " + Quoted(storyboards[1]) + " --orientation ALL -o " + Quoted(gifs));
     EXPECT_EQ(run.exitCode, 1);  // the built storyboard has two rows, not eight
     EXPECT_NE(run.output.find("0 animations written, 8 failed"), std::string::npos) << run.output;
+    // The storyboard is read once for all its rows, so why it cannot be is said once.
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 2) << run.errors;
+    EXPECT_NE(run.errors.find("has 2 rows, not eight"), std::string::npos) << run.errors;
     run = Run("-q animate " + Quoted(storyboards[1]) + " --orientation all --orientations SW,E -o " + Quoted(gifs));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_TRUE(fs::exists(gifs / "Pike-SW.gif"));

@@ -13,9 +13,14 @@
 #include "cli/BatchRunner.h"
 #include "cli/MessageBuffer.h"
 #include "cli/OutputClashes.h"
+#include "cli/SharedStoryboards.h"
+#include "image/DibImage.h"
+#include "tests/support/AnimationSheet.h"
 #include "tests/support/ScratchFolder.h"
 
 using namespace korvane::cli;
+using korvane::CDibImage;
+using korvane::FORMAT_BMP;
 using korvane::testing::ScratchFolder;
 
 namespace {
@@ -158,4 +163,40 @@ TEST(MessageBuffer, ReplaysBothStreamsInTheOrderTheyWereWritten) {
     messages.Replay(out, err);
     EXPECT_EQ(out.str(), "first 1\nthird\n");
     EXPECT_EQ(err.str(), "second\n");
+}
+
+TEST(SharedStoryboards, ReadOnceSharedAndLetGoAfterTheLastRow) {
+    ScratchFolder scratch("shared-storyboards");
+    const std::string missing = (scratch.path() / "missing.bmp").string();
+    SharedStoryboards storyboards({2});
+    GridChoice grid;
+    std::ostringstream firstErr, secondErr, out;
+    {
+        const auto first = storyboards.Acquire(0, missing, grid, Console{out, firstErr, true, {}});
+        const auto second = storyboards.Acquire(0, missing, grid, Console{out, secondErr, true, {}});
+        EXPECT_EQ(first->status, 1);
+        EXPECT_EQ(second->status, 1);
+        EXPECT_EQ(second->storyboard, nullptr);
+    }
+    EXPECT_EQ(firstErr.str().rfind("korvane-cli: cannot read " + missing, 0), 0u) << firstErr.str();
+    EXPECT_EQ(secondErr.str(), "");
+
+    // A readable storyboard: one picture for both rows, gone once neither holds it.
+    CDibImage sheet;
+    ASSERT_NO_FATAL_FAILURE(korvane::test::MakeAnimationSheet(sheet));
+    const std::string path = (scratch.path() / "Walk.bmp").string();
+    ASSERT_TRUE(sheet.Save(path.c_str(), FORMAT_BMP));
+    grid.named = {korvane::Orientation::SW, korvane::Orientation::E};
+    grid.hint.rows = 2;
+    SharedStoryboards readable({2});
+    std::weak_ptr<const Storyboard> seen;
+    {
+        const auto first = readable.Acquire(0, path, grid, Console{out, firstErr, true, {}});
+        ASSERT_EQ(first->status, 0) << firstErr.str();
+        seen = first->storyboard;
+        const auto second = readable.Acquire(0, path, grid, Console{out, secondErr, true, {}});
+        EXPECT_EQ(second->storyboard, first->storyboard);
+        EXPECT_FALSE(seen.expired());
+    }
+    EXPECT_TRUE(seen.expired());
 }
