@@ -8,17 +8,27 @@
 
 namespace korvane::cli {
 
-int Fail(const std::string& message) {
-    std::cerr << "korvane-cli: " << message << '\n';
+int Fail(std::ostream& err, const std::string& message) {
+    err << "korvane-cli: " << message << '\n';
     return kExitFailure;
 }
 
-int UsageError(const std::string& message) {
-    std::cerr << "korvane-cli: " << message << "\nRun with --help for more information.\n";
+int Fail(const std::string& message) { return Fail(std::cerr, message); }
+
+int UsageError(std::ostream& err, const std::string& message) {
+    err << "korvane-cli: " << message << "\nRun with --help for more information.\n";
     return kExitUsage;
 }
 
-void Warn(const std::string& message) { std::cerr << "korvane-cli: warning: " << message << '\n'; }
+int UsageError(const std::string& message) { return UsageError(std::cerr, message); }
+
+void Warn(std::ostream& err, const std::string& message) { err << "korvane-cli: warning: " << message << '\n'; }
+
+void Warn(const std::string& message) { Warn(std::cerr, message); }
+
+std::string Counted(std::size_t count, const std::string& what) {
+    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
 
 std::optional<ImageFormat> ChooseFormat(const std::string& explicitName, const std::string& path, std::string& error) {
     if (!explicitName.empty()) {

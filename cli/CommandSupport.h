@@ -1,6 +1,8 @@
 #pragma once
 // What the sub-commands share: reporting, format options and loading with a reason.
+#include <cstddef>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,11 +16,17 @@ namespace korvane::cli {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-// Prints "korvane-cli: message" on stderr and returns kExitFailure.
+// Prints "korvane-cli: message" on `err` (stderr by default) and returns kExitFailure.
+int Fail(std::ostream& err, const std::string& message);
 int Fail(const std::string& message);
-// Prints "korvane-cli: message" and a hint to use --help on stderr; returns kExitUsage.
+// Prints "korvane-cli: message" and a hint to use --help; returns kExitUsage.
+int UsageError(std::ostream& err, const std::string& message);
 int UsageError(const std::string& message);
+void Warn(std::ostream& err, const std::string& message);
 void Warn(const std::string& message);
+
+// "1 storyboard", "3 storyboards": `what` in the singular.
+std::string Counted(std::size_t count, const std::string& what);
 
 // Resolves an explicit --from/--to value, or else the path's extension.
 std::optional<ImageFormat> ChooseFormat(const std::string& explicitName, const std::string& path, std::string& error);

@@ -6,14 +6,6 @@
 
 namespace korvane::cli {
 
-namespace {
-
-std::string Counted(std::size_t count, const std::string& what) {
-    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
-}
-
-}  // namespace
-
 ProgressCallback ProgressOn(ProgressBar& bar) {
     return [&bar](std::size_t done, std::size_t total) {
         bar.SetTotal(static_cast<std::int64_t>(total));

@@ -15,11 +15,20 @@ public:
     void SetTotal(std::int64_t total) { total_ = total; }
     void Step(std::int64_t steps = 1) { Update(done_ + steps); }
     void Update(std::int64_t done);
+    // A text after the bar (what is being worked on), cut to fit the terminal's width; shown
+    // from the next update on.
+    void SetDetail(std::string detail);
+    // Takes the line off the terminal so that messages can be printed; the next update draws
+    // it again.
+    void Clear();
     void Finish();
     bool Enabled() const { return enabled_; }
 
 private:
+    void Draw();
+
     std::string label_;
+    std::string detail_;
     std::int64_t total_;
     std::int64_t done_ = 0;
     bool enabled_;

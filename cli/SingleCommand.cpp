@@ -1,15 +1,16 @@
 // korvane-cli single: the single-unit storyboard builder, with the dialog's defaults.
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 
+#include "cli/BatchRunner.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "storyboard/FileNames.h"
 #include "storyboard/FolderScan.h"
 #include "cli/ProgressBar.h"
 #include "image/Result.h"
+#include "image/WriteFailure.h"
 #include "storyboard/SingleUnitBuilder.h"
 #include "storyboard/SingleUnitRequest.h"
 #include "storyboard/SingleUnitRules.h"
@@ -19,8 +20,10 @@ namespace korvane::cli {
 namespace {
 
 struct SingleOptions {
-    std::string frame, output, size, orientations, foreground, replace;
+    std::vector<std::string> frames;
+    std::string output, size, orientations, foreground, replace;
     bool firstOne = false;
+    unsigned jobs = 0;
     CLI::Option* orientationsOption = nullptr;
 };
 
@@ -63,6 +66,21 @@ Result<FrameSource> SourceFromFrame(const std::string& frame, std::uint32_t firs
     return source;
 }
 
+int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std::string& frame,
+             const std::string& output, const Console& console);
+
+// One frame: -o names the storyboard. Several: -o names the folder they all go into, each
+// under the name it would have beside its own orientation folders.
+// Nothing for a frame that stands for no unit: its build fails before it writes anything.
+std::vector<std::string> OutputFor(const SingleOptions& options, const std::string& frame) {
+    const Result<FrameSource> source = SourceFromFrame(frame, firstFrameNumber(options.firstOne));
+    if (!source) return {};
+    const std::string beside = defaultStoryboardPath(source.value());
+    if (options.output.empty()) return {beside};
+    if (options.frames.size() == 1) return {options.output};
+    return {withTrailingSeparator(options.output) + fileNameOf(beside)};
+}
+
 int RunSingle(const SingleOptions& options, bool quiet) {
     SingleUnitChoices choices;
     if (!options.size.empty()) {
@@ -79,59 +97,74 @@ int RunSingle(const SingleOptions& options, bool quiet) {
     const Result<OrientationSet> chosen = ParseOrientations(options.orientations);
     if (!chosen) return UsageError(chosen.error());
     if (options.orientationsOption->count() > 0) choices.orientations = chosen.value();
-    for (const std::string* frame : {&options.frame, &options.foreground}) {
-        if (!frame->empty() && !FindCaseInsensitive(*frame))
-            return Fail("cannot read " + *frame + ": " + std::strerror(ENOENT));
+    if (!options.foreground.empty() && !FindCaseInsensitive(options.foreground)) {
+        return Fail("cannot read " + options.foreground + ": " + SystemReason(ENOENT));
     }
+    choices.firstIsOne = options.firstOne;
+
+    std::vector<BatchItem> items;
+    for (const std::string& frame : options.frames) items.push_back(BatchItem{frame, OutputFor(options, frame)});
+    const BatchSettings batch{"Building storyboards", "storyboard", options.jobs, quiet,
+                              options.frames.size() > 1 ? options.output : std::string()};
+    return RunBatch(items, batch, [&](std::size_t item, const Console& console) {
+        const std::vector<std::string>& outputs = items[item].outputs;
+        return BuildOne(options, choices, options.frames[item], outputs.empty() ? std::string() : outputs.front(),
+                        console);
+    });
+}
+
+int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std::string& frame,
+             const std::string& output, const Console& console) {
+    if (!FindCaseInsensitive(frame)) return console.Fail("cannot read " + frame + ": " + SystemReason(ENOENT));
 
     // The folders are counted with the numbering the build will use.
-    choices.firstIsOne = options.firstOne;
     const std::uint32_t firstNumber = firstFrameNumber(options.firstOne);
-    const Result<FrameSource> background = SourceFromFrame(options.frame, firstNumber);
-    if (!background) return Fail(background.error());
+    const Result<FrameSource> background = SourceFromFrame(frame, firstNumber);
+    if (!background) return console.Fail(background.error());
     choices.background = background.value();
     const ScannedUnit scanned = scanUnit(choices.background);
-    if (scanned.scan.mismatch) Warn(kFolderMismatchWarning);
+    if (scanned.scan.mismatch) console.Warn(kFolderMismatchWarning);
     // A frame that is there but cannot be read leaves its cell empty; the user hears which.
-    for (const UnreadableFrame& frame : scanned.unreadable) Warn(frame.path + ": " + frame.reason);
+    for (const UnreadableFrame& unreadable : scanned.unreadable)
+        console.Warn(unreadable.path + ": " + unreadable.reason);
     if (!options.foreground.empty()) {
         const Result<FrameSource> foreground = SourceFromFrame(options.foreground, firstNumber);
-        if (!foreground) return Fail(foreground.error());
+        if (!foreground) return console.Fail(foreground.error());
         choices.foreground = foreground.value();
     }
-    if (!options.output.empty()) choices.outputPath = options.output;
+    choices.outputPath = output;
 
     SingleUnitRequestVerdict verdict = singleUnitRequest(choices, scanned);
     SingleUnitBuildRequest& request = verdict.request;
     for (Orientation o : kStoryboardOrder) {
         if (verdict.withoutFrames.contains(o)) {
-            return UsageError(std::string("orientation ") + orientationName(o) + " has no frames in " +
-                              orientationFolder(request.background.baseFolder, o));
+            return console.UsageError(std::string("orientation ") + orientationName(o) + " has no frames in " +
+                                      orientationFolder(request.background.baseFolder, o));
         }
     }
-    if (!verdict.nothingToBuild.empty()) return Fail("nothing to build: " + verdict.nothingToBuild);
+    if (!verdict.nothingToBuild.empty()) return console.Fail("nothing to build: " + verdict.nothingToBuild);
     // A size given with --size is in range already: only the largest frame can be refused.
     if (!verdict.cellSize.buildable()) {
-        return UsageError("the largest frame is " + std::to_string(request.canvas.width) + "x" +
-                          std::to_string(request.canvas.height) + ", larger than a " +
-                          std::to_string(kLargestCellSide) + "x" + std::to_string(kLargestCellSide) +
-                          " cell; choose the cell size with --size");
+        return console.UsageError("the largest frame is " + std::to_string(request.canvas.width) + "x" +
+                                  std::to_string(request.canvas.height) + ", larger than a " +
+                                  std::to_string(kLargestCellSide) + "x" + std::to_string(kLargestCellSide) +
+                                  " cell; choose the cell size with --size");
     }
     // The foreground is never counted; its frames are looked at by the background's numbers.
     if (hasForeground(request)) {
         for (const UnreadableFrame& frame :
              measureFrames(request.foreground, request.frameCount, request.orientations).unreadable)
-            Warn(frame.path + ": " + frame.reason);
+            console.Warn(frame.path + ": " + frame.reason);
     }
     if (!options.foreground.empty() && !hasForeground(request)) {
-        Warn("the foreground frame names carry no prefix, so no foreground is laid over");
+        console.Warn("the foreground frame names carry no prefix, so no foreground is laid over");
     }
 
-    ProgressBar progress("Drawing frames", static_cast<std::int64_t>(framesToPrepare(request)), quiet);
+    ProgressBar progress("Drawing frames", static_cast<std::int64_t>(framesToPrepare(request)), console.quiet);
     request.onFramePrepared = [&progress](const CDibImage&) { progress.Step(); };
     const StoryboardWriteResult result = buildSingleUnitStoryboard(request);
     progress.Finish();
-    if (!result.written) return Fail("cannot write " + request.outputPath + ": " + result.error);
+    if (!result.written) return console.Fail("cannot write " + request.outputPath + ": " + result.error);
     return 0;
 }
 
@@ -141,10 +174,13 @@ void AddSingleCommand(CLI::App& app, CommandContext& context) {
     auto* command = app.add_subcommand("single", "Build the storyboard of one unit from its orientation frame folders");
     auto options = std::make_shared<SingleOptions>();
     command
-        ->add_option("FRAME", options->frame,
-                     "Any frame file of the unit, e.g. Units/Archer/SW/Archer0000.bmp, or the unit's folder")
+        ->add_option("FRAME", options->frames,
+                     "Any frame file of each unit, e.g. Units/Archer/SW/Archer0000.bmp, or the unit's folder; "
+                     "several build side by side")
         ->required();
-    command->add_option("-o,--output", options->output, "Storyboard to write (default: base folder + prefix + .bmp)");
+    command->add_option("-o,--output", options->output,
+                        "Storyboard to write (default: base folder + prefix + .bmp); with several units, the folder "
+                        "they are written into");
     command->add_option("--size", options->size, "Cell size WxH, each 0 to 240 (default: the largest frame size)");
     options->orientationsOption = command->add_option(
         "--orientations", options->orientations,
@@ -153,6 +189,7 @@ void AddSingleCommand(CLI::App& app, CommandContext& context) {
     command->add_option("--foreground", options->foreground,
                         "Any frame file (or the folder) of a second unit laid over the first");
     command->add_option("--replace", options->replace, "Colour substitution R,G,B:R,G,B (default: none)");
+    AddJobsOption(*command, options->jobs);
     command->callback([&context, options] { context.exitCode = RunSingle(*options, context.quiet); });
 }
 

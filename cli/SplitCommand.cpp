@@ -2,8 +2,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 
+#include "cli/BatchRunner.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "storyboard/FileNames.h"
@@ -16,10 +16,12 @@ namespace korvane::cli {
 namespace {
 
 struct SplitOptions {
-    std::string storyboard, output, prefix;
+    std::vector<std::string> arguments;  // the storyboards, then the folder
+    std::string prefix;
     std::string format = "bmp";
     GridOptions grid;
     bool force = false;
+    unsigned jobs = 0;
     CLI::Option* prefixOption = nullptr;
 };
 
@@ -31,29 +33,36 @@ std::string WithoutDigits(const std::string& text) {
     return kept;
 }
 
-int RunSplit(const SplitOptions& options, bool quiet) {
+// Frame folder names lose their digits when read back, so a prefix taken from the title
+// drops them.
+std::string PrefixFor(const SplitOptions& options, const std::string& storyboard) {
+    return options.prefixOption->count() > 0 ? options.prefix : WithoutDigits(titleOf(storyboard));
+}
+
+std::string FrameExtension(const SplitOptions& options) { return options.format == "png" ? kPngFrames : kBmpFrames; }
+
+int SplitOne(const SplitOptions& options, const GridChoice& gridChoice, const std::string& storyboardPath,
+             const std::string& output, const Console& console) {
     std::string error;
-    // Frame folder names lose their digits when read back, so a prefix must carry none.
-    const std::string prefix = options.prefixOption->count() > 0 ? options.prefix
-                                                                 : WithoutDigits(titleOf(options.storyboard));
+    const std::string prefix = PrefixFor(options, storyboardPath);
     if (prefix != WithoutDigits(prefix)) {
-        return UsageError("the prefix '" + prefix +
-                          "' holds digits, which frame names cannot keep; choose one without");
+        return console.UsageError("the prefix '" + prefix +
+                                  "' holds digits, which frame names cannot keep; choose one without");
     }
     if (prefix.find_first_of("/\\") != std::string::npos) {
-        return UsageError("the prefix '" + prefix + "' holds a folder separator");
+        return console.UsageError("the prefix '" + prefix + "' holds a folder separator");
     }
 
-    const ImageFormat format = options.format == "png" ? FORMAT_PNG : FORMAT_BMP;
-    const std::string extension = format == FORMAT_PNG ? kPngFrames : kBmpFrames;
+    const std::string extension = FrameExtension(options);
+    const ImageFormat format = extension == kPngFrames ? FORMAT_PNG : FORMAT_BMP;
 
     Storyboard storyboard;
-    if (const int status = LoadStoryboard(options.storyboard, options.grid, storyboard); status != 0) return status;
+    if (const int status = LoadStoryboard(storyboardPath, gridChoice, storyboard, console); status != 0) return status;
     const CDibImage& picture = storyboard.picture;
     const StoryboardGeometry& grid = storyboard.grid;
     const std::vector<Orientation>& rows = storyboard.rows;
 
-    const std::string base = withTrailingSeparator(options.output);
+    const std::string base = withTrailingSeparator(output);
     auto framePath = [&](std::uint32_t row, std::uint32_t column) {
         return frameFileIn(orientationFolder(base, rows[row]), prefix, column, extension);
     };
@@ -61,34 +70,56 @@ int RunSplit(const SplitOptions& options, bool quiet) {
         for (std::uint32_t row = 0; row < grid.rows; ++row) {
             for (std::uint32_t column = 0; column < grid.columns; ++column) {
                 if (const auto existing = FindCaseInsensitive(framePath(row, column))) {
-                    return Fail(*existing + " already exists; nothing was written (--force replaces frames)");
+                    return console.Fail(*existing + " already exists; nothing was written (--force replaces frames)");
                 }
             }
         }
     }
 
-    ProgressBar progress("Writing frames", static_cast<std::int64_t>(grid.rows) * grid.columns, quiet);
+    ProgressBar progress("Writing frames", static_cast<std::int64_t>(grid.rows) * grid.columns, console.quiet);
     for (std::uint32_t row = 0; row < grid.rows; ++row) {
         const std::string folder = orientationFolder(base, rows[row]);
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
-        if (ec) return Fail("cannot write " + folder + ": " + ec.message());
+        if (ec) return console.Fail("cannot write " + folder + ": " + ec.message());
         for (std::uint32_t column = 0; column < grid.columns; ++column) {
             CDibImage cell;
             if (!cutCell(picture, grid, column, row, cell)) {
-                return Fail("cannot write " + framePath(row, column) + ": Can't allocate memory");
+                return console.Fail("cannot write " + framePath(row, column) + ": Can't allocate memory");
             }
             // A frame already there under other letter case is the one replaced, so that the
             // folder does not end up counting it twice.
             const std::string path = framePath(row, column);
-            if (!SavePicture(FindCaseInsensitive(path).value_or(path), format, cell, error)) return Fail(error);
+            if (!SavePicture(FindCaseInsensitive(path).value_or(path), format, cell, error)) {
+                return console.Fail(error);
+            }
             progress.Step();
         }
     }
     progress.Finish();
-    std::cout << grid.rows * grid.columns << " frames of " << grid.cellWidth << " x " << grid.cellHeight
-              << " written under " << base << '\n';
+    console.out << grid.rows * grid.columns << " frames of " << grid.cellWidth << " x " << grid.cellHeight
+                << " written under " << base << '\n';
     return 0;
+}
+
+int RunSplit(const SplitOptions& options, bool quiet) {
+    GridChoice gridChoice;
+    if (const int status = ReadGridOptions(options.grid, gridChoice); status != 0) return status;
+    const std::string& output = options.arguments.back();
+    const std::vector<std::string> storyboards(options.arguments.begin(), options.arguments.end() - 1);
+    std::vector<BatchItem> items;
+    // Every storyboard fills the same rows from frame 0, so a shared prefix means shared frames:
+    // the first frame stands for them all.
+    const Orientation firstRow = gridChoice.named.empty() ? kStoryboardOrder.front() : gridChoice.named.front();
+    const std::string firstFolder = orientationFolder(withTrailingSeparator(output), firstRow);
+    for (const std::string& storyboard : storyboards) {
+        items.push_back(BatchItem{
+            storyboard, {frameFileIn(firstFolder, PrefixFor(options, storyboard), 0, FrameExtension(options))}});
+    }
+    return RunBatch(items, BatchSettings{"Splitting storyboards", "frame folder", options.jobs, quiet, {}},
+                    [&](std::size_t item, const Console& console) {
+                        return SplitOne(options, gridChoice, storyboards[item], output, console);
+                    });
 }
 
 }  // namespace
@@ -96,14 +127,18 @@ int RunSplit(const SplitOptions& options, bool quiet) {
 void AddSplitCommand(CLI::App& app, CommandContext& context) {
     auto* command = app.add_subcommand("split", "Take a storyboard apart into the frame folders that single reads");
     auto options = std::make_shared<SplitOptions>();
-    command->add_option("STORYBOARD", options->storyboard, "The storyboard picture")->required();
-    command->add_option("OUT", options->output, "Folder that receives one sub-folder per orientation")->required();
+    command
+        ->add_option("STORYBOARD... OUT", options->arguments,
+                     "The storyboard pictures, then the folder that receives one sub-folder per orientation")
+        ->required()
+        ->expected(2, CLI::detail::expected_max_vector_size);
     options->prefixOption = command->add_option(
         "--prefix", options->prefix, "Start of every frame name (default: the storyboard's title without digits)");
     command->add_option("--format", options->format, "Format of the frame files: bmp or png (default: bmp)")
         ->check(CLI::IsMember({"bmp", "png"}, CLI::ignore_case));
     AddGridOptions(*command, options->grid);
     command->add_flag("--force", options->force, "Replace frame files that already exist");
+    AddJobsOption(*command, options->jobs);
     command->callback([&context, options] { context.exitCode = RunSplit(*options, context.quiet); });
 }
 

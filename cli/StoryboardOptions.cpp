@@ -20,9 +20,9 @@ void AddGridOptions(CLI::App& command, GridOptions& options) {
         ->excludes(options.framesOption);
 }
 
-int LoadStoryboard(const std::string& path, const GridOptions& options, Storyboard& storyboard) {
+int ReadGridOptions(const GridOptions& options, GridChoice& choice) {
     std::string error;
-    GridHint hint;
+    GridHint& hint = choice.hint;
     if (!options.cell.empty()) {
         int width = 0, height = 0;
         if (!ParseSize(options.cell, kLargestGivenCell, width, height, error)) {
@@ -35,26 +35,29 @@ int LoadStoryboard(const std::string& path, const GridOptions& options, Storyboa
         if (options.frames == 0) return UsageError("--frames takes a whole number from 1 up");
         hint.columns = options.frames;
     }
-    std::vector<Orientation> named;
-    if (!ParseOrientationList(options.orientations, named, error)) return UsageError(error);
-    if (!named.empty()) hint.rows = static_cast<std::uint32_t>(named.size());
+    if (!ParseOrientationList(options.orientations, choice.named, error)) return UsageError(error);
+    if (!choice.named.empty()) hint.rows = static_cast<std::uint32_t>(choice.named.size());
+    return 0;
+}
 
+int LoadStoryboard(const std::string& path, const GridChoice& choice, Storyboard& storyboard, const Console& console) {
+    std::string error;
     auto picture = LoadPicture(path);
-    if (!picture) return Fail(picture.error());
+    if (!picture) return console.Fail(picture.error());
     storyboard.picture.TakeOver(picture.value());
-    const auto reading = readStoryboardGrid(storyboard.picture, hint, error);
+    const auto reading = readStoryboardGrid(storyboard.picture, choice.hint, error);
     if (!reading) {
         // Without a grid given, the lines could not be seen: say how to give one.
-        const bool unseen = hint.cellWidth == 0 && hint.columns == 0;
-        return Fail(path + ": " + error + (unseen ? "; give the grid with --cell WxH or --frames N" : ""));
+        const bool unseen = choice.hint.cellWidth == 0 && choice.hint.columns == 0;
+        return console.Fail(path + ": " + error + (unseen ? "; give the grid with --cell WxH or --frames N" : ""));
     }
     storyboard.grid = reading->geometry;
     if (storyboard.grid.cellWidth == 0 || storyboard.grid.cellHeight == 0) {
-        return Fail(path + ": its cells are " + std::to_string(storyboard.grid.cellWidth) + " x " +
-                    std::to_string(storyboard.grid.cellHeight) + " pixels, so there is no frame in it");
+        return console.Fail(path + ": its cells are " + std::to_string(storyboard.grid.cellWidth) + " x " +
+                            std::to_string(storyboard.grid.cellHeight) + " pixels, so there is no frame in it");
     }
-    const auto rows = rowOrientations(storyboard.grid.rows, named, error);
-    if (!rows) return UsageError(path + ": " + error);
+    const auto rows = rowOrientations(storyboard.grid.rows, choice.named, error);
+    if (!rows) return console.UsageError(path + ": " + error);
     storyboard.rows = *rows;
     return 0;
 }

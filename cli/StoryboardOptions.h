@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/Console.h"
 #include "image/DibImage.h"
 #include "storyboard/Orientation.h"
 #include "storyboard/StoryboardGrid.h"
@@ -27,8 +28,17 @@ struct Storyboard {
     std::vector<Orientation> rows;  // from the top
 };
 
-// Reads the grid options, loads `path` and finds its grid and row names. 0 on success, else
-// the exit status, the reason already on stderr.
-int LoadStoryboard(const std::string& path, const GridOptions& options, Storyboard& storyboard);
+// What the grid options say, read once for every storyboard a command is given.
+struct GridChoice {
+    GridHint hint;
+    std::vector<Orientation> named;  // the rows from the top; none named: eight in storyboard order
+};
+
+// 0 when the options can be read, else the usage error's exit status, the reason on stderr.
+int ReadGridOptions(const GridOptions& options, GridChoice& choice);
+
+// Loads `path` and finds its grid and row names. 0 on success, else the exit status, the
+// reason already on the console.
+int LoadStoryboard(const std::string& path, const GridChoice& choice, Storyboard& storyboard, const Console& console);
 
 }  // namespace korvane::cli

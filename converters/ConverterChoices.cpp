@@ -1,9 +1,9 @@
 #include "converters/ConverterChoices.h"
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 
+#include "image/WriteFailure.h"
 #include "storyboard/FileNames.h"
 
 namespace korvane {
@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 bool existingChoice(const std::string& chosen, std::string& path, std::string& error) {
     const auto found = FindCaseInsensitive(chosen);
     if (!found) {
-        error = "cannot read " + chosen + ": " + std::strerror(ENOENT);
+        error = "cannot read " + chosen + ": " + SystemReason(ENOENT);
         return false;
     }
     std::error_code ec;

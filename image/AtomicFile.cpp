@@ -5,22 +5,53 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <vector>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <thread>
+
+#include "image/WriteFailure.h"
 
 namespace korvane {
 
 namespace {
 
-std::string Reason(int error) { return std::strerror(error); }
+constexpr int kNameAttempts = 100;
 
-// New files get the permissions an ordinary open would give them; an existing target keeps its own.
-mode_t ModeFor(const std::string& target) {
-    struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0) return existing.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// Only unlike the names other writers pick: O_EXCL, not the name, keeps the file ours.
+std::uint64_t NameSeed() {
+    std::uint64_t seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                         std::hash<std::thread::id>{}(std::this_thread::get_id());
+    try {
+        std::random_device entropy;
+        seed ^= (static_cast<std::uint64_t>(entropy()) << 32) | entropy();
+    } catch (...) {
+        // The clock and the thread keep names apart well enough; a clash only costs a retry.
+    }
+    return seed;
+}
+
+// Creates a file of a new name beside `target`, as an ordinary open creates a file: the system
+// applies the umask and the folder's default access list. Reading the umask instead would mean
+// changing it for a moment, which races with every other thread that creates a file meanwhile
+// (and two savers side by side could leave the process with no umask at all).
+int CreateBeside(const std::string& target, std::string& name, int& error) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::mt19937_64 pick(NameSeed());
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        std::string candidate = target + ".";
+        std::uint64_t bits = pick();
+        for (int k = 0; k < 6; ++k, bits /= sizeof kLetters - 1) candidate += kLetters[bits % (sizeof kLetters - 1)];
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            name = candidate;
+            return fd;
+        }
+        if (errno != EEXIST) break;
+    }
+    error = errno;
+    return -1;
 }
 
 }  // namespace
@@ -49,23 +80,22 @@ std::FILE* CAtomicFile::Open() {
         return nullptr;
     }
     struct stat existing {};
-    if (::stat(target_.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
-        error_ = Reason(EISDIR);
+    const bool replaces = ::stat(target_.c_str(), &existing) == 0;
+    if (replaces && S_ISDIR(existing.st_mode)) {
+        error_ = SystemReason(EISDIR);
         return nullptr;
     }
-    std::string pattern = target_ + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
+    int createError = 0;
+    const int fd = CreateBeside(target_, temporary_, createError);
     if (fd < 0) {
-        error_ = Reason(errno);
+        error_ = SystemReason(createError);
         return nullptr;
     }
-    temporary_ = name.data();
-    ::fchmod(fd, ModeFor(target_));
+    // A replaced file keeps its own permissions.
+    if (replaces) ::fchmod(fd, existing.st_mode & 07777);
     file_ = ::fdopen(fd, "wb");
     if (file_ == nullptr) {
-        error_ = Reason(errno);
+        error_ = SystemReason(errno);
         ::close(fd);
         Discard();
         return nullptr;
@@ -86,12 +116,12 @@ bool CAtomicFile::Commit() {
     const int closeError = errno;
     file_ = nullptr;
     if (!ok || !closed) {
-        error_ = Reason(!ok ? (writeError ? writeError : EIO) : (closeError ? closeError : EIO));
+        error_ = SystemReason(!ok ? (writeError ? writeError : EIO) : (closeError ? closeError : EIO));
         Discard();
         return false;
     }
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        error_ = Reason(errno);
+        error_ = SystemReason(errno);
         Discard();
         return false;
     }

@@ -1,7 +1,6 @@
 // Load, Save, Decode and Encode: every picture read or written goes through the codec of
 // the format the caller names; nothing is guessed from names or contents.
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include "image/AtomicFile.h"
@@ -15,6 +14,7 @@
 #include "image/PngCodec.h"
 #include "image/TgaCodec.h"
 #include "image/WbmpCodec.h"
+#include "image/WriteFailure.h"
 
 namespace korvane {
 
@@ -112,7 +112,7 @@ bool CDibImage::Save(const char* path, std::int32_t format) {
         return false;
     }
     if (!Save(file, format)) {
-        if (info.lastError.empty()) SetLastError(std::strerror(errno ? errno : EIO));
+        if (info.lastError.empty()) SetLastError(SystemReason(errno ? errno : EIO));
         return false;
     }
     if (!output.Commit()) {

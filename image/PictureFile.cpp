@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "image/FormatNames.h"
+#include "image/WriteFailure.h"
 
 namespace korvane {
 
@@ -13,10 +13,10 @@ Result<CDibImage> ReadPictureFile(const std::string& path, std::optional<ImageFo
                                   std::int32_t alphaThreshold) {
     // A folder opens for reading here and only its reads fail; it is named for what it is.
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return Failure{std::strerror(EISDIR)};
+    if (std::filesystem::is_directory(path, ec)) return Failure{SystemReason(EISDIR)};
     // Opened here rather than by Load, which keeps no reason for a file it cannot open.
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return Failure{std::strerror(errno)};
+    if (file == nullptr) return Failure{SystemReason(errno)};
     CDibImage picture;
     picture.info.frameIndex = frameIndex;
     picture.info.alphaThreshold = alphaThreshold;

@@ -5,6 +5,10 @@
 
 namespace korvane {
 
+// The system's text for an errno value ("No space left on device"). Safe to call from units
+// built side by side, which strerror is not: it may hand back a buffer shared by all threads.
+std::string SystemReason(int error);
+
 // `error` is the errno of the failed call; 0 leaves the text as it is.
 std::string WithSystemReason(const std::string& what, int error);
 

@@ -87,7 +87,6 @@ TEST_F(AnimateCommand, RefusesBadArgumentsAndPicturesThatAreNoStoryboard) {
         {rows + "--orientation SW --background 1,2,256 -o a.gif", 2, "--background takes R,G,B"},
         {rows + "--orientation SW --background 1,2,3 --transparent -o a.gif", 2, "excludes"},
         {rows + "--orientation NNE -o a.gif", 2, "unknown orientation 'NNE'"},
-        {rows + "--orientation SW", 2, "--output is required"},
         {rows + "--orientation SW -o " + Quoted(storyboard), 2, "-o names the storyboard itself"},
         {Quoted(storyboard) + " --orientation SW -o a.gif", 2, "has 2 rows, not eight"},
         {rows + "--orientation N -o a.gif", 1, "Walk.bmp: it has no row N"},

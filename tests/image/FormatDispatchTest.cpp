@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
+#include <vector>
 
 #include "image/DibImage.h"
 #include "tests/support/FileSizeLimit.h"
@@ -142,4 +146,37 @@ TEST(FormatDispatch, SaveIntoMissingFolderFailsWithReason) {
     EXPECT_FALSE(image.Save((dir / "no/such/folder/x.bmp").c_str(), FORMAT_BMP));
     EXPECT_EQ(image.LastError(), "No such file or directory");
     EXPECT_TRUE(fs::is_empty(dir.path()));  // no temporary left behind
+}
+
+// Units are saved side by side: no save may touch the process's umask, which every thread
+// shares, and each new file gets the permissions that umask gives; a replaced file keeps its own.
+TEST(FormatDispatch, SavesSideBySideGiveNewFilesTheUmasksPermissionsAndLeaveItAlone) {
+    TempDir dir;
+    const mode_t before = ::umask(027);
+    constexpr int kThreads = 8, kSaves = 25;
+    std::vector<std::thread> savers;
+    std::atomic<int> failures = 0;
+    for (int t = 0; t < kThreads; ++t) {
+        savers.emplace_back([&, t] {
+            CDibImage image(3, 2, 24, FORMAT_BMP);
+            for (int k = 0; k < kSaves; ++k) {
+                const fs::path path = dir / ("u" + std::to_string(t) + "-" + std::to_string(k) + ".bmp");
+                if (!image.Save(path.c_str(), FORMAT_BMP)) ++failures;
+            }
+        });
+    }
+    for (std::thread& saver : savers) saver.join();
+    EXPECT_EQ(::umask(before), 027);
+    EXPECT_EQ(failures, 0);
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        ++files;
+        EXPECT_EQ(entry.status().permissions(), fs::perms(0640)) << entry.path();
+    }
+    EXPECT_EQ(files, kThreads * kSaves);  // and no temporary left behind
+
+    const fs::path kept = dir / "u0-0.bmp";
+    fs::permissions(kept, fs::perms(0600));
+    ASSERT_TRUE(CDibImage(5, 5, 24, FORMAT_BMP).Save(kept.c_str(), FORMAT_BMP));
+    EXPECT_EQ(fs::status(kept).permissions(), fs::perms(0600));
 }
