@@ -1,5 +1,7 @@
 #include "ui/app/LauncherTools.h"
 
+#include <QWindow>
+
 #include "ui/converters/AmericanConquestConverterDlg.h"
 #include "ui/converters/CossacksConverterDlg.h"
 #include "ui/multifigure/KorvaneDlg.h"
@@ -17,7 +19,12 @@ LauncherTools DefaultLauncherTools(DialogServices& services) {
     tools.americanConquest = ModalTool<CAmericanConquestDonverter_Dlg>(services);
     tools.multiFigure = ModalTool<KorvaneDlg>(services);
     tools.legionGold = [&services](QWidget* launcher) { convertLegionGoldFolder(services, launcher); };
-    tools.storyboardViewer = [&services](QWidget* launcher) { OpenStoryboardViewer(services, launcher); };
+    tools.storyboardViewer = [&services](QWidget* launcher) {
+        StoryboardViewer* viewer = OpenStoryboardViewer(services, launcher);
+        // Owned by the launcher, yet not a window that stands on it: a tool dialog, modal to the
+        // launcher and what stands on it, leaves the viewer free to play and zoom beside it.
+        if (QWindow* window = viewer->windowHandle()) window->setTransientParent(nullptr);
+    };
     tools.emptyTrash = [] { return EmptyUserTrash(TrashEnvironment::OfProcess()); };
     return tools;
 }

@@ -9,22 +9,18 @@
 #include "converters/ConquestChoices.h"
 #include "ui/converters/ConquestTemplate.h"
 #include "ui/converters/ConversionMessages.h"
+#include "ui/dialogkit/ButtonChoice.h"
 #include "ui/dialogkit/DialogBuilder.h"
 #include "ui/services/DialogServices.h"
 #include "ui/services/PathConversion.h"
 #include "ui/widgets/EditNumeric.h"
 #include "ui/widgets/PathLabel.h"
+#include "ui/widgets/ValueLabel.h"
 
 namespace korvane {
 
 const QString CAmericanConquestDonverter_Dlg::kChooseFirst =
     "Choose the folder of the frame set first: press Browse... and pick any of its files.";
-
-namespace {
-
-constexpr int kMaxCellField = 240;
-
-}  // namespace
 
 CAmericanConquestDonverter_Dlg::CAmericanConquestDonverter_Dlg(DialogServices& services, QWidget* parent)
     : QDialog(parent), services_(services) {
@@ -37,13 +33,11 @@ CAmericanConquestDonverter_Dlg::CAmericanConquestDonverter_Dlg(DialogServices& s
     end_ = controls.Bind<CEditNumeric>(Id::kEndEdit);
     half_ = controls.Bind<QCheckBox>(Id::kHalfCheck);
     reverse_ = controls.Bind<QCheckBox>(Id::kReverseCheck);
-    width_ = controls.Bind<CEditNumeric>(Id::kWidthEdit);
-    height_ = controls.Bind<CEditNumeric>(Id::kHeightEdit);
+    width_ = controls.Bind<QLabel>(Id::kWidthText);
+    height_ = controls.Bind<QLabel>(Id::kHeightText);
     convert_ = controls.Bind<QPushButton>(Id::kConvertButton);
 
     reduction_->SetParameters(kConquestMinReduction, kConquestMaxReduction, kConquestDefaultReduction, 0, true);
-    width_->SetParameters(0, kMaxCellField, 0, 0, true);
-    height_->SetParameters(0, kMaxCellField, 0, 0, true);
     start_->SetParameters(0, kConquestMaxFrames, 0, 0, true);
     end_->SetParameters(0, kConquestMaxFrames, 0, 0, true);
 
@@ -52,12 +46,11 @@ CAmericanConquestDonverter_Dlg::CAmericanConquestDonverter_Dlg(DialogServices& s
                                                       {Id::kCavalryDeathRadio, ConquestUnitKind::CavalryDeath},
                                                       {Id::kCavalryFlagRadio, ConquestUnitKind::CavalryFlag}};
     for (const auto& [id, kind] : kinds) {
-        connect(controls.Bind<QRadioButton>(id), &QRadioButton::toggled, this, [this, kind](bool checked) {
-            if (checked) OnKind(kind);
-        });
+        OnChosen(*controls.Bind<QRadioButton>(id), *this, [this, kind] { OnKind(kind); });
     }
     connect(controls.Bind<QPushButton>(Id::kBrowseButton), &QPushButton::clicked, this,
             &CAmericanConquestDonverter_Dlg::OnBrowse);
+    connect(reduction_, &CEditNumeric::changed, this, &CAmericanConquestDonverter_Dlg::ShowFinalSize);
     connect(convert_, &QPushButton::clicked, this, &CAmericanConquestDonverter_Dlg::OnConvert);
 }
 
@@ -73,7 +66,7 @@ void CAmericanConquestDonverter_Dlg::OnBrowse() {
     }
     source_ = source;
     ShowPath(*pathText_, *chosen);
-    frameCountText_->setText(QString::number(source_.frameCount));
+    ShowValue(*frameCountText_, QString::number(source_.frameCount));
     const ConquestFrameRange range = conquestFrameRange(source_.frameCount);
     start_->SetParameters(range.minimum, range.maximum, source_.start, 0, true);
     end_->SetParameters(range.minimum, range.maximum, source_.end, 0, true);
@@ -84,6 +77,16 @@ void CAmericanConquestDonverter_Dlg::OnBrowse() {
 void CAmericanConquestDonverter_Dlg::OnKind(ConquestUnitKind kind) {
     kind_ = kind;
     convert_->setEnabled(true);
+    ShowFinalSize();
+}
+
+void CAmericanConquestDonverter_Dlg::ShowFinalSize() {
+    // A reduction being typed, or out of its range, determines no cell yet.
+    const bool known = kind_ && !reduction_->text().isEmpty() && !reduction_->IsOutOfRange();
+    const ConquestCellSize cell = known ? conquestFinalCellSize(*kind_, static_cast<std::int32_t>(reduction_->Value()))
+                                        : ConquestCellSize{};
+    ShowValue(*width_, known ? QString::number(cell.width) : QString());
+    ShowValue(*height_, known ? QString::number(cell.height) : QString());
 }
 
 AmericanConquestParameters CAmericanConquestDonverter_Dlg::ChosenParameters() const {
@@ -105,10 +108,6 @@ void CAmericanConquestDonverter_Dlg::OnConvert() {
         return;
     }
     const AmericanConquestParameters parameters = ChosenParameters();
-    // Cells beyond what the fields hold are reported by the fields and built all the same.
-    const ConquestCellSize cell = conquestFinalCellSize(parameters.kind, parameters.reduction);
-    width_->SetValue(static_cast<double>(cell.width));
-    height_->SetValue(static_cast<double>(cell.height));
     if (conquestFieldOutOfRange(parameters) != ConquestRangeField::None) {
         services_.Inform(
             this,

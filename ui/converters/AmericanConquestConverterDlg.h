@@ -28,6 +28,8 @@ public:
 private:
     void OnBrowse();
     void OnKind(ConquestUnitKind kind);
+    // The cell the kind and the reduction make, shown as soon as both are known.
+    void ShowFinalSize();
     void OnConvert();
     AmericanConquestParameters ChosenParameters() const;
     QString WrittenText(const ConquestOutcome& outcome) const;
@@ -40,8 +42,8 @@ private:
     CEditNumeric* end_;
     QCheckBox* half_;
     QCheckBox* reverse_;
-    CEditNumeric* width_;
-    CEditNumeric* height_;
+    QLabel* width_;
+    QLabel* height_;
     QPushButton* convert_;
     // The folder and its frame count nb, from the last Browse; no folder until then.
     AmericanConquestParameters source_;

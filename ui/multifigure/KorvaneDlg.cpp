@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 #include "ui/services/BitmapBridge.h"
+#include "ui/dialogkit/ButtonChoice.h"
 #include "ui/dialogkit/DialogBuilder.h"
 #include "ui/services/DialogServices.h"
 #include "ui/widgets/EditNumeric.h"
@@ -24,7 +25,9 @@
 #include "ui/services/RepaintNow.h"
 #include "storyboard/TerrainTextures.h"
 #include "storyboard/TileOutline.h"
+#include "ui/widgets/PathLabel.h"
 #include "ui/widgets/UpDown.h"
+#include "ui/widgets/ValueLabel.h"
 
 namespace korvane {
 namespace {
@@ -141,15 +144,15 @@ void KorvaneDlg::Initialise(const DialogControls& controls) {
 
 void KorvaneDlg::ConnectControls(const DialogControls& controls) {
     for (int code = 0; code < kFormationCount; ++code) {
-        connect(controls.Bind<QRadioButton>(Id::kFormationRadio[code]), &QRadioButton::clicked, this,
-                [this, code] { ChooseFormation(code); });
+        OnChosen(*controls.Bind<QRadioButton>(Id::kFormationRadio[code]), *this,
+                 [this, code] { ChooseFormation(code); });
     }
     for (int i = 0; i < 4; ++i) {
         const Spreading value = kSpreadings[i];
-        connect(controls.Bind<QRadioButton>(Id::kWidthRadio[i]), &QRadioButton::clicked, this,
-                [this, value] { ChooseSpreading(true, value); });
-        connect(controls.Bind<QRadioButton>(Id::kDepthRadio[i]), &QRadioButton::clicked, this,
-                [this, value] { ChooseSpreading(false, value); });
+        OnChosen(*controls.Bind<QRadioButton>(Id::kWidthRadio[i]), *this,
+                 [this, value] { ChooseSpreading(true, value); });
+        OnChosen(*controls.Bind<QRadioButton>(Id::kDepthRadio[i]), *this,
+                 [this, value] { ChooseSpreading(false, value); });
     }
     for (int k = 0; k < kMaxFigures; ++k) {
         const FigureRow& row = rows_[k];
@@ -169,8 +172,10 @@ void KorvaneDlg::ConnectControls(const DialogControls& controls) {
     connect(sizePercent_, &CEditNumeric::changed, this, &KorvaneDlg::RefreshPreview);
     StepWithArrows(*controls.Bind<CUpDown>(Id::kSizePercentArrows), *sizePercent_);
     connect(background_, &QComboBox::activated, this, &KorvaneDlg::RefreshPreview);
+    // Toggled, not clicked: a key, a screen reader's toggle action or a click all change the
+    // state, and each change is reported once.
     for (QCheckBox* check : {grid_, shadow_, frame_})
-        connect(check, &QCheckBox::clicked, this, &KorvaneDlg::RefreshPreview);
+        connect(check, &QCheckBox::toggled, this, &KorvaneDlg::RefreshPreview);
     connect(controls.Bind<QPushButton>(Id::kPreviewButton), &QPushButton::clicked, this, &KorvaneDlg::RefreshPreview);
     connect(controls.Bind<QPushButton>(Id::kColourButton), &QPushButton::clicked, this, &KorvaneDlg::ChooseColour);
     connect(controls.Bind<QPushButton>(Id::kOutputBrowse), &QPushButton::clicked, this, [this] { ChooseOutput(); });
@@ -333,12 +338,12 @@ void KorvaneDlg::ChooseInput(int k) {
     loadErrors_[k].clear();
     if (Result<CDibImage> sheet = loadFigureSheet(k + 1, inputPaths_[k]); !sheet) {
         loadErrors_[k] = sheet.error();
-        rows_[k].fileText->setToolTip(Sentence(loadErrors_[k]));
     } else {
         *pictures_[k] = std::move(sheet).value();
-        rows_[k].fileText->setToolTip(*path);
     }
-    rows_[k].fileText->setText(QFileInfo(*path).fileName());
+    // The name in the row; the whole path, or why the file cannot be used, on demand.
+    ShowValue(*rows_[k].fileText, QFileInfo(*path).fileName(),
+              loadErrors_[k].empty() ? *path : Sentence(loadErrors_[k]));
     if (k == 0) UpdateCellWidthNotice();
     RefreshPreview();
 }
@@ -351,7 +356,7 @@ bool KorvaneDlg::ChooseOutput() {
     generate_->setEnabled(true);
     if (!path) return false;
     outputPath_ = ToPath(*path);
-    outputText_->setText(*path);
+    ShowPath(*outputText_, *path);
     return true;
 }
 
@@ -404,7 +409,7 @@ void KorvaneDlg::UpdateCellWidthNotice() {
     std::string notice;
     if (first != nullptr && !first->IsEmpty() && !frames->IsOutOfRange())
         notice = cellWidthNotice(first->Width(), Whole(frames));
-    cellWidthNotice_->setText(QString::fromStdString(notice));
+    ShowValue(*cellWidthNotice_, QString::fromStdString(notice));
 }
 
 }  // namespace korvane

@@ -16,6 +16,8 @@
 #include "ui/services/PathConversion.h"
 #include "ui/widgets/EditNumeric.h"
 #include "ui/widgets/IntegerField.h"
+#include "ui/widgets/PathLabel.h"
+#include "ui/widgets/ValueLabel.h"
 #include "ui/services/RepaintNow.h"
 #include "storyboard/SingleUnitBuilder.h"
 #include "storyboard/SingleUnitRequest.h"
@@ -117,12 +119,6 @@ void CSingleUnitBuilderDlg::ShowFinalSize() {
     finalHeightEdit_->setText(QString::number(finalHeight_));
 }
 
-void CSingleUnitBuilderDlg::ShowText(QLabel& field, const QString& text) {
-    field.setText(text);
-    // A screen reader says the field's name, then what it shows.
-    field.setAccessibleDescription(text);
-}
-
 std::optional<std::string> CSingleUnitBuilderDlg::ChooseFrameFile() {
     FileRequest request;
     if (!lastFolder_.isEmpty()) request.initialPath = lastFolder_ + '/';
@@ -137,10 +133,10 @@ void CSingleUnitBuilderDlg::OnBrowseBackground() {
     if (!chosen) return;
     background_ = frameSourceFromChosenFile(*chosen);
     backgroundChosen_ = true;
-    ShowText(*prefixText_, FromPath(background_.prefix));
-    ShowText(*backgroundFolderText_, FromPath(background_.baseFolder));
+    ShowValue(*prefixText_, FromPath(background_.prefix));
+    ShowPath(*backgroundFolderText_, FromPath(background_.baseFolder));
     outputPath_ = defaultStoryboardPath(background_);
-    ShowText(*outputPathText_, FromPath(outputPath_));
+    ShowPath(*outputPathText_, FromPath(outputPath_));
     refreshFromFolders(true, Trigger::Choice);
     generate_->setEnabled(true);
 }
@@ -150,7 +146,7 @@ void CSingleUnitBuilderDlg::OnBrowseForeground() {
     const std::optional<std::string> chosen = ChooseFrameFile();
     if (!chosen) return;
     foreground_ = frameSourceFromChosenFile(*chosen);
-    ShowText(*foregroundFolderText_, FromPath(foreground_.baseFolder));
+    ShowPath(*foregroundFolderText_, FromPath(foreground_.baseFolder));
 }
 
 void CSingleUnitBuilderDlg::OnBrowseOutput() {
@@ -164,7 +160,7 @@ void CSingleUnitBuilderDlg::OnBrowseOutput() {
     if (!chosen) return;
     lastFolder_ = QFileInfo(*chosen).absolutePath();
     outputPath_ = ToPath(*chosen);
-    ShowText(*outputPathText_, FromPath(outputPath_));
+    ShowPath(*outputPathText_, FromPath(outputPath_));
 }
 
 bool CSingleUnitBuilderDlg::ReadFinalSize() {
@@ -215,7 +211,7 @@ void CSingleUnitBuilderDlg::refreshFromFolders(bool adoptLargestSize, Trigger tr
     }
     if (mismatchWarnings_.due(lastScan_, trigger))
         services_.Inform(this, kFolderMismatchWarning, kFolderMismatchCaption);
-    ShowText(*frameCountText_, QString::number(lastScan_.frameCount));
+    ShowValue(*frameCountText_, QString::number(lastScan_.frameCount));
 
     largest_ = largestFrameSize(background_, lastScan_.frameCount, lastScan_.available());
     if (adoptLargestSize) {
@@ -226,8 +222,8 @@ void CSingleUnitBuilderDlg::refreshFromFolders(bool adoptLargestSize, Trigger tr
     }
     previewFirstFrame(background_, lastScan_, largest_, CellSize{finalWidth_, finalHeight_}, Replacement(),
                       [this](const CDibImage& prepared) { ShowPrepared(prepared); });
-    ShowText(*largestWidthText_, QString::number(largest_.width));
-    ShowText(*largestHeightText_, QString::number(largest_.height));
+    ShowValue(*largestWidthText_, QString::number(largest_.width));
+    ShowValue(*largestHeightText_, QString::number(largest_.height));
 }
 
 void CSingleUnitBuilderDlg::OnGenerate() {

@@ -59,8 +59,6 @@ private:
 
     QCheckBox* OrientationBox(Orientation o) const;
     void ShowFinalSize();
-    // Shows `text` in the static `field`.
-    void ShowText(QLabel& field, const QString& text);
 
     DialogServices& services_;
     FrameSource background_;

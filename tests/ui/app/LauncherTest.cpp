@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDir>
+#include <QWindow>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +15,8 @@
 #include "ui/dialogkit/DialogBuilder.h"
 #include "image/DibImage.h"
 #include "ui/app/LauncherDlg.h"
+#include "ui/app/LauncherTools.h"
+#include "ui/viewer/StoryboardViewer.h"
 #include "ui/app/LauncherTemplate.h"
 #include "ui/app/LegionGoldLauncherAction.h"
 #include "platform/Trash.h"
@@ -325,4 +329,57 @@ TEST(LegionGoldLauncherAction, FolderOfChosenFileKeepsItsSeparator) {
     EXPECT_TRUE(text.contains("/x/19.pcx: cannot read"));
     EXPECT_FALSE(text.contains("/x/20.pcx"));
     EXPECT_TRUE(text.endsWith("... and 5 more."));
+}
+
+namespace {
+
+// A tool dialog that runs `whileOpen` from inside its modal loop, then closes.
+struct BesideTheViewerDialog : QDialog {
+    static inline std::function<void(QDialog&)> whileOpen;
+    BesideTheViewerDialog(DialogServices&, QWidget* parent) : QDialog(parent) {
+        QTimer::singleShot(0, this, [this] {
+            whileOpen(*this);
+            accept();
+        });
+    }
+};
+
+// A click as the window system delivers it, which a modal dialog may block.
+void ClickThroughWindow(QWidget& widget) {
+    QWindow* window = widget.window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint at = widget.mapTo(widget.window(), QPoint(6, widget.height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
+}
+
+}  // namespace
+
+TEST_F(LauncherTest, AToolDialogBlocksTheLauncherButNotTheViewer) {
+    LauncherTools tools = DefaultLauncherTools(services);
+    tools.singleUnit = ModalTool<BesideTheViewerDialog>(services);
+    CLauncherDlg launcher(services, tools);
+    launcher.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&launcher));
+    QTest::mouseClick(Button(launcher, Id::kStoryboardViewerButton), Qt::LeftButton);
+    auto* viewer = launcher.findChild<StoryboardViewer*>();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    auto* fit = viewer->findChild<QCheckBox*>("fitCheck");
+    ASSERT_NE(fit, nullptr);
+
+    bool ran = false;
+    BesideTheViewerDialog::whileOpen = [&](QDialog& dialog) {
+        ran = true;
+        EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);
+        const bool fitted = fit->isChecked();
+        ClickThroughWindow(*fit);
+        EXPECT_NE(fit->isChecked(), fitted) << "the viewer took no click beside the tool dialog";
+        // The launcher itself waits for its tool: a second tool cannot start meanwhile.
+        int viewers = launcher.findChildren<StoryboardViewer*>().size();
+        ClickThroughWindow(*Button(launcher, Id::kStoryboardViewerButton));
+        EXPECT_EQ(launcher.findChildren<StoryboardViewer*>().size(), viewers);
+    };
+    QTest::mouseClick(Button(launcher, Id::kSingleUnitButton), Qt::LeftButton);
+    EXPECT_TRUE(ran);
+    viewer->close();
 }

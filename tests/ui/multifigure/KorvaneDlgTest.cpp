@@ -407,7 +407,7 @@ TEST_F(KorvaneDlgTest, AStoryboardThatCannotBeWrittenIsReportedAndTheDialogStays
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_NE(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(Field(Row(0).delay)->text(), "3");
-        EXPECT_EQ(C<QLabel>(Id::kOutputText)->text(), QString::fromStdString(target.string()));
+        EXPECT_EQ(test::ShownValue(*C<QLabel>(Id::kOutputText)), QString::fromStdString(target.string()));
     }
 }
 

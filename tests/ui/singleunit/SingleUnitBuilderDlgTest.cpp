@@ -74,7 +74,8 @@ protected:
         return (unit.root() / unitName / orientation / file).string();
     }
 
-    QString Text(int id) const { return Control<QLabel>(*dialog, id)->text(); }
+    // What a screen reader reads of the field: a long path stays whole there.
+    QString Text(int id) const { return test::ShownValue(*Control<QLabel>(*dialog, id)); }
     QLineEdit* Edit(int id) const { return Control<QLineEdit>(*dialog, id); }
     CEditNumeric* Numeric(int id) const { return Control<CEditNumeric>(*dialog, id); }
     QCheckBox* Box(int id) const { return Control<QCheckBox>(*dialog, id); }
@@ -186,8 +187,9 @@ TEST_F(SingleUnitDialogTest, NothingIsClippedAtTheDefaultFont) {
     }
     for (QGroupBox* group : dialog->findChildren<QGroupBox*>())
         EXPECT_LE(group->fontMetrics().horizontalAdvance(group->title()), group->width());
-    for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        EXPECT_TRUE(dialog->rect().contains(child->geometry())) << child->objectName().toStdString();
+    for (QWidget* child : dialog->findChildren<QWidget*>())
+        if (child->property(kControlIdProperty).isValid())
+            EXPECT_TRUE(child->parentWidget()->rect().contains(child->geometry())) << child->objectName().toStdString();
 }
 
 TEST_F(SingleUnitDialogTest, ChoosingAFrameFillsEverythingFromItsUnit) {

@@ -23,4 +23,16 @@ QStringList AmbiguousAccessibleNames(const QWidget& dialog);
 // radio boxes, labels, group box titles) or that reach beyond the dialog; empty when none.
 QStringList ClippedControls(const QWidget& dialog);
 
+// What assistive technology reads of a value field after its name: the description of a
+// label, the value of an edit.
+QString ShownValue(const QWidget& field);
+
+// The numbered labels and edits of `dialog` that show a value a screen reader cannot read back
+// whole (a label's description must be its text, or the full value its tooltip holds when the
+// text is shortened); empty when every shown value is readable.
+QStringList UnreadableValues(const QWidget& dialog);
+
+// Toggles `button` as a screen reader does, through its accessible action.
+void ToggleByAccessibility(QWidget& button);
+
 }  // namespace korvane::test
