@@ -2,25 +2,28 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <algorithm>
+#include <utility>
 
 namespace korvane {
 namespace {
 
-// The room to the right of `label` up to the first sibling beside it (group boxes only frame,
-// so a label may lie over their edge) or the parent's edge.
-int RightLimit(const QLabel& label) {
+// The free band beside `label`, left and right, up to the first sibling on each side (group
+// boxes only frame, so a label may lie over their edge) or the parent's edges.
+std::pair<int, int> FreeBand(const QLabel& label, int margin) {
     const QWidget* parent = label.parentWidget();
-    if (parent == nullptr) return label.geometry().right() + 1;
-    int limit = parent->width();
     const QRect own = label.geometry();
+    if (parent == nullptr) return {own.left(), own.right() + 1};
+    int left = margin, right = parent->width();
     for (const QObject* object : parent->children()) {
         const auto* sibling = qobject_cast<const QWidget*>(object);
         if (sibling == nullptr || sibling == &label || sibling->isWindow() || sibling->inherits("QGroupBox")) continue;
         const QRect other = sibling->geometry();
-        if (other.left() >= own.right() && other.top() <= own.bottom() && other.bottom() >= own.top())
-            limit = std::min(limit, other.left());
+        if (other.top() > own.bottom() || other.bottom() < own.top()) continue;
+        if (other.left() >= own.right()) right = std::min(right, other.left());
+        if (other.right() <= own.left()) left = std::max(left, other.right() + 1 + margin);
     }
-    return limit;
+    return {std::min(left, own.left()), std::max(right, own.right() + 1)};
 }
 
 }  // namespace
@@ -40,9 +43,12 @@ void FitOneLine(QLabel& label) {
     if (label.height() >= 2 * metrics.lineSpacing()) return;
     const int needed = metrics.horizontalAdvance(label.text()) + 2 * label.margin();
     if (needed <= label.width()) return;
-    // Wrapped, the second line would be cut off; on one line, only the room beside it counts.
+    // Wrapped, the second line would be cut off; on one line it takes the room to its right,
+    // and only when that is short, some of the room to its left.
     label.setWordWrap(false);
-    label.resize(std::min(needed, std::max(label.width(), RightLimit(label) - label.x())), label.height());
+    const auto [left, right] = FreeBand(label, metrics.averageCharWidth());
+    const int x = std::max(left, std::min(label.x(), right - needed));
+    label.setGeometry(x, label.y(), std::min(needed, right - x), label.height());
 }
 
 }  // namespace korvane

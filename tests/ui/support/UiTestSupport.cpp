@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QMap>
+#include <QPushButton>
+#include <QStyle>
 #include <QWidget>
 
 #include "ui/services/ComboBoxAccessible.h"
@@ -55,7 +57,13 @@ QStringList ClippedControls(const QWidget& dialog) {
         const QString name = child->objectName();
         if (!child->parentWidget()->rect().contains(child->geometry()))
             clipped.append(name + " lies outside the dialog");
-        if (auto* button = qobject_cast<QAbstractButton*>(child)) {
+        if (auto* push = qobject_cast<QPushButton*>(child)) {
+            // Not the size hint: styles give it a smallest width that has nothing to do with the caption.
+            const int needed = push->fontMetrics().horizontalAdvance(push->text()) +
+                               push->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push);
+            if (needed > push->width() || push->fontMetrics().height() > push->height())
+                clipped.append(name + " cuts its caption");
+        } else if (auto* button = qobject_cast<QAbstractButton*>(child)) {
             if (button->sizeHint().width() > button->width() || button->fontMetrics().height() > button->height())
                 clipped.append(name + " cuts its caption");
         } else if (auto* label = qobject_cast<QLabel*>(child)) {

@@ -1,0 +1,183 @@
+// What holds for every tool dialog alike: a screen reader's toggle action does what a click
+// does, and every value a dialog shows reads back through accessibility.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TestSheets.h"
+#include "tests/support/UnitFolder.h"
+#include "tests/ui/support/ScriptedDialogServices.h"
+#include "tests/ui/support/UiTestSupport.h"
+#include "ui/converters/AmericanConquestConverterDlg.h"
+#include "ui/converters/ConquestTemplate.h"
+#include "ui/converters/CossacksConverterDlg.h"
+#include "ui/converters/CossacksTemplate.h"
+#include "ui/dialogkit/DialogBuilder.h"
+#include "ui/multifigure/KorvaneDlg.h"
+#include "ui/multifigure/KorvaneTemplate.h"
+#include "ui/singleunit/SingleUnitBuilderDlg.h"
+#include "ui/singleunit/SingleUnitTemplate.h"
+
+using namespace korvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Everything a user sees of the dialog's controls, one line each.
+QString StateOf(const QWidget& dialog) {
+    QString state;
+    for (const QWidget* control : dialog.findChildren<QWidget*>()) {
+        if (!control->property(kControlIdProperty).isValid()) continue;
+        QString line = control->objectName() + (control->isEnabled() ? " on" : " off");
+        if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+            if (button->isCheckable()) line += button->isChecked() ? " ticked" : " clear";
+        } else if (const auto* label = qobject_cast<const QLabel*>(control)) {
+            line += " \"" + label->text() + '"';
+            const QImage picture = label->pixmap().toImage();
+            if (!picture.isNull())
+                line += QString(" picture %1").arg(qHash(QByteArrayView(picture.constBits(), picture.sizeInBytes())));
+        } else if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
+            line += " \"" + edit->text() + '"';
+        } else if (const auto* list = qobject_cast<const QComboBox*>(control)) {
+            line += QString(" #%1").arg(list->currentIndex());
+        }
+        state += line + '\n';
+    }
+    return state;
+}
+
+// Near the left edge, where a radio button or check box has its mark.
+void Click(QAbstractButton& button) {
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(std::min(8, button.width() / 2), button.height() / 2));
+}
+
+struct DialogCase {
+    const char* name;
+    // A fresh dialog with its inputs chosen, so that each choice has something to change.
+    std::function<std::unique_ptr<QDialog>(ScriptedDialogServices&, const fs::path& folder)> make;
+};
+
+std::string WriteSheets(const fs::path& folder) {
+    CDibImage sheet;
+    test::makeSheet(sheet, 12, 10, 15, [](int r, int c, int x, int y) {
+        return static_cast<std::uint8_t>(x > 3 && x < 9 && y > 2 && y < 8 ? 1 + (r * 7 + c) % 200 : 255);
+    });
+    const std::string path = (folder / "figure.pcx").string();
+    EXPECT_TRUE(sheet.Save(path.c_str(), FORMAT_PCX));
+    return path;
+}
+
+void WriteFrames(const fs::path& unit, const std::string& prefix, int count) {
+    for (const char* o : {"SW", "S", "SE", "E", "NE", "N", "NW", "W"})
+        for (int i = 0; i < count; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%04d.bmp", i);
+            fs::create_directories(unit / o);
+            EXPECT_TRUE(
+                test::SaveFrame(unit / o / (prefix + name), test::GradientFrame(9, 7, static_cast<std::uint8_t>(i))));
+        }
+}
+
+const DialogCase kDialogs[] = {
+    {"single unit",
+     [](ScriptedDialogServices& services, const fs::path& folder) -> std::unique_ptr<QDialog> {
+         WriteFrames(folder / "Archer", "Archer", 2);
+         auto dialog = std::make_unique<CSingleUnitBuilderDlg>(services);
+         dialog->show();
+         services.QueueFile(QString::fromStdString((folder / "Archer" / "SW" / "Archer0000.bmp").string()));
+         Click(*Control<QAbstractButton>(*dialog, SingleUnitIds::kBackgroundBrowse));
+         return dialog;
+     }},
+    {"multi-figure",
+     [](ScriptedDialogServices& services, const fs::path& folder) -> std::unique_ptr<QDialog> {
+         const std::string sheet = WriteSheets(folder);
+         auto dialog = std::make_unique<KorvaneDlg>(services);
+         dialog->show();
+         for (int k = 0; k < kMaxFigures; ++k) {
+             services.QueueFile(QString::fromStdString(sheet));
+             Click(*Control<QAbstractButton>(*dialog, KorvaneIds::kFigureRows[k].browse));
+         }
+         services.QueueFile(QString::fromStdString((folder / "unit.bmp").string()));
+         Click(*Control<QAbstractButton>(*dialog, KorvaneIds::kOutputBrowse));
+         return dialog;
+     }},
+    {"Cossacks",
+     [](ScriptedDialogServices& services, const fs::path& folder) -> std::unique_ptr<QDialog> {
+         WriteFrames(folder / "Knight", "Knight", 1);
+         auto dialog = std::make_unique<CCossacksConverterDlg>(services);
+         dialog->show();
+         services.QueueFile(QString::fromStdString((folder / "Knight" / "SW" / "Knight0000.bmp").string()));
+         Click(*Control<QAbstractButton>(*dialog, CossacksIds::kBrowseButton));
+         return dialog;
+     }},
+    {"American Conquest",
+     [](ScriptedDialogServices& services, const fs::path& folder) -> std::unique_ptr<QDialog> {
+         fs::create_directories(folder / "set");
+         for (int g = 0; g < 9; ++g) {
+             char name[16];
+             std::snprintf(name, sizeof name, "%05d.bmp", g);
+             EXPECT_TRUE(
+                 test::SaveFrame(folder / "set" / name, test::GradientFrame(8, 8, static_cast<std::uint8_t>(g))));
+         }
+         auto dialog = std::make_unique<CAmericanConquestDonverter_Dlg>(services);
+         dialog->show();
+         services.QueueFile(QString::fromStdString((folder / "set" / "00000.bmp").string()));
+         Click(*Control<QAbstractButton>(*dialog, ConquestIds::kBrowseButton));
+         return dialog;
+     }},
+};
+
+class EveryDialogTest : public test::WidgetTest {
+protected:
+    ScriptedDialogServices services;
+    korvane::testing::ScratchFolder folder{"every-dialog"};
+};
+
+TEST_F(EveryDialogTest, TheToggleActionDoesWhatAClickDoes) {
+    for (const DialogCase& c : kDialogs) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<QDialog> probe = c.make(services, folder.path());
+        QStringList choices;
+        for (QAbstractButton* button : probe->findChildren<QAbstractButton*>())
+            if (button->isCheckable() && button->property(kControlIdProperty).isValid())
+                choices << button->objectName();
+        for (const QString& choice : choices) {
+            SCOPED_TRACE(choice.toStdString());
+            const std::unique_ptr<QDialog> clicked = c.make(services, folder.path());
+            const std::unique_ptr<QDialog> toggled = c.make(services, folder.path());
+            auto* button = Control<QAbstractButton>(*clicked, choice);
+            if (!button->isEnabled() || !button->isVisible()) continue;
+            const QString before = StateOf(*clicked);
+            Click(*button);
+            test::ToggleByAccessibility(*Control<QWidget>(*toggled, choice));
+            EXPECT_EQ(StateOf(*toggled).toStdString(), StateOf(*clicked).toStdString());
+            // Toggled twice, a check box is back where it was, and so is everything it drew.
+            if (qobject_cast<QCheckBox*>(button)) {
+                test::ToggleByAccessibility(*Control<QWidget>(*toggled, choice));
+                EXPECT_EQ(StateOf(*toggled).toStdString(), before.toStdString());
+            }
+        }
+    }
+}
+
+TEST_F(EveryDialogTest, EveryShownValueReadsBackThroughAccessibility) {
+    for (const DialogCase& c : kDialogs) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<QDialog> dialog = c.make(services, folder.path());
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+            if (button->isCheckable() && button->isEnabled() && !button->isChecked()) button->click();
+        EXPECT_EQ(test::UnreadableValues(*dialog).join("\n").toStdString(), "");
+    }
+}
+
+}  // namespace
