@@ -5,6 +5,7 @@
 
 #include "converters/ConverterFiles.h"
 #include "image/PictureFile.h"
+#include "image/WriteFailure.h"
 #include "storyboard/FileNames.h"
 #include "storyboard/FolderScan.h"
 #include "storyboard/TileOutline.h"
@@ -26,7 +27,8 @@ bool writeFrame(const std::string& path, CDibImage& frame, ConversionReport& rep
     std::error_code ec;
     std::filesystem::create_directories(folderOfChosenFile(path), ec);
     if (ec) {
-        report.Skip(path, "cannot create its folder: " + ec.message());
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        report.Skip(path, "cannot create its folder " + folder + ": " + CreationReason(folder, ec.value()));
         return false;
     }
     if (const Status saved = savePictureAsBmp(path, frame); !saved) {

@@ -1,5 +1,7 @@
 #include "image/AtomicFile.h"
 
+#include "image/WriteFailure.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,7 +60,7 @@ std::FILE* CAtomicFile::Open() {
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
     if (fd < 0) {
-        error_ = Reason(errno);
+        error_ = CreationReason(target_, errno);
         return nullptr;
     }
     temporary_ = name.data();

@@ -120,22 +120,26 @@ void CAmericanConquestDonverter_Dlg::OnConvert() {
     const ConquestOutcome outcome = buildAmericanConquestStoryboard(parameters);
     QApplication::restoreOverrideCursor();
 
-    if (!outcome.Written()) {
-        QString text = "The storyboard was not written: " + FromPath(outcome.error) + '.';
-        if (outcome.report.AnySkipped()) text += "\n\n" + SkippedFilesText(outcome.report, "left out");
-        services_.Inform(this, text, windowTitle(), MessageIcon::Warning);
-        return;
-    }
-    services_.Inform(this, WrittenText(outcome), windowTitle(),
-                     outcome.report.AnySkipped() ? MessageIcon::Warning : MessageIcon::Information);
+    services_.Message(this, OutcomeMessage(outcome));
 }
 
-QString CAmericanConquestDonverter_Dlg::WrittenText(const ConquestOutcome& outcome) const {
-    QString text = QString("The storyboard was written to %1.\n").arg(FromPath(outcome.report.written.front()));
-    text += outcome.columns == 1 ? QString("It has 1 column") : QString("It has %1 columns").arg(outcome.columns);
-    text += QString(" of %1 x %2 pixels.").arg(outcome.cellWidth).arg(outcome.cellHeight);
-    if (outcome.report.AnySkipped()) text += "\n\n" + SkippedFilesText(outcome.report, "left out");
-    return text;
+MessageRequest CAmericanConquestDonverter_Dlg::OutcomeMessage(const ConquestOutcome& outcome) const {
+    QString text;
+    if (outcome.Written()) {
+        text = QString("The storyboard was written to %1.\n").arg(FromPath(outcome.report.written.front()));
+        text += outcome.columns == 1 ? QString("It has 1 column") : QString("It has %1 columns").arg(outcome.columns);
+        text += QString(" of %1 x %2 pixels.").arg(outcome.cellWidth).arg(outcome.cellHeight);
+    } else {
+        text = "The storyboard was not written: " + FromPath(outcome.error) + '.';
+    }
+    const bool complete = outcome.Written() && !outcome.report.AnySkipped();
+    MessageRequest message{text, windowTitle(), complete ? MessageIcon::Information : MessageIcon::Warning};
+    if (outcome.report.AnySkipped()) {
+        const SkippedFilesText skipped = DescribeSkippedFiles(outcome.report, "left out");
+        message.text += "\n\n" + skipped.summary;
+        message.details = skipped.details;
+    }
+    return message;
 }
 
 }  // namespace korvane

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "converters/AmericanConquestConverter.h"
+#include "ui/services/DialogServices.h"
 
 class QCheckBox;
 class QLabel;
@@ -32,7 +33,7 @@ private:
     void ShowFinalSize();
     void OnConvert();
     AmericanConquestParameters ChosenParameters() const;
-    QString WrittenText(const ConquestOutcome& outcome) const;
+    MessageRequest OutcomeMessage(const ConquestOutcome& outcome) const;
 
     DialogServices& services_;
     QLabel* pathText_;

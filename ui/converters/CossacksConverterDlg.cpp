@@ -1,6 +1,7 @@
 #include "ui/converters/CossacksConverterDlg.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
@@ -84,23 +85,28 @@ void CCossacksConverterDlg::OnConvert() {
     });
     QApplication::restoreOverrideCursor();
 
-    const bool complete = !report.AnySkipped() && !report.written.empty();
-    services_.Inform(this, ConversionText(parameters, report), windowTitle(),
-                     complete ? MessageIcon::Information : MessageIcon::Warning);
+    services_.Message(this, ConversionMessage(parameters, report));
     // Back to previewing: the outline over the chosen file, as before Convert.
     RefreshPreview();
 }
 
-QString CCossacksConverterDlg::ConversionText(const CossacksParameters& parameters,
-                                              const ConversionReport& report) const {
-    const QString folder = FromPath(cossacksOutputFolder(parameters));
+MessageRequest CCossacksConverterDlg::ConversionMessage(const CossacksParameters& parameters,
+                                                        const ConversionReport& report) const {
+    // Without its last separator, the folder does not run into the full stop after it.
+    const QString folder = QDir::cleanPath(FromPath(cossacksOutputFolder(parameters)));
     const std::size_t written = report.written.size();
     QString text = written == 1 ? QString("1 frame was written into %1").arg(folder)
                                 : QString("%1 frames were written into %2").arg(written).arg(folder);
     const std::string nothing = cossacksNothingToConvert(parameters);
     text += nothing.empty() ? QString(".") : QString(": %1.").arg(FromPath(nothing));
-    if (report.AnySkipped()) text += "\n\n" + SkippedFilesText(report);
-    return text;
+    const bool complete = !report.AnySkipped() && !report.written.empty();
+    MessageRequest message{text, windowTitle(), complete ? MessageIcon::Information : MessageIcon::Warning};
+    if (report.AnySkipped()) {
+        const SkippedFilesText skipped = DescribeSkippedFiles(report, "skipped", "frame");
+        message.text += "\n\n" + skipped.summary;
+        message.details = skipped.details;
+    }
+    return message;
 }
 
 }  // namespace korvane

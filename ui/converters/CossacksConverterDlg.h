@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "converters/CossacksConverter.h"
+#include "ui/services/DialogServices.h"
 #include "image/DibImage.h"
 
 class QLabel;
@@ -27,7 +28,7 @@ private:
     void OnConvert();
     void RefreshPreview();
     void ShowFrame(const CDibImage& frame);
-    QString ConversionText(const CossacksParameters& parameters, const ConversionReport& report) const;
+    MessageRequest ConversionMessage(const CossacksParameters& parameters, const ConversionReport& report) const;
 
     DialogServices& services_;
     CEditNumeric* width_;

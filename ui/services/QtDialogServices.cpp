@@ -80,6 +80,7 @@ MessageAnswer QtDialogServices::Message(QWidget* owner, const MessageRequest& re
     QMessageBox box(QtIcon(request.icon),
                     request.caption.isEmpty() ? QApplication::applicationDisplayName() : request.caption, request.text,
                     QtButtons(request.buttons), owner);
+    if (!request.details.isEmpty()) box.setDetailedText(request.details);
     if (QAbstractButton* preferred = box.button(ButtonOf(request.defaultAnswer)))
         box.setDefaultButton(static_cast<QPushButton*>(preferred));
     return AnswerOf(box.exec(), request.buttons);

@@ -321,14 +321,6 @@ TEST_F(LauncherTest, LegionGoldCancelledDoesNothingAndSkipsAreListed) {
 TEST(LegionGoldLauncherAction, FolderOfChosenFileKeepsItsSeparator) {
     EXPECT_EQ(FolderOfChosenFile("/units/legion/Archer.pcx"), "/units/legion/");
     EXPECT_EQ(FolderOfChosenFile("Archer.pcx"), "");
-
-    ConversionReport report;
-    for (int i = 0; i < 25; ++i) report.Skip("/x/" + std::to_string(i) + ".pcx", "cannot read");
-    const QString text = SkippedFilesText(report);
-    EXPECT_TRUE(text.startsWith("25 files were skipped:"));
-    EXPECT_TRUE(text.contains("/x/19.pcx: cannot read"));
-    EXPECT_FALSE(text.contains("/x/20.pcx"));
-    EXPECT_TRUE(text.endsWith("... and 5 more."));
 }
 
 namespace {

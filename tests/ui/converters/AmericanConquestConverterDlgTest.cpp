@@ -217,8 +217,10 @@ TEST_F(ConquestDialogTest, ConvertWithoutAFolderAsksForOneAndFailuresAreReported
     EXPECT_EQ(messages[0].request.icon, MessageIcon::Warning);
     const QString text = messages[0].request.text;
     EXPECT_TRUE(text.contains("It has 2 columns of 110 x 147 pixels.\n\n2 files were left out:")) << text.toStdString();
-    EXPECT_TRUE(text.contains("/a00002.bmp: cannot read")) << text.toStdString();
-    EXPECT_TRUE(text.contains("/00004.bmp: cannot read")) << text.toStdString();
+    for (const QString& listed : {text, messages[0].request.details}) {
+        EXPECT_TRUE(listed.contains("/a00002.bmp: cannot read")) << listed.toStdString();
+        EXPECT_TRUE(listed.contains("/00004.bmp: cannot read")) << listed.toStdString();
+    }
 
     // A storyboard that cannot be written: a folder stands in its way.
     fs::remove(set + "/_Storyboard.bmp");
