@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
+#include <memory>
 
 #include "converters/ConquestChoices.h"
 #include "ui/converters/ConquestTemplate.h"
@@ -13,6 +16,7 @@
 #include "ui/dialogkit/DialogBuilder.h"
 #include "ui/services/DialogServices.h"
 #include "ui/services/PathConversion.h"
+#include "ui/services/RememberedSettings.h"
 #include "ui/widgets/EditNumeric.h"
 #include "ui/widgets/PathLabel.h"
 #include "ui/widgets/ValueLabel.h"
@@ -48,15 +52,38 @@ CAmericanConquestDonverter_Dlg::CAmericanConquestDonverter_Dlg(DialogServices& s
     for (const auto& [id, kind] : kinds) {
         OnChosen(*controls.Bind<QRadioButton>(id), *this, [this, kind] { OnKind(kind); });
     }
+
+    const std::unique_ptr<QSettings> settings = RememberedSettings("americanConquest");
+    lastFolder_ = settings->value("lastFolder").toString();
+    reduction_->SetValue(std::clamp(settings->value("reduction", kConquestDefaultReduction).toInt(),
+                                    kConquestMinReduction, kConquestMaxReduction));
+    half_->setChecked(settings->value("half", false).toBool());
+    reverse_->setChecked(settings->value("reverse", false).toBool());
+    const int kept = settings->value("kind", -1).toInt();
+    for (const auto& [id, kind] : kinds)
+        if (static_cast<int>(kind) == kept) controls.Bind<QRadioButton>(id)->setChecked(true);
     connect(controls.Bind<QPushButton>(Id::kBrowseButton), &QPushButton::clicked, this,
             &CAmericanConquestDonverter_Dlg::OnBrowse);
     connect(reduction_, &CEditNumeric::changed, this, &CAmericanConquestDonverter_Dlg::ShowFinalSize);
     connect(convert_, &QPushButton::clicked, this, &CAmericanConquestDonverter_Dlg::OnConvert);
 }
 
+void CAmericanConquestDonverter_Dlg::done(int result) {
+    const std::unique_ptr<QSettings> settings = RememberedSettings("americanConquest");
+    settings->setValue("lastFolder", lastFolder_);
+    settings->setValue("reduction", static_cast<int>(reduction_->Value()));
+    settings->setValue("half", half_->isChecked());
+    settings->setValue("reverse", reverse_->isChecked());
+    settings->setValue("kind", kind_ ? static_cast<int>(*kind_) : -1);
+    QDialog::done(result);
+}
+
 void CAmericanConquestDonverter_Dlg::OnBrowse() {
-    const std::optional<QString> chosen = services_.OpenFile(this, BmpFileRequest());
+    FileRequest request = BmpFileRequest();
+    request.initialPath = InitialFolder(lastFolder_);
+    const std::optional<QString> chosen = services_.OpenFile(this, request);
     if (!chosen) return;
+    lastFolder_ = QFileInfo(*chosen).absolutePath();
 
     AmericanConquestParameters source;
     std::string error;

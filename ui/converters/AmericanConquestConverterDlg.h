@@ -26,6 +26,9 @@ public:
 
     static const QString kChooseFirst;
 
+    // However the dialog ends, it remembers the user's set-up for the next time.
+    void done(int result) override;
+
 private:
     void OnBrowse();
     void OnKind(ConquestUnitKind kind);
@@ -49,6 +52,7 @@ private:
     // The folder and its frame count nb, from the last Browse; no folder until then.
     AmericanConquestParameters source_;
     std::optional<ConquestUnitKind> kind_;
+    QString lastFolder_;  // where the last file was chosen, remembered between runs
 };
 
 }  // namespace korvane

@@ -1,6 +1,9 @@
 #include "ui/converters/CossacksConverterDlg.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <algorithm>
+#include <memory>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +15,7 @@
 #include "ui/dialogkit/DialogBuilder.h"
 #include "ui/services/DialogServices.h"
 #include "ui/services/PathConversion.h"
+#include "ui/services/RememberedSettings.h"
 #include "ui/services/RepaintNow.h"
 #include "ui/widgets/EditNumeric.h"
 #include "ui/widgets/FieldStepping.h"
@@ -36,6 +40,10 @@ CCossacksConverterDlg::CCossacksConverterDlg(DialogServices& services, QWidget* 
         field->SetParameters(0, kCossacksMaxSize, kCossacksDefaultSize, 0, true);
         connect(field, &CEditNumeric::changed, this, &CCossacksConverterDlg::RefreshPreview);
     }
+    const std::unique_ptr<QSettings> settings = RememberedSettings("cossacks");
+    lastFolder_ = settings->value("lastFolder").toString();
+    width_->SetValue(std::clamp(settings->value("width", kCossacksDefaultSize).toInt(), 0, kCossacksMaxSize));
+    height_->SetValue(std::clamp(settings->value("height", kCossacksDefaultSize).toInt(), 0, kCossacksMaxSize));
     StepWithArrows(*controls.Bind<CUpDown>(Id::kWidthUpDown), *width_);
     StepWithArrows(*controls.Bind<CUpDown>(Id::kHeightUpDown), *height_);
     connect(controls.Bind<QPushButton>(Id::kBrowseButton), &QPushButton::clicked, this,
@@ -44,8 +52,19 @@ CCossacksConverterDlg::CCossacksConverterDlg(DialogServices& services, QWidget* 
             &CCossacksConverterDlg::OnConvert);
 }
 
+void CCossacksConverterDlg::done(int result) {
+    const std::unique_ptr<QSettings> settings = RememberedSettings("cossacks");
+    settings->setValue("lastFolder", lastFolder_);
+    settings->setValue("width", static_cast<int>(width_->Value()));
+    settings->setValue("height", static_cast<int>(height_->Value()));
+    QDialog::done(result);
+}
+
 void CCossacksConverterDlg::OnBrowse() {
-    if (const std::optional<QString> chosen = services_.OpenFile(this, BmpFileRequest())) {
+    FileRequest request = BmpFileRequest();
+    request.initialPath = InitialFolder(lastFolder_);
+    if (const std::optional<QString> chosen = services_.OpenFile(this, request)) {
+        lastFolder_ = QFileInfo(*chosen).absolutePath();
         const std::string path = ToPath(*chosen);
         // A file that cannot be read is still the choice: it previews nothing.
         chosenImage_.Release();

@@ -23,6 +23,9 @@ public:
 
     static const QString kChooseFirst;
 
+    // However the dialog ends, it remembers the size and the folder for the next time.
+    void done(int result) override;
+
 private:
     void OnBrowse();
     void OnConvert();
@@ -37,6 +40,7 @@ private:
     QLabel* preview_;
     // The chosen file counts as chosen even when it could not be read: it then previews nothing.
     bool chosen_ = false;
+    QString lastFolder_;  // where the last frame was chosen, remembered between runs
     CDibImage chosenImage_;
     CossacksParameters parameters_;
 };

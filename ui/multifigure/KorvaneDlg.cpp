@@ -9,6 +9,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
+#include <iterator>
+#include <memory>
 
 #include "ui/services/BitmapBridge.h"
 #include "ui/dialogkit/ButtonChoice.h"
@@ -22,6 +25,7 @@
 #include "formation/PreviewPicture.h"
 #include "ui/multifigure/OrientationSliderCtrl.h"
 #include "ui/services/PathConversion.h"
+#include "ui/services/RememberedSettings.h"
 #include "ui/services/RepaintNow.h"
 #include "storyboard/TerrainTextures.h"
 #include "storyboard/TileOutline.h"
@@ -74,6 +78,88 @@ KorvaneDlg::KorvaneDlg(DialogServices& services, QWidget* parent) : QDialog(pare
     progress_->setValue(0);
     Initialise(controls);
     ConnectControls(controls);
+    Recall(controls);
+}
+
+namespace {
+
+QString RowKey(int k, const char* what) { return QString("figure%1/%2").arg(k + 1).arg(what); }
+
+}  // namespace
+
+void KorvaneDlg::Recall(const DialogControls& controls) {
+    const std::unique_ptr<QSettings> settings = RememberedSettings("multiFigure");
+    inputFolder_ = settings->value("inputFolder").toString();
+    outputFolder_ = settings->value("outputFolder").toString();
+    const auto number = [&settings](const QString& key, int fallback, int low, int high) {
+        return std::clamp(settings->value(key, fallback).toInt(), low, high);
+    };
+    frameCount_->SetValue(number("frameCount", 15, kMinFrameCount, kMaxFrameCount));
+    sizePercent_->SetValue(number("sizePercent", 100, 0, kMaxSizePercent));
+    background_->setCurrentIndex(number("background", 0, 0, background_->count() - 1));
+    if (const QColor colour(settings->value("colour").toString()); colour.isValid()) previewColour_ = colour;
+    grid_->setChecked(settings->value("grid", false).toBool());
+    shadow_->setChecked(settings->value("shadow", false).toBool());
+    frame_->setChecked(settings->value("frame", false).toBool());
+    // Choosing them again places the figures as the formation does; the rows then take back
+    // what the user had changed.
+    controls.Bind<QRadioButton>(Id::kWidthRadio[number("width", 1, 0, 3)])->setChecked(true);
+    controls.Bind<QRadioButton>(Id::kDepthRadio[number("depth", 1, 0, 3)])->setChecked(true);
+    if (const int code = number("formation", -1, -1, kFormationCount - 1); code >= 0)
+        controls.Bind<QRadioButton>(Id::kFormationRadio[code])->setChecked(true);
+    if (!settings->contains(RowKey(0, "positionX"))) return;
+    updating_ = true;
+    for (int k = 0; k < kMaxFigures; ++k) {
+        const FigureRow& row = rows_[k];
+        FigureSettings& f = stored_.figures[k];
+        f.positionX = number(RowKey(k, "positionX"), f.positionX, -kPositionLimit, kPositionLimit);
+        f.positionY = number(RowKey(k, "positionY"), f.positionY, -kPositionLimit, kPositionLimit);
+        f.centeringX = number(RowKey(k, "centeringX"), f.centeringX, -kPositionLimit, kPositionLimit);
+        f.centeringY = number(RowKey(k, "centeringY"), f.centeringY, -kPositionLimit, kPositionLimit);
+        f.delay = number(RowKey(k, "delay"), 0, 0, kMaxDelay);
+        f.move = number(RowKey(k, "move"), 0, 0, kMaxMove);
+        row.end->SetValue(number(RowKey(k, "end"), Whole(row.end), 0, Whole(frameCount_)));
+        row.timing->setCurrentIndex(number(RowKey(k, "timing"), 0, 0, row.timing->count() - 1));
+        row.orientation->setCurrentIndex(number(RowKey(k, "orientation"), 0, 0, row.orientation->count() - 1));
+        row.turn->setCurrentIndex(number(RowKey(k, "turn"), 0, 0, row.turn->count() - 1));
+    }
+    FillFromStored();
+}
+
+void KorvaneDlg::Remember() const {
+    const std::unique_ptr<QSettings> settings = RememberedSettings("multiFigure");
+    settings->setValue("inputFolder", inputFolder_);
+    settings->setValue("outputFolder", outputFolder_);
+    settings->setValue("frameCount", Whole(frameCount_));
+    settings->setValue("sizePercent", Whole(sizePercent_));
+    settings->setValue("background", background_->currentIndex());
+    settings->setValue("colour", previewColour_.name());
+    settings->setValue("grid", grid_->isChecked());
+    settings->setValue("shadow", shadow_->isChecked());
+    settings->setValue("frame", frame_->isChecked());
+    settings->setValue("width", static_cast<int>(std::find(std::begin(kSpreadings), std::end(kSpreadings), width_) -
+                                                 std::begin(kSpreadings)));
+    settings->setValue("depth", static_cast<int>(std::find(std::begin(kSpreadings), std::end(kSpreadings), depth_) -
+                                                 std::begin(kSpreadings)));
+    settings->setValue("formation", formation_ ? static_cast<int>(*formation_) : -1);
+    for (int k = 0; k < kMaxFigures; ++k) {
+        const FigureRow& row = rows_[k];
+        settings->setValue(RowKey(k, "positionX"), Whole(row.positionX));
+        settings->setValue(RowKey(k, "positionY"), Whole(row.positionY));
+        settings->setValue(RowKey(k, "centeringX"), Whole(row.centeringX));
+        settings->setValue(RowKey(k, "centeringY"), Whole(row.centeringY));
+        settings->setValue(RowKey(k, "delay"), Whole(row.delay));
+        settings->setValue(RowKey(k, "end"), Whole(row.end));
+        settings->setValue(RowKey(k, "timing"), row.timing->currentIndex());
+        settings->setValue(RowKey(k, "orientation"), row.orientation->currentIndex());
+        settings->setValue(RowKey(k, "turn"), row.turn->currentIndex());
+        settings->setValue(RowKey(k, "move"), Whole(row.move));
+    }
+}
+
+void KorvaneDlg::done(int result) {
+    Remember();
+    QDialog::done(result);
 }
 
 KorvaneDlg::~KorvaneDlg() = default;
@@ -330,8 +416,9 @@ void KorvaneDlg::BuildBackground() {
 
 void KorvaneDlg::ChooseInput(int k) {
     const std::optional<QString> path = services_.OpenFile(
-        this, FileRequest{QString(), "pcx (*.pcx)", "pcx", QString(), false});
+        this, FileRequest{QString(), "pcx (*.pcx)", "pcx", InitialFolder(inputFolder_), false});
     if (!path) return;
+    inputFolder_ = QFileInfo(*path).absolutePath();
     // The row counts as chosen even when its file cannot be read; Generate says why.
     pictures_[k] = std::make_unique<CDibImage>();
     inputPaths_[k] = ToPath(*path);
@@ -350,12 +437,13 @@ void KorvaneDlg::ChooseInput(int k) {
 
 bool KorvaneDlg::ChooseOutput() {
     // Asked before an existing file is replaced: it may be a finished storyboard.
-    const QString initial = outputPath_.empty() ? QString("New unit") : FromPath(outputPath_);
+    const QString initial = outputPath_.empty() ? InitialFolder(outputFolder_) + "New unit" : FromPath(outputPath_);
     const std::optional<QString> path = services_.SaveFile(this,
                                                            FileRequest{QString(), "bmp (*.bmp)", "bmp", initial, true});
     generate_->setEnabled(true);
     if (!path) return false;
     outputPath_ = ToPath(*path);
+    outputFolder_ = QFileInfo(*path).absolutePath();
     ShowPath(*outputText_, *path);
     return true;
 }

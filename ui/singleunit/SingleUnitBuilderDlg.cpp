@@ -8,12 +8,14 @@
 #include <QPushButton>
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "ui/services/ApplicationIcon.h"
 #include "ui/services/BitmapBridge.h"
 #include "ui/dialogkit/DialogBuilder.h"
 #include "ui/services/DialogServices.h"
 #include "ui/services/PathConversion.h"
+#include "ui/services/RememberedSettings.h"
 #include "ui/widgets/EditNumeric.h"
 #include "ui/widgets/IntegerField.h"
 #include "ui/widgets/PathLabel.h"
@@ -89,6 +91,7 @@ CSingleUnitBuilderDlg::CSingleUnitBuilderDlg(DialogServices& services, QWidget* 
         column.blue->SetParameters(0, 255, 255, 0, true);
     }
     ShowFinalSize();
+    Recall();
 
     for (std::size_t i = 1; i < std::size(kTabOrder); ++i)
         setTabOrder(controls.Bind<QWidget>(kTabOrder[i - 1]), controls.Bind<QWidget>(kTabOrder[i]));
@@ -106,6 +109,41 @@ CSingleUnitBuilderDlg::CSingleUnitBuilderDlg(DialogServices& services, QWidget* 
     // Only what the user changes: the refresh writes these fields itself.
     for (QLineEdit* field : {finalWidthEdit_, finalHeightEdit_})
         connect(field, &QLineEdit::textEdited, this, [this] { OnFinalSizeEdited(); });
+}
+
+namespace {
+
+const QString kColourKeys[2][3] = {{"fromRed", "fromGreen", "fromBlue"}, {"toRed", "toGreen", "toBlue"}};
+
+}  // namespace
+
+void CSingleUnitBuilderDlg::Recall() {
+    const std::unique_ptr<QSettings> settings = RememberedSettings("singleUnit");
+    lastFolder_ = settings->value("lastFolder").toString();
+    firstIsOne_->setChecked(settings->value("firstIsOne", false).toBool());
+    const ColourColumn columns[2] = {from_, to_};
+    for (int c = 0; c < 2; ++c) {
+        CEditNumeric* fields[3] = {columns[c].red, columns[c].green, columns[c].blue};
+        for (int i = 0; i < 3; ++i)
+            if (const QVariant kept = settings->value(kColourKeys[c][i]); kept.isValid())
+                fields[i]->SetValue(std::clamp(kept.toInt(), 0, 255));
+    }
+}
+
+void CSingleUnitBuilderDlg::Remember() const {
+    const std::unique_ptr<QSettings> settings = RememberedSettings("singleUnit");
+    settings->setValue("lastFolder", lastFolder_);
+    settings->setValue("firstIsOne", firstIsOne_->isChecked());
+    const ColourColumn columns[2] = {from_, to_};
+    for (int c = 0; c < 2; ++c) {
+        const CEditNumeric* fields[3] = {columns[c].red, columns[c].green, columns[c].blue};
+        for (int i = 0; i < 3; ++i) settings->setValue(kColourKeys[c][i], ColourByte(*fields[i]));
+    }
+}
+
+void CSingleUnitBuilderDlg::done(int result) {
+    Remember();
+    QDialog::done(result);
 }
 
 QCheckBox* CSingleUnitBuilderDlg::OrientationBox(Orientation o) const {

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -23,6 +24,8 @@
 #include "ui/converters/CossacksConverterDlg.h"
 #include "ui/converters/CossacksTemplate.h"
 #include "ui/dialogkit/DialogBuilder.h"
+#include "ui/services/RememberedSettings.h"
+#include "ui/widgets/EditNumeric.h"
 #include "ui/multifigure/KorvaneDlg.h"
 #include "ui/multifigure/KorvaneTemplate.h"
 #include "ui/singleunit/SingleUnitBuilderDlg.h"
@@ -177,6 +180,93 @@ TEST_F(EveryDialogTest, EveryShownValueReadsBackThroughAccessibility) {
         for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
             if (button->isCheckable() && button->isEnabled() && !button->isChecked()) button->click();
         EXPECT_EQ(test::UnreadableValues(*dialog).join("\n").toStdString(), "");
+    }
+}
+
+// The folder the next Open dialog of `dialog` starts in, asked by pressing `browse`.
+QString FolderOfNextBrowse(ScriptedDialogServices& services, QDialog& dialog, int browse) {
+    services.Clear();
+    Click(*Control<QAbstractButton>(dialog, browse));
+    const auto& records = services.Records();
+    return records.empty() ? QString("(not asked)") : std::get<FileRecord>(records.front()).request.initialPath;
+}
+
+TEST_F(EveryDialogTest, WhatTheUserSetUpIsReadBackByTheNextDialogButNotTheUnit) {
+    const QString folder = QString::fromStdString(this->folder.path().string());
+    // Only a scratch settings file: the user's own stays untouched by the tests.
+    EXPECT_FALSE(RememberedSettings("x")->fileName().startsWith(QDir::homePath() + "/.config"))
+        << RememberedSettings("x")->fileName().toStdString();
+    {
+        SCOPED_TRACE("single unit");
+        std::unique_ptr<QDialog> first = kDialogs[0].make(services, this->folder.path());
+        Control<CEditNumeric>(*first, SingleUnitIds::kFromRed)->SetValue(7);
+        Control<CEditNumeric>(*first, SingleUnitIds::kToBlue)->SetValue(9);
+        Click(*Control<QAbstractButton>(*first, SingleUnitIds::kFirstIsOne));
+        first->reject();
+        CSingleUnitBuilderDlg second(services);
+        EXPECT_EQ(Control<CEditNumeric>(second, SingleUnitIds::kFromRed)->text(), "7");
+        EXPECT_EQ(Control<CEditNumeric>(second, SingleUnitIds::kToBlue)->text(), "9");
+        EXPECT_TRUE(Control<QAbstractButton>(second, SingleUnitIds::kFirstIsOne)->isChecked());
+        EXPECT_EQ(test::ShownValue(*FindControl(second, SingleUnitIds::kPrefix)), "");
+        EXPECT_EQ(Control<QLineEdit>(second, SingleUnitIds::kFinalWidth)->text(), "0");
+        EXPECT_EQ(FolderOfNextBrowse(services, second, SingleUnitIds::kBackgroundBrowse), folder + "/Archer/SW/");
+    }
+    {
+        SCOPED_TRACE("multi-figure");
+        std::unique_ptr<QDialog> first = kDialogs[1].make(services, this->folder.path());
+        using Id = KorvaneIds;
+        Click(*Control<QAbstractButton>(*first, Id::kWidthRadio[3]));
+        Click(*Control<QAbstractButton>(*first, Id::kFormationRadio[static_cast<int>(Formation::Alone)]));
+        Control<CEditNumeric>(*first, Id::kFrameCountEdit)->SetValue(8);
+        Control<CEditNumeric>(*first, Id::kSizePercentEdit)->SetValue(150);
+        Control<CEditNumeric>(*first, Id::kFigureRows[0].delay)->SetValue(3);
+        Control<CEditNumeric>(*first, Id::kFigureRows[0].positionX)->SetValue(-4);
+        Control<QComboBox>(*first, Id::kFigureRows[0].timing)->setCurrentIndex(1);
+        Control<QComboBox>(*first, Id::kBackgroundList)->setCurrentIndex(2);
+        Click(*Control<QAbstractButton>(*first, Id::kGridCheck));
+        first->reject();
+        KorvaneDlg second(services);
+        EXPECT_TRUE(
+            Control<QAbstractButton>(second, Id::kFormationRadio[static_cast<int>(Formation::Alone)])->isChecked());
+        EXPECT_TRUE(Control<QAbstractButton>(second, Id::kWidthRadio[3])->isChecked());
+        EXPECT_FALSE(Control<QWidget>(second, Id::kFigureRows[1].browse)->isEnabled());
+        EXPECT_EQ(Control<CEditNumeric>(second, Id::kFrameCountEdit)->text(), "8");
+        EXPECT_EQ(Control<CEditNumeric>(second, Id::kSizePercentEdit)->text(), "150");
+        EXPECT_EQ(Control<CEditNumeric>(second, Id::kFigureRows[0].delay)->text(), "3");
+        EXPECT_EQ(Control<CEditNumeric>(second, Id::kFigureRows[0].positionX)->text(), "-4");
+        EXPECT_EQ(Control<QComboBox>(second, Id::kFigureRows[0].timing)->currentIndex(), 1);
+        EXPECT_EQ(Control<QComboBox>(second, Id::kBackgroundList)->currentIndex(), 2);
+        EXPECT_TRUE(Control<QAbstractButton>(second, Id::kGridCheck)->isChecked());
+        // The figures and the storyboard belong to the last unit.
+        EXPECT_EQ(Control<QLabel>(second, Id::kFigureRows[0].fileText)->text(), "");
+        EXPECT_EQ(Control<QLabel>(second, Id::kOutputText)->text(), "");
+        EXPECT_EQ(FolderOfNextBrowse(services, second, Id::kFigureRows[0].browse), folder + '/');
+    }
+    {
+        SCOPED_TRACE("Cossacks");
+        std::unique_ptr<QDialog> first = kDialogs[2].make(services, this->folder.path());
+        Control<CEditNumeric>(*first, CossacksIds::kWidthEdit)->SetValue(96);
+        first->reject();
+        CCossacksConverterDlg second(services);
+        EXPECT_EQ(Control<CEditNumeric>(second, CossacksIds::kWidthEdit)->text(), "96");
+        EXPECT_EQ(Control<CEditNumeric>(second, CossacksIds::kHeightEdit)->text(), "120");
+        EXPECT_EQ(FolderOfNextBrowse(services, second, CossacksIds::kBrowseButton), folder + "/Knight/SW/");
+    }
+    {
+        SCOPED_TRACE("American Conquest");
+        std::unique_ptr<QDialog> first = kDialogs[3].make(services, this->folder.path());
+        Click(*Control<QAbstractButton>(*first, ConquestIds::kCavalryRadio));
+        Control<CEditNumeric>(*first, ConquestIds::kReductionEdit)->SetValue(10);
+        Click(*Control<QAbstractButton>(*first, ConquestIds::kHalfCheck));
+        first->reject();
+        CAmericanConquestDonverter_Dlg second(services);
+        EXPECT_TRUE(Control<QAbstractButton>(second, ConquestIds::kCavalryRadio)->isChecked());
+        EXPECT_TRUE(Control<QAbstractButton>(second, ConquestIds::kConvertButton)->isEnabled());
+        EXPECT_EQ(Control<CEditNumeric>(second, ConquestIds::kReductionEdit)->text(), "10");
+        EXPECT_TRUE(Control<QAbstractButton>(second, ConquestIds::kHalfCheck)->isChecked());
+        EXPECT_FALSE(Control<QWidget>(second, ConquestIds::kStartEdit)->isEnabled());
+        EXPECT_EQ(test::ShownValue(*FindControl(second, ConquestIds::kFrameCountText)), "");
+        EXPECT_EQ(FolderOfNextBrowse(services, second, ConquestIds::kBrowseButton), folder + "/set/");
     }
 }
 

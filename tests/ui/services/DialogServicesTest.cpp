@@ -179,3 +179,22 @@ TEST_F(QtDialogServicesTest, FileDialogsTakeFilterExtensionNameAndOverwritePromp
     EXPECT_EQ(directory, QDir(folder.path()).absolutePath());
     EXPECT_EQ(mode, QFileDialog::AcceptOpen);
 }
+
+TEST_F(QtDialogServicesTest, AMessageWithDetailsKeepsThemOutOfItsTextAndWithinTheScreen) {
+    QString text, details;
+    QSize size;
+    MessageRequest request{"20 frames were skipped:\n\n20 frames: cannot create its folder", "Cossacks converter",
+                           MessageIcon::Warning};
+    for (int i = 0; i < 400; ++i) request.details += QString("/units/Knight/CivIII/SW/Knight%1.bmp: no room\n").arg(i);
+    WhenOpen<QMessageBox>([&](QMessageBox& box) {
+        text = box.text();
+        details = box.detailedText();
+        size = box.sizeHint();
+        box.button(QMessageBox::Ok)->click();
+    });
+    services.Message(nullptr, request);
+    EXPECT_EQ(text, request.text);
+    EXPECT_EQ(details, request.details);
+    // Four hundred lines of details, yet the box is no taller than its few lines of text.
+    EXPECT_LT(size.height(), 300);
+}

@@ -603,7 +603,7 @@ TEST_F(SingleUnitDialogTest, TheLauncherOpensAFreshDialogEachTime) {
         });
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    const QStringList fresh{"", "0", "255"};
-    EXPECT_EQ(seen, std::vector<QStringList>({fresh, fresh}));
+    // The unit of the first run is gone; the colour the user set up is remembered.
+    EXPECT_EQ(seen, std::vector<QStringList>({{"", "0", "255"}, {"", "0", "7"}}));
     EXPECT_FALSE(fs::exists(unit.root() / "Archer" / "Archer.bmp"));
 }

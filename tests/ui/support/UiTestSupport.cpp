@@ -6,12 +6,15 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QMap>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QStyle>
 #include <QWidget>
 
 #include "ui/services/ComboBoxAccessible.h"
 #include "ui/dialogkit/DialogBuilder.h"
+#include "ui/services/RememberedSettings.h"
 
 namespace korvane::test {
 
@@ -23,12 +26,17 @@ QApplication& HeadlessApplication() {
     static char* argv[] = {name, nullptr};
     // Left alive to the end of the process: widgets of a failed test may outlive main.
     static QApplication* application = [] {
+        // What the dialogs remember goes to a scratch folder, never into the user's own settings.
+        static QTemporaryDir settings;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
         auto* made = new QApplication(argc, argv);
         InstallComboBoxAccessibility();
         return made;
     }();
     return *application;
 }
+
+void ForgetRememberedSettings() { RememberedSettings(QString())->clear(); }
 
 QStringList AmbiguousAccessibleNames(const QWidget& dialog) {
     QMap<QString, QStringList> holders;

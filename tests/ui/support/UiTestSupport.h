@@ -9,10 +9,17 @@ namespace korvane::test {
 
 QApplication& HeadlessApplication();
 
-// Base of fixtures that hold widgets: the application exists before any member is made.
+// What the dialogs remembered of earlier tests is forgotten, so each test starts as a first run.
+void ForgetRememberedSettings();
+
+// Base of fixtures that hold widgets: the application exists before any member is made, and
+// no dialog remembers an earlier test.
 class WidgetTest : public ::testing::Test {
 protected:
-    WidgetTest() { HeadlessApplication(); }
+    WidgetTest() {
+        HeadlessApplication();
+        ForgetRememberedSettings();
+    }
 };
 
 // The accessible names that more than one control of `dialog` carries, and the controls
