@@ -192,6 +192,25 @@ TEST_F(SingleUnitDialogTest, NothingIsClippedAtTheDefaultFont) {
             EXPECT_TRUE(child->parentWidget()->rect().contains(child->geometry())) << child->objectName().toStdString();
 }
 
+TEST_F(SingleUnitDialogTest, LongPathsStayOnOneLineShortenedInTheMiddle) {
+    const std::string name = "A unit folder with a name far too long for its field, as modders name them";
+    WriteUnit(name, "Archer", 1, [](const std::string&, int) { return SolidFrame(8, 8, 0x102030); });
+    Choose(Id::kBackgroundBrowse, Frame(name, "SW", "Archer0000.bmp"));
+    const std::string base = (unit.root() / name).string() + "/";
+    for (const auto& [id, full] :
+         {std::pair{Id::kBackgroundFolder, base}, std::pair{Id::kOutputPath, base + "Archer.bmp"}}) {
+        auto* label = Control<QLabel>(*dialog, id);
+        EXPECT_FALSE(label->wordWrap());
+        EXPECT_TRUE(label->text().contains(QChar(0x2026))) << label->text().toStdString();
+        // Both ends of the path stay in sight: where it starts and the name of what it names.
+        EXPECT_TRUE(label->text().startsWith(QString::fromStdString(full).left(4)));
+        EXPECT_TRUE(QString::fromStdString(full).endsWith(label->text().section(QChar(0x2026), 1)));
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+        EXPECT_EQ(label->toolTip().toStdString(), full);
+        EXPECT_EQ(test::ShownValue(*label).toStdString(), full);
+    }
+}
+
 TEST_F(SingleUnitDialogTest, ChoosingAFrameFillsEverythingFromItsUnit) {
     WriteArcher();
     Choose(Id::kBackgroundBrowse, Frame("Archer", "S", "Archer0003.bmp"));
