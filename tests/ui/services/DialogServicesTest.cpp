@@ -6,9 +6,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTimer>
 #include <functional>
 
+#include "ui/services/MessageText.h"
 #include "ui/services/QtDialogServices.h"
 #include "tests/ui/support/ScriptedDialogServices.h"
 #include "tests/ui/support/UiTestSupport.h"
@@ -197,4 +199,33 @@ TEST_F(QtDialogServicesTest, AMessageWithDetailsKeepsThemOutOfItsTextAndWithinTh
     EXPECT_EQ(details, request.details);
     // Four hundred lines of details, yet the box is no taller than its few lines of text.
     EXPECT_LT(size.height(), 300);
+}
+
+TEST(MessageText, APathWrapsAfterItsSeparatorsAndNeverInsideAName) {
+    test::HeadlessApplication();
+    const QString text =
+        "cannot write /home/modder/civ3-units/storyboards-in-progress/Knight-archer-with-banner.bmp: "
+        "/home/modder/civ3-units/storyboards-in-progress is a file, not a folder";
+    const QString wrapped = WrapPathsAtSeparators(text);
+    QString visible = wrapped;
+    visible.remove(QChar(0x200B)).replace(QChar(0x2011), '-');
+    EXPECT_EQ(visible, text);  // nothing a reader sees has changed
+    EXPECT_EQ(WrapPathsAtSeparators("Plain words - with a dash."), "Plain words - with a dash.");
+
+    // Laid out narrow, as a message box would: every line starts after a space or a separator.
+    const QFont font = QApplication::font();
+    for (const int width : {120, 200, 320}) {
+        QTextLayout layout(wrapped, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) line.setLineWidth(width);
+        layout.endLayout();
+        for (int i = 1; i < layout.lineCount(); ++i) {
+            const QChar before = wrapped[layout.lineAt(i).textStart() - 1];
+            EXPECT_TRUE(before == ' ' || before == QChar(0x200B))
+                << width << ": line " << i << " starts after U+" << std::hex << static_cast<int>(before.unicode());
+        }
+    }
 }
