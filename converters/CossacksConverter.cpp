@@ -27,8 +27,10 @@ bool writeFrame(const std::string& path, CDibImage& frame, ConversionReport& rep
     std::error_code ec;
     std::filesystem::create_directories(folderOfChosenFile(path), ec);
     if (ec) {
-        const std::string folder = std::filesystem::path(path).parent_path().string();
-        report.Skip(path, "cannot create its folder " + folder + ": " + CreationReason(folder, ec.value()));
+        // The frame's path says which folder; the reason, the same for every frame it stops,
+        // says what stands in the way.
+        report.Skip(path, "cannot create its folder: " +
+                              CreationReason(std::filesystem::path(path).parent_path().string(), ec.value()));
         return false;
     }
     if (const Status saved = savePictureAsBmp(path, frame); !saved) {

@@ -220,7 +220,7 @@ TEST_F(CossacksDialogTest, ConvertSaysWhatItWroteAndListsWhatItSkipped) {
     const QStringList lines = text.split('\n');
     for (const QString& line :
          {QString("5 frames: no marker pixel"), QString::fromStdString(unit) + "/S/Knight0001.bmp: cannot read",
-          QString("5 frames: cannot create its folder %1/E: %1/E is a file, not a folder").arg(civ)})
+          QString("5 frames: cannot create its folder: %1/E is a file, not a folder").arg(civ)})
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(line); }))
             << line.toStdString() << "\n"
             << text.toStdString();
@@ -228,7 +228,7 @@ TEST_F(CossacksDialogTest, ConvertSaysWhatItWroteAndListsWhatItSkipped) {
     // Every frame is in the details, with its reason.
     const QStringList details = messages[0].request.details.split('\n');
     EXPECT_EQ(details.size(), 11);
-    EXPECT_TRUE(details.contains(civ + "/E/Knight0002.bmp: cannot create its folder " + civ + "/E: " + civ +
-                                 "/E is a file, not a folder"))
+    EXPECT_TRUE(
+        details.contains(civ + "/E/Knight0002.bmp: cannot create its folder: " + civ + "/E is a file, not a folder"))
         << messages[0].request.details.toStdString();
 }
