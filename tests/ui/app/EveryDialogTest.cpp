@@ -91,15 +91,22 @@ void WriteFrames(const fs::path& unit, const std::string& prefix, int count) {
         }
 }
 
+// Shows a fresh `Dialog` and answers its `browse` button with `file`, as a user picking it.
+template <class Dialog>
+std::unique_ptr<QDialog> OpenedOn(ScriptedDialogServices& services, const fs::path& file, int browse) {
+    auto dialog = std::make_unique<Dialog>(services);
+    dialog->show();
+    services.QueueFile(QString::fromStdString(file.string()));
+    Click(*Control<QAbstractButton>(*dialog, browse));
+    return dialog;
+}
+
 const DialogCase kDialogs[] = {
     {"single unit",
      [](ScriptedDialogServices& services, const fs::path& folder) -> std::unique_ptr<QDialog> {
          WriteFrames(folder / "Archer", "Archer", 2);
-         auto dialog = std::make_unique<CSingleUnitBuilderDlg>(services);
-         dialog->show();
-         services.QueueFile(QString::fromStdString((folder / "Archer" / "SW" / "Archer0000.bmp").string()));
-         Click(*Control<QAbstractButton>(*dialog, SingleUnitIds::kBackgroundBrowse));
-         return dialog;
+         return OpenedOn<CSingleUnitBuilderDlg>(services, folder / "Archer" / "SW" / "Archer0000.bmp",
+                                                SingleUnitIds::kBackgroundBrowse);
      }},
     {"multi-figure",
      [](ScriptedDialogServices& services, const fs::path& folder) -> std::unique_ptr<QDialog> {
@@ -117,11 +124,8 @@ const DialogCase kDialogs[] = {
     {"Cossacks",
      [](ScriptedDialogServices& services, const fs::path& folder) -> std::unique_ptr<QDialog> {
          WriteFrames(folder / "Knight", "Knight", 1);
-         auto dialog = std::make_unique<CCossacksConverterDlg>(services);
-         dialog->show();
-         services.QueueFile(QString::fromStdString((folder / "Knight" / "SW" / "Knight0000.bmp").string()));
-         Click(*Control<QAbstractButton>(*dialog, CossacksIds::kBrowseButton));
-         return dialog;
+         return OpenedOn<CCossacksConverterDlg>(services, folder / "Knight" / "SW" / "Knight0000.bmp",
+                                                CossacksIds::kBrowseButton);
      }},
     {"American Conquest",
      [](ScriptedDialogServices& services, const fs::path& folder) -> std::unique_ptr<QDialog> {
@@ -132,11 +136,8 @@ const DialogCase kDialogs[] = {
              EXPECT_TRUE(
                  test::SaveFrame(folder / "set" / name, test::GradientFrame(8, 8, static_cast<std::uint8_t>(g))));
          }
-         auto dialog = std::make_unique<CAmericanConquestDonverter_Dlg>(services);
-         dialog->show();
-         services.QueueFile(QString::fromStdString((folder / "set" / "00000.bmp").string()));
-         Click(*Control<QAbstractButton>(*dialog, ConquestIds::kBrowseButton));
-         return dialog;
+         return OpenedOn<CAmericanConquestDonverter_Dlg>(services, folder / "set" / "00000.bmp",
+                                                         ConquestIds::kBrowseButton);
      }},
 };
 
