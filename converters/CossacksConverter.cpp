@@ -6,6 +6,7 @@
 #include "converters/ConverterFiles.h"
 #include "converters/CossacksChoices.h"
 #include "image/PictureFile.h"
+#include "image/WriteFailure.h"
 #include "storyboard/FileNames.h"
 #include "storyboard/FolderScan.h"
 #include "storyboard/TileOutline.h"
@@ -27,7 +28,10 @@ bool writeFrame(const std::string& path, CDibImage& frame, ConversionReport& rep
     std::error_code ec;
     std::filesystem::create_directories(folderOfChosenFile(path), ec);
     if (ec) {
-        report.Skip(path, "cannot create its folder: " + ec.message());
+        // The frame's path says which folder; the reason, the same for every frame it stops,
+        // says what stands in the way.
+        report.Skip(path, "cannot create its folder: " +
+                              CreationReason(std::filesystem::path(path).parent_path().string(), ec.value()));
         return false;
     }
     if (const Status saved = savePictureAsBmp(path, frame); !saved) {

@@ -1,5 +1,7 @@
 #include "image/AtomicFile.h"
 
+#include "image/WriteFailure.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,7 +90,7 @@ std::FILE* CAtomicFile::Open() {
     int createError = 0;
     const int fd = CreateBeside(target_, temporary_, createError);
     if (fd < 0) {
-        error_ = SystemReason(createError);
+        error_ = CreationReason(target_, createError);
         return nullptr;
     }
     // A replaced file keeps its own permissions.

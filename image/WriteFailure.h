@@ -12,4 +12,9 @@ std::string SystemReason(int error);
 // `error` is the errno of the failed call; 0 leaves the text as it is.
 std::string WithSystemReason(const std::string& what, int error);
 
+// Why `path` could not be made, as the system said it (`error`, an errno), except that "Not a
+// directory" and "File exists", which leave the user guessing, name the part of the path that
+// is a file where a folder should be: "/units/storyboards is a file, not a folder".
+std::string CreationReason(const std::string& path, int error);
+
 }  // namespace korvane

@@ -136,7 +136,7 @@ TEST(FormatDispatch, AFolderInTheWayIsNamedInTheMessage) {
     EXPECT_EQ(image.LastError(), "Is a directory");
     EXPECT_TRUE(fs::is_directory(dir / "taken.bmp" / "inside"));
     EXPECT_FALSE(image.Save((dir / "file" / "x.bmp").c_str(), FORMAT_BMP));
-    EXPECT_EQ(image.LastError(), "Not a directory");
+    EXPECT_EQ(image.LastError(), (dir / "file").string() + " is a file, not a folder");
     EXPECT_EQ(ReadAll(dir / "file"), "a file, not a folder");
 }
 

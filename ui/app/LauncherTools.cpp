@@ -1,5 +1,7 @@
 #include "ui/app/LauncherTools.h"
 
+#include <QWindow>
+
 #include "ui/converters/AmericanConquestConverterDlg.h"
 #include "ui/converters/CossacksConverterDlg.h"
 #include "ui/multifigure/KorvaneDlg.h"

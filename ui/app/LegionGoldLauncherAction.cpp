@@ -25,7 +25,12 @@ void convertLegionGoldFolder(DialogServices& services, QWidget* launcher) {
                         MessageIcon::Warning);
         return;
     }
-    if (report.AnySkipped()) services.Inform(launcher, SkippedFilesText(report), "Finished", MessageIcon::Warning);
+    if (report.AnySkipped()) {
+        const SkippedFilesText skipped = DescribeSkippedFiles(report);
+        MessageRequest message{skipped.summary, "Finished", MessageIcon::Warning};
+        message.details = skipped.details;
+        services.Message(launcher, message);
+    }
     services.Inform(launcher, "Done!", "Finished");
 }
 

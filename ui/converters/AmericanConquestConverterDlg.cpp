@@ -2,29 +2,29 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
+#include <memory>
 
 #include "converters/ConquestChoices.h"
 #include "ui/converters/ConquestTemplate.h"
 #include "ui/converters/ConversionMessages.h"
+#include "ui/dialogkit/ButtonChoice.h"
 #include "ui/dialogkit/DialogBuilder.h"
 #include "ui/services/DialogServices.h"
 #include "ui/services/PathConversion.h"
+#include "ui/services/RememberedSettings.h"
 #include "ui/widgets/EditNumeric.h"
 #include "ui/widgets/PathLabel.h"
+#include "ui/widgets/ValueLabel.h"
 
 namespace korvane {
 
 const QString CAmericanConquestDonverter_Dlg::kChooseFirst =
     "Choose the folder of the frame set first: press Browse... and pick any of its files.";
-
-namespace {
-
-constexpr int kMaxCellField = 240;
-
-}  // namespace
 
 CAmericanConquestDonverter_Dlg::CAmericanConquestDonverter_Dlg(DialogServices& services, QWidget* parent)
     : QDialog(parent), services_(services) {
@@ -37,13 +37,11 @@ CAmericanConquestDonverter_Dlg::CAmericanConquestDonverter_Dlg(DialogServices& s
     end_ = controls.Bind<CEditNumeric>(Id::kEndEdit);
     half_ = controls.Bind<QCheckBox>(Id::kHalfCheck);
     reverse_ = controls.Bind<QCheckBox>(Id::kReverseCheck);
-    width_ = controls.Bind<CEditNumeric>(Id::kWidthEdit);
-    height_ = controls.Bind<CEditNumeric>(Id::kHeightEdit);
+    width_ = controls.Bind<QLabel>(Id::kWidthText);
+    height_ = controls.Bind<QLabel>(Id::kHeightText);
     convert_ = controls.Bind<QPushButton>(Id::kConvertButton);
 
     reduction_->SetParameters(kConquestMinReduction, kConquestMaxReduction, kConquestDefaultReduction, 0, true);
-    width_->SetParameters(0, kMaxCellField, 0, 0, true);
-    height_->SetParameters(0, kMaxCellField, 0, 0, true);
     start_->SetParameters(0, kConquestMaxFrames, 0, 0, true);
     end_->SetParameters(0, kConquestMaxFrames, 0, 0, true);
 
@@ -52,18 +50,40 @@ CAmericanConquestDonverter_Dlg::CAmericanConquestDonverter_Dlg(DialogServices& s
                                                       {Id::kCavalryDeathRadio, ConquestUnitKind::CavalryDeath},
                                                       {Id::kCavalryFlagRadio, ConquestUnitKind::CavalryFlag}};
     for (const auto& [id, kind] : kinds) {
-        connect(controls.Bind<QRadioButton>(id), &QRadioButton::toggled, this, [this, kind](bool checked) {
-            if (checked) OnKind(kind);
-        });
+        OnChosen(*controls.Bind<QRadioButton>(id), *this, [this, kind] { OnKind(kind); });
     }
+
+    const std::unique_ptr<QSettings> settings = RememberedSettings("americanConquest");
+    lastFolder_ = settings->value("lastFolder").toString();
+    reduction_->SetValue(std::clamp(settings->value("reduction", kConquestDefaultReduction).toInt(),
+                                    kConquestMinReduction, kConquestMaxReduction));
+    half_->setChecked(settings->value("half", false).toBool());
+    reverse_->setChecked(settings->value("reverse", false).toBool());
+    const int kept = settings->value("kind", -1).toInt();
+    for (const auto& [id, kind] : kinds)
+        if (static_cast<int>(kind) == kept) controls.Bind<QRadioButton>(id)->setChecked(true);
     connect(controls.Bind<QPushButton>(Id::kBrowseButton), &QPushButton::clicked, this,
             &CAmericanConquestDonverter_Dlg::OnBrowse);
+    connect(reduction_, &CEditNumeric::changed, this, &CAmericanConquestDonverter_Dlg::ShowFinalSize);
     connect(convert_, &QPushButton::clicked, this, &CAmericanConquestDonverter_Dlg::OnConvert);
 }
 
+void CAmericanConquestDonverter_Dlg::done(int result) {
+    const std::unique_ptr<QSettings> settings = RememberedSettings("americanConquest");
+    settings->setValue("lastFolder", lastFolder_);
+    settings->setValue("reduction", static_cast<int>(reduction_->Value()));
+    settings->setValue("half", half_->isChecked());
+    settings->setValue("reverse", reverse_->isChecked());
+    settings->setValue("kind", kind_ ? static_cast<int>(*kind_) : -1);
+    QDialog::done(result);
+}
+
 void CAmericanConquestDonverter_Dlg::OnBrowse() {
-    const std::optional<QString> chosen = services_.OpenFile(this, BmpFileRequest());
+    FileRequest request = BmpFileRequest();
+    request.initialPath = InitialFolder(lastFolder_);
+    const std::optional<QString> chosen = services_.OpenFile(this, request);
     if (!chosen) return;
+    lastFolder_ = QFileInfo(*chosen).absolutePath();
 
     AmericanConquestParameters source;
     std::string error;
@@ -73,7 +93,7 @@ void CAmericanConquestDonverter_Dlg::OnBrowse() {
     }
     source_ = source;
     ShowPath(*pathText_, *chosen);
-    frameCountText_->setText(QString::number(source_.frameCount));
+    ShowValue(*frameCountText_, QString::number(source_.frameCount));
     const ConquestFrameRange range = conquestFrameRange(source_.frameCount);
     start_->SetParameters(range.minimum, range.maximum, source_.start, 0, true);
     end_->SetParameters(range.minimum, range.maximum, source_.end, 0, true);
@@ -84,6 +104,16 @@ void CAmericanConquestDonverter_Dlg::OnBrowse() {
 void CAmericanConquestDonverter_Dlg::OnKind(ConquestUnitKind kind) {
     kind_ = kind;
     convert_->setEnabled(true);
+    ShowFinalSize();
+}
+
+void CAmericanConquestDonverter_Dlg::ShowFinalSize() {
+    // A reduction being typed, or out of its range, determines no cell yet.
+    const bool known = kind_ && !reduction_->text().isEmpty() && !reduction_->IsOutOfRange();
+    const ConquestCellSize cell = known ? conquestFinalCellSize(*kind_, static_cast<std::int32_t>(reduction_->Value()))
+                                        : ConquestCellSize{};
+    ShowValue(*width_, known ? QString::number(cell.width) : QString());
+    ShowValue(*height_, known ? QString::number(cell.height) : QString());
 }
 
 AmericanConquestParameters CAmericanConquestDonverter_Dlg::ChosenParameters() const {
@@ -105,10 +135,6 @@ void CAmericanConquestDonverter_Dlg::OnConvert() {
         return;
     }
     const AmericanConquestParameters parameters = ChosenParameters();
-    // Cells beyond what the fields hold are reported by the fields and built all the same.
-    const ConquestCellSize cell = conquestFinalCellSize(parameters.kind, parameters.reduction);
-    width_->SetValue(static_cast<double>(cell.width));
-    height_->SetValue(static_cast<double>(cell.height));
     if (conquestFieldOutOfRange(parameters) != ConquestRangeField::None) {
         services_.Inform(
             this,
@@ -127,22 +153,26 @@ void CAmericanConquestDonverter_Dlg::OnConvert() {
     const ConquestOutcome outcome = buildAmericanConquestStoryboard(parameters);
     QApplication::restoreOverrideCursor();
 
-    if (!outcome.Written()) {
-        QString text = "The storyboard was not written: " + FromPath(outcome.error) + '.';
-        if (outcome.report.AnySkipped()) text += "\n\n" + SkippedFilesText(outcome.report, "left out");
-        services_.Inform(this, text, windowTitle(), MessageIcon::Warning);
-        return;
-    }
-    services_.Inform(this, WrittenText(outcome), windowTitle(),
-                     outcome.report.AnySkipped() ? MessageIcon::Warning : MessageIcon::Information);
+    services_.Message(this, OutcomeMessage(outcome));
 }
 
-QString CAmericanConquestDonverter_Dlg::WrittenText(const ConquestOutcome& outcome) const {
-    QString text = QString("The storyboard was written to %1.\n").arg(FromPath(outcome.report.written.front()));
-    text += outcome.columns == 1 ? QString("It has 1 column") : QString("It has %1 columns").arg(outcome.columns);
-    text += QString(" of %1 x %2 pixels.").arg(outcome.cellWidth).arg(outcome.cellHeight);
-    if (outcome.report.AnySkipped()) text += "\n\n" + SkippedFilesText(outcome.report, "left out");
-    return text;
+MessageRequest CAmericanConquestDonverter_Dlg::OutcomeMessage(const ConquestOutcome& outcome) const {
+    QString text;
+    if (outcome.Written()) {
+        text = QString("The storyboard was written to %1.\n").arg(FromPath(outcome.report.written.front()));
+        text += outcome.columns == 1 ? QString("It has 1 column") : QString("It has %1 columns").arg(outcome.columns);
+        text += QString(" of %1 x %2 pixels.").arg(outcome.cellWidth).arg(outcome.cellHeight);
+    } else {
+        text = "The storyboard was not written: " + FromPath(outcome.error) + '.';
+    }
+    const bool complete = outcome.Written() && !outcome.report.AnySkipped();
+    MessageRequest message{text, windowTitle(), complete ? MessageIcon::Information : MessageIcon::Warning};
+    if (outcome.report.AnySkipped()) {
+        const SkippedFilesText skipped = DescribeSkippedFiles(outcome.report, "left out");
+        message.text += "\n\n" + skipped.summary;
+        message.details = skipped.details;
+    }
+    return message;
 }
 
 }  // namespace korvane

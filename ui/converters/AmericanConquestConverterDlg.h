@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "converters/AmericanConquestConverter.h"
+#include "ui/services/DialogServices.h"
 
 class QCheckBox;
 class QLabel;
@@ -25,12 +26,17 @@ public:
 
     static const QString kChooseFirst;
 
+    // However the dialog ends, it remembers the user's set-up for the next time.
+    void done(int result) override;
+
 private:
     void OnBrowse();
     void OnKind(ConquestUnitKind kind);
+    // The cell the kind and the reduction make, shown as soon as both are known.
+    void ShowFinalSize();
     void OnConvert();
     AmericanConquestParameters ChosenParameters() const;
-    QString WrittenText(const ConquestOutcome& outcome) const;
+    MessageRequest OutcomeMessage(const ConquestOutcome& outcome) const;
 
     DialogServices& services_;
     QLabel* pathText_;
@@ -40,12 +46,13 @@ private:
     CEditNumeric* end_;
     QCheckBox* half_;
     QCheckBox* reverse_;
-    CEditNumeric* width_;
-    CEditNumeric* height_;
+    QLabel* width_;
+    QLabel* height_;
     QPushButton* convert_;
     // The folder and its frame count nb, from the last Browse; no folder until then.
     AmericanConquestParameters source_;
     std::optional<ConquestUnitKind> kind_;
+    QString lastFolder_;  // where the last file was chosen, remembered between runs
 };
 
 }  // namespace korvane

@@ -33,9 +33,9 @@ const DialogTemplate& ConquestTemplate() {
             {Id::kReverseCheck, K::CheckBox, "Reverse", 136, 128, 52, 10},
             {kNoId, K::GroupBox, "Final size", 202, 62, 91, 50},
             {kNoId, K::StaticText, "Width", 209, 76, 30, 8},
-            {Id::kWidthEdit, K::NumericEdit, "", 244, 73, 40, 14, kReadOnly, "widthEdit"},
+            {Id::kWidthText, K::StaticText, "", 244, 73, 40, 14, kSunken | kCentred, "widthText"},
             {kNoId, K::StaticText, "Heigth", 209, 94, 30, 8},
-            {Id::kHeightEdit, K::NumericEdit, "", 244, 91, 40, 14, kReadOnly, "heightEdit"},
+            {Id::kHeightText, K::StaticText, "", 244, 91, 40, 14, kSunken | kCentred, "heightText"},
             {Id::kConvertButton, K::PushButton, "Convert", 202, 126, 91, 16, kDefault | kDisabled},
         },
     };

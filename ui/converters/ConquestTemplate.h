@@ -9,8 +9,8 @@ struct ConquestIds {
     static constexpr int kBrowseButton = 1000;
     static constexpr int kPathText = 1001;
     static constexpr int kFrameCountText = 1002;
-    static constexpr int kWidthEdit = 1049;
-    static constexpr int kHeightEdit = 1050;
+    static constexpr int kWidthText = 1049;
+    static constexpr int kHeightText = 1050;
     static constexpr int kHalfCheck = 1144;
     static constexpr int kReverseCheck = 1145;
     static constexpr int kInfantryRadio = 1147;

@@ -1,14 +1,45 @@
 #include "ui/converters/ConversionMessages.h"
 
-#include "ui/services/FileProblemsText.h"
+#include <QMap>
+#include <QStringList>
+
+#include "ui/services/PathConversion.h"
 
 namespace korvane {
+namespace {
 
-QString SkippedFilesText(const ConversionReport& report, const QString& leftOut) {
-    const QString heading = report.skipped.size() == 1
-                                ? QString("1 file was %1:\n").arg(leftOut)
-                                : QString("%1 files were %2:\n").arg(report.skipped.size()).arg(leftOut);
-    return heading + FileProblemsText(report.skipped);
+// More lines than this would make a box taller than a laptop's screen; the rest is in the
+// details.
+constexpr qsizetype kListedReasons = 8;
+
+QString Counted(qsizetype count, const QString& noun) {
+    return QString("%1 %2%3").arg(count).arg(noun, count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+SkippedFilesText DescribeSkippedFiles(const ConversionReport& report, const QString& leftOut, const QString& noun) {
+    // The reasons in the order they first came, each with the files that had it.
+    QStringList reasons;
+    QMap<QString, QStringList> filesOf;
+    QStringList details;
+    for (const SkippedFile& skipped : report.skipped) {
+        const QString reason = QString::fromStdString(skipped.reason);
+        if (!filesOf.contains(reason)) reasons.append(reason);
+        filesOf[reason].append(FromPath(skipped.path));
+        details.append(FromPath(skipped.path) + ": " + reason);
+    }
+    const qsizetype total = report.skipped.size();
+    QString summary = QString("%1 %2 %3:\n").arg(Counted(total, noun), total == 1 ? "was" : "were", leftOut);
+    for (qsizetype i = 0; i < reasons.size() && i < kListedReasons; ++i) {
+        const QStringList& files = filesOf[reasons[i]];
+        summary += '\n' + (files.size() == 1 ? files.front() : Counted(files.size(), noun)) + ": " + reasons[i];
+    }
+    if (reasons.size() > kListedReasons)
+        summary += QString("\n... and %1 more %2, listed in the details.")
+                       .arg(reasons.size() - kListedReasons)
+                       .arg(reasons.size() - kListedReasons == 1 ? "reason" : "reasons");
+    return SkippedFilesText{summary, details.join('\n')};
 }
 
 }  // namespace korvane

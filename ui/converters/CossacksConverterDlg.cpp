@@ -1,6 +1,10 @@
 #include "ui/converters/CossacksConverterDlg.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <algorithm>
+#include <memory>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
@@ -12,6 +16,7 @@
 #include "ui/services/DialogServices.h"
 #include "storyboard/FrameSource.h"
 #include "ui/services/PathConversion.h"
+#include "ui/services/RememberedSettings.h"
 #include "ui/services/RepaintNow.h"
 #include "ui/widgets/EditNumeric.h"
 #include "ui/widgets/FieldStepping.h"
@@ -36,6 +41,10 @@ CCossacksConverterDlg::CCossacksConverterDlg(DialogServices& services, QWidget* 
         field->SetParameters(0, kCossacksMaxSize, kCossacksDefaultSize, 0, true);
         connect(field, &CEditNumeric::changed, this, &CCossacksConverterDlg::RefreshPreview);
     }
+    const std::unique_ptr<QSettings> settings = RememberedSettings("cossacks");
+    lastFolder_ = settings->value("lastFolder").toString();
+    width_->SetValue(std::clamp(settings->value("width", kCossacksDefaultSize).toInt(), 0, kCossacksMaxSize));
+    height_->SetValue(std::clamp(settings->value("height", kCossacksDefaultSize).toInt(), 0, kCossacksMaxSize));
     StepWithArrows(*controls.Bind<CUpDown>(Id::kWidthUpDown), *width_);
     StepWithArrows(*controls.Bind<CUpDown>(Id::kHeightUpDown), *height_);
     connect(controls.Bind<QPushButton>(Id::kBrowseButton), &QPushButton::clicked, this,
@@ -44,10 +53,20 @@ CCossacksConverterDlg::CCossacksConverterDlg(DialogServices& services, QWidget* 
             &CCossacksConverterDlg::OnConvert);
 }
 
+void CCossacksConverterDlg::done(int result) {
+    const std::unique_ptr<QSettings> settings = RememberedSettings("cossacks");
+    settings->setValue("lastFolder", lastFolder_);
+    settings->setValue("width", static_cast<int>(width_->Value()));
+    settings->setValue("height", static_cast<int>(height_->Value()));
+    QDialog::done(result);
+}
+
 void CCossacksConverterDlg::OnBrowse() {
     FileRequest request = FrameFileRequest();
     request.defaultExtension = "bmp";
+    request.initialPath = InitialFolder(lastFolder_);
     if (const std::optional<QString> chosen = services_.OpenFile(this, request)) {
+        lastFolder_ = QFileInfo(*chosen).absolutePath();
         const std::string path = ToPath(*chosen);
         parameters_ = cossacksParametersFor(path, kCossacksDefaultSize, kCossacksDefaultSize);
         // A file that cannot be read is still the choice: it previews nothing.
@@ -87,22 +106,32 @@ void CCossacksConverterDlg::OnConvert() {
     });
     QApplication::restoreOverrideCursor();
 
-    const bool complete = !report.AnySkipped() && !report.written.empty();
-    services_.Inform(this, ConversionText(parameters, report), windowTitle(),
-                     complete ? MessageIcon::Information : MessageIcon::Warning);
+    services_.Message(this, ConversionMessage(parameters, report));
     // Back to previewing: the outline over the chosen file, as before Convert.
     RefreshPreview();
 }
 
-QString CCossacksConverterDlg::ConversionText(const CossacksParameters& parameters,
-                                              const ConversionReport& report) const {
-    if (!report.nothingFound.empty()) return "Nothing was converted: " + FromPath(report.nothingFound) + '.';
-    const QString folder = FromPath(cossacksOutputFolder(parameters));
+MessageRequest CCossacksConverterDlg::ConversionMessage(const CossacksParameters& parameters,
+                                                        const ConversionReport& report) const {
+    if (!report.nothingFound.empty()) {
+        return MessageRequest{"Nothing was converted: " + FromPath(report.nothingFound) + '.', windowTitle(),
+                              MessageIcon::Warning};
+    }
+    // Without its last separator, the folder does not run into the full stop after it.
+    const QString folder = QDir::cleanPath(FromPath(cossacksOutputFolder(parameters)));
     const std::size_t written = report.written.size();
-    QString text = written == 1 ? QString("1 frame was written into %1.").arg(folder)
-                                : QString("%1 frames were written into %2.").arg(written).arg(folder);
-    if (report.AnySkipped()) text += "\n\n" + SkippedFilesText(report);
-    return text;
+    QString text = written == 1 ? QString("1 frame was written into %1").arg(folder)
+                                : QString("%1 frames were written into %2").arg(written).arg(folder);
+    const std::string nothing = cossacksNothingToConvert(parameters);
+    text += nothing.empty() ? QString(".") : QString(": %1.").arg(FromPath(nothing));
+    const bool complete = !report.AnySkipped() && !report.written.empty();
+    MessageRequest message{text, windowTitle(), complete ? MessageIcon::Information : MessageIcon::Warning};
+    if (report.AnySkipped()) {
+        const SkippedFilesText skipped = DescribeSkippedFiles(report, "skipped", "frame");
+        message.text += "\n\n" + skipped.summary;
+        message.details = skipped.details;
+    }
+    return message;
 }
 
 }  // namespace korvane

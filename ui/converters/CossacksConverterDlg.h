@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "converters/CossacksConverter.h"
+#include "ui/services/DialogServices.h"
 #include "image/DibImage.h"
 
 class QLabel;
@@ -22,12 +23,15 @@ public:
 
     static const QString kChooseFirst;
 
+    // However the dialog ends, it remembers the size and the folder for the next time.
+    void done(int result) override;
+
 private:
     void OnBrowse();
     void OnConvert();
     void RefreshPreview();
     void ShowFrame(const CDibImage& frame);
-    QString ConversionText(const CossacksParameters& parameters, const ConversionReport& report) const;
+    MessageRequest ConversionMessage(const CossacksParameters& parameters, const ConversionReport& report) const;
 
     DialogServices& services_;
     CEditNumeric* width_;
@@ -36,6 +40,7 @@ private:
     QLabel* preview_;
     // The chosen file counts as chosen even when it could not be read: it then previews nothing.
     bool chosen_ = false;
+    QString lastFolder_;  // where the last frame was chosen, remembered between runs
     CDibImage chosenImage_;
     CossacksParameters parameters_;
 };

@@ -12,11 +12,17 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <cmath>
 
+#include "ui/dialogkit/ScreenFit.h"
 #include "ui/widgets/EditNumeric.h"
 #include "ui/widgets/UpDown.h"
+#include "ui/widgets/ValueLabel.h"
 
 namespace korvane {
 namespace {
@@ -164,15 +170,40 @@ QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent, DialogServi
     return nullptr;
 }
 
-// Dialog units follow the font's average width, so a caption may come out a pixel or two
-// wider than its box in another font; a one-line label then grows to the right, into the
-// gap a template leaves before the next control, rather than lose its last letter.
-void WidenOneLineCaption(QLabel& label) {
-    if (label.text().isEmpty() || label.frameShape() != QFrame::NoFrame) return;
-    const QFontMetrics metrics(label.font());
-    if (label.height() >= 2 * metrics.lineSpacing()) return;
-    const int needed = metrics.horizontalAdvance(label.text());
-    if (needed > label.width()) label.resize(needed, label.height());
+// The room a window may take on the screen it opens on, less its frame and caption bar.
+QSize RoomOnScreen(const QWidget& window) {
+    const QScreen* screen = window.screen();
+    if (screen == nullptr) return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QFontMetrics metrics(window.font());
+    const QSize frame(2 * metrics.averageCharWidth(), 3 * metrics.height());
+    return screen->availableGeometry().size() - frame;
+}
+
+// The controls stand on a page of the template's size. The window shows the whole page when
+// the screen has room for it, and otherwise as much as fits, scrolling to the rest, so no
+// control is ever out of reach on a small screen.
+QWidget& MakePage(QDialog& dialog, QSize size) {
+    auto* page = new QWidget;
+    page->setObjectName("dialogPage");
+    page->setFixedSize(size);
+    auto* scroller = new QScrollArea(&dialog);
+    scroller->setObjectName("dialogScroller");
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidget(page);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroller);
+
+    const int scrollBar = dialog.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller);
+    const QSize fitted = FittedSize(size, RoomOnScreen(dialog), scrollBar);
+    if (fitted == size) {
+        dialog.setFixedSize(size);
+    } else {
+        dialog.setMinimumSize(fitted.boundedTo(QSize(8, 8) * scrollBar));
+        dialog.setMaximumSize(size + QSize(scrollBar, scrollBar));
+        dialog.resize(fitted);
+    }
+    return *page;
 }
 
 }  // namespace
@@ -203,14 +234,14 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QDialog& dialog
     dialog.setObjectName(QString("dialog%1").arg(dialogTemplate.id));
 
     const DialogUnits units = DialogUnits::Of(dialog.font());
-    dialog.setFixedSize(units.ToPixels(dialogTemplate.width, dialogTemplate.height));
+    QWidget& page = MakePage(dialog, units.ToPixels(dialogTemplate.width, dialogTemplate.height));
 
     DialogControls controls(dialogTemplate.id);
     QButtonGroup* radioGroup = nullptr;
     for (std::size_t i = 0; i < dialogTemplate.controls.size(); ++i) {
         const ControlTemplate& control = dialogTemplate.controls[i];
-        QWidget* widget = custom ? custom(control, &dialog) : nullptr;
-        if (!widget) widget = MakeWidget(control, &dialog, services, radioGroup);
+        QWidget* widget = custom ? custom(control, &page) : nullptr;
+        if (!widget) widget = MakeWidget(control, &page, services, radioGroup);
         if (control.kind != ControlKind::RadioButton) radioGroup = nullptr;
 
         widget->setProperty(kControlIdProperty, control.id);
@@ -220,7 +251,9 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QDialog& dialog
         // A drop-down list's template height includes its open list; closed, it is one line.
         if (control.kind == ControlKind::DropDownList) area.setHeight(widget->sizeHint().height());
         widget->setGeometry(area);
-        if (control.kind == ControlKind::StaticText) WidenOneLineCaption(*static_cast<QLabel*>(widget));
+        // Dialog units follow the font's average width, so a caption may come out a pixel or two
+        // wider than its box in another font.
+        if (control.kind == ControlKind::StaticText) FitOneLine(*static_cast<QLabel*>(widget));
         widget->setEnabled(!(control.flags & kDisabled));
         widget->setVisible(!(control.flags & kHidden));
         // A group box only frames the controls over it; it must never hide or catch them.
@@ -231,7 +264,7 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QDialog& dialog
 }
 
 QWidget* FindControl(const QWidget& dialog, int id) {
-    for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* child : dialog.findChildren<QWidget*>()) {
         const QVariant value = child->property(kControlIdProperty);
         if (value.isValid() && value.toInt() == id) return child;
     }
@@ -239,7 +272,7 @@ QWidget* FindControl(const QWidget& dialog, int id) {
 }
 
 QWidget* FindControl(const QWidget& dialog, const QString& name) {
-    for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (QWidget* child : dialog.findChildren<QWidget*>())
         if (child->objectName() == name && child->property(kControlIdProperty).isValid()) return child;
     return nullptr;
 }

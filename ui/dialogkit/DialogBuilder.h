@@ -33,8 +33,9 @@ struct DialogUnits {
 // instance); returning nullptr lets the builder make its usual widget.
 using ControlFactory = std::function<QWidget*(const ControlTemplate&, QWidget* parent)>;
 
-// Gives `dialog` the template's caption, a fixed client size and one widget per control,
-// all measured in the dialog's font. Numeric edits are handed `services`. Returns the controls
+// Gives `dialog` the template's caption and a page of the template's size with one widget per
+// control, all measured in the dialog's font; the dialog shows the whole page, or scrolls it
+// on a screen too small for it. Numeric edits are handed `services`. Returns the controls
 // it made, for the dialog to bind.
 DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QDialog& dialog, DialogServices& services,
                            const ControlFactory& custom = {});

@@ -9,8 +9,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
+#include <iterator>
+#include <memory>
 
 #include "ui/services/BitmapBridge.h"
+#include "ui/dialogkit/ButtonChoice.h"
 #include "ui/dialogkit/DialogBuilder.h"
 #include "ui/services/DialogServices.h"
 #include "ui/widgets/EditNumeric.h"
@@ -21,10 +25,13 @@
 #include "formation/PreviewPicture.h"
 #include "ui/multifigure/OrientationSliderCtrl.h"
 #include "ui/services/PathConversion.h"
+#include "ui/services/RememberedSettings.h"
 #include "ui/services/RepaintNow.h"
 #include "storyboard/TerrainTextures.h"
 #include "storyboard/TileOutline.h"
+#include "ui/widgets/PathLabel.h"
 #include "ui/widgets/UpDown.h"
+#include "ui/widgets/ValueLabel.h"
 
 namespace korvane {
 namespace {
@@ -71,6 +78,88 @@ KorvaneDlg::KorvaneDlg(DialogServices& services, QWidget* parent) : QDialog(pare
     progress_->setValue(0);
     Initialise(controls);
     ConnectControls(controls);
+    Recall(controls);
+}
+
+namespace {
+
+QString RowKey(int k, const char* what) { return QString("figure%1/%2").arg(k + 1).arg(what); }
+
+}  // namespace
+
+void KorvaneDlg::Recall(const DialogControls& controls) {
+    const std::unique_ptr<QSettings> settings = RememberedSettings("multiFigure");
+    inputFolder_ = settings->value("inputFolder").toString();
+    outputFolder_ = settings->value("outputFolder").toString();
+    const auto number = [&settings](const QString& key, int fallback, int low, int high) {
+        return std::clamp(settings->value(key, fallback).toInt(), low, high);
+    };
+    frameCount_->SetValue(number("frameCount", 15, kMinFrameCount, kMaxFrameCount));
+    sizePercent_->SetValue(number("sizePercent", 100, 0, kMaxSizePercent));
+    background_->setCurrentIndex(number("background", 0, 0, background_->count() - 1));
+    if (const QColor colour(settings->value("colour").toString()); colour.isValid()) previewColour_ = colour;
+    grid_->setChecked(settings->value("grid", false).toBool());
+    shadow_->setChecked(settings->value("shadow", false).toBool());
+    frame_->setChecked(settings->value("frame", false).toBool());
+    // Choosing them again places the figures as the formation does; the rows then take back
+    // what the user had changed.
+    controls.Bind<QRadioButton>(Id::kWidthRadio[number("width", 1, 0, 3)])->setChecked(true);
+    controls.Bind<QRadioButton>(Id::kDepthRadio[number("depth", 1, 0, 3)])->setChecked(true);
+    if (const int code = number("formation", -1, -1, kFormationCount - 1); code >= 0)
+        controls.Bind<QRadioButton>(Id::kFormationRadio[code])->setChecked(true);
+    if (!settings->contains(RowKey(0, "positionX"))) return;
+    updating_ = true;
+    for (int k = 0; k < kMaxFigures; ++k) {
+        const FigureRow& row = rows_[k];
+        FigureSettings& f = stored_.figures[k];
+        f.positionX = number(RowKey(k, "positionX"), f.positionX, -kPositionLimit, kPositionLimit);
+        f.positionY = number(RowKey(k, "positionY"), f.positionY, -kPositionLimit, kPositionLimit);
+        f.centeringX = number(RowKey(k, "centeringX"), f.centeringX, -kPositionLimit, kPositionLimit);
+        f.centeringY = number(RowKey(k, "centeringY"), f.centeringY, -kPositionLimit, kPositionLimit);
+        f.delay = number(RowKey(k, "delay"), 0, 0, kMaxDelay);
+        f.move = number(RowKey(k, "move"), 0, 0, kMaxMove);
+        row.end->SetValue(number(RowKey(k, "end"), Whole(row.end), 0, Whole(frameCount_)));
+        row.timing->setCurrentIndex(number(RowKey(k, "timing"), 0, 0, row.timing->count() - 1));
+        row.orientation->setCurrentIndex(number(RowKey(k, "orientation"), 0, 0, row.orientation->count() - 1));
+        row.turn->setCurrentIndex(number(RowKey(k, "turn"), 0, 0, row.turn->count() - 1));
+    }
+    FillFromStored();
+}
+
+void KorvaneDlg::Remember() const {
+    const std::unique_ptr<QSettings> settings = RememberedSettings("multiFigure");
+    settings->setValue("inputFolder", inputFolder_);
+    settings->setValue("outputFolder", outputFolder_);
+    settings->setValue("frameCount", Whole(frameCount_));
+    settings->setValue("sizePercent", Whole(sizePercent_));
+    settings->setValue("background", background_->currentIndex());
+    settings->setValue("colour", previewColour_.name());
+    settings->setValue("grid", grid_->isChecked());
+    settings->setValue("shadow", shadow_->isChecked());
+    settings->setValue("frame", frame_->isChecked());
+    settings->setValue("width", static_cast<int>(std::find(std::begin(kSpreadings), std::end(kSpreadings), width_) -
+                                                 std::begin(kSpreadings)));
+    settings->setValue("depth", static_cast<int>(std::find(std::begin(kSpreadings), std::end(kSpreadings), depth_) -
+                                                 std::begin(kSpreadings)));
+    settings->setValue("formation", formation_ ? static_cast<int>(*formation_) : -1);
+    for (int k = 0; k < kMaxFigures; ++k) {
+        const FigureRow& row = rows_[k];
+        settings->setValue(RowKey(k, "positionX"), Whole(row.positionX));
+        settings->setValue(RowKey(k, "positionY"), Whole(row.positionY));
+        settings->setValue(RowKey(k, "centeringX"), Whole(row.centeringX));
+        settings->setValue(RowKey(k, "centeringY"), Whole(row.centeringY));
+        settings->setValue(RowKey(k, "delay"), Whole(row.delay));
+        settings->setValue(RowKey(k, "end"), Whole(row.end));
+        settings->setValue(RowKey(k, "timing"), row.timing->currentIndex());
+        settings->setValue(RowKey(k, "orientation"), row.orientation->currentIndex());
+        settings->setValue(RowKey(k, "turn"), row.turn->currentIndex());
+        settings->setValue(RowKey(k, "move"), Whole(row.move));
+    }
+}
+
+void KorvaneDlg::done(int result) {
+    Remember();
+    QDialog::done(result);
 }
 
 KorvaneDlg::~KorvaneDlg() = default;
@@ -141,15 +230,15 @@ void KorvaneDlg::Initialise(const DialogControls& controls) {
 
 void KorvaneDlg::ConnectControls(const DialogControls& controls) {
     for (int code = 0; code < kFormationCount; ++code) {
-        connect(controls.Bind<QRadioButton>(Id::kFormationRadio[code]), &QRadioButton::clicked, this,
-                [this, code] { ChooseFormation(code); });
+        OnChosen(*controls.Bind<QRadioButton>(Id::kFormationRadio[code]), *this,
+                 [this, code] { ChooseFormation(code); });
     }
     for (int i = 0; i < 4; ++i) {
         const Spreading value = kSpreadings[i];
-        connect(controls.Bind<QRadioButton>(Id::kWidthRadio[i]), &QRadioButton::clicked, this,
-                [this, value] { ChooseSpreading(true, value); });
-        connect(controls.Bind<QRadioButton>(Id::kDepthRadio[i]), &QRadioButton::clicked, this,
-                [this, value] { ChooseSpreading(false, value); });
+        OnChosen(*controls.Bind<QRadioButton>(Id::kWidthRadio[i]), *this,
+                 [this, value] { ChooseSpreading(true, value); });
+        OnChosen(*controls.Bind<QRadioButton>(Id::kDepthRadio[i]), *this,
+                 [this, value] { ChooseSpreading(false, value); });
     }
     for (int k = 0; k < kMaxFigures; ++k) {
         const FigureRow& row = rows_[k];
@@ -169,8 +258,10 @@ void KorvaneDlg::ConnectControls(const DialogControls& controls) {
     connect(sizePercent_, &CEditNumeric::changed, this, &KorvaneDlg::RefreshPreview);
     StepWithArrows(*controls.Bind<CUpDown>(Id::kSizePercentArrows), *sizePercent_);
     connect(background_, &QComboBox::activated, this, &KorvaneDlg::RefreshPreview);
+    // Toggled, not clicked: a key, a screen reader's toggle action or a click all change the
+    // state, and each change is reported once.
     for (QCheckBox* check : {grid_, shadow_, frame_})
-        connect(check, &QCheckBox::clicked, this, &KorvaneDlg::RefreshPreview);
+        connect(check, &QCheckBox::toggled, this, &KorvaneDlg::RefreshPreview);
     connect(controls.Bind<QPushButton>(Id::kPreviewButton), &QPushButton::clicked, this, &KorvaneDlg::RefreshPreview);
     connect(controls.Bind<QPushButton>(Id::kColourButton), &QPushButton::clicked, this, &KorvaneDlg::ChooseColour);
     connect(controls.Bind<QPushButton>(Id::kOutputBrowse), &QPushButton::clicked, this, [this] { ChooseOutput(); });
@@ -325,33 +416,35 @@ void KorvaneDlg::BuildBackground() {
 
 void KorvaneDlg::ChooseInput(int k) {
     const std::optional<QString> path = services_.OpenFile(
-        this, FileRequest{QString(), "pcx (*.pcx)", "pcx", QString(), false});
+        this, FileRequest{QString(), "pcx (*.pcx)", "pcx", InitialFolder(inputFolder_), false});
     if (!path) return;
+    inputFolder_ = QFileInfo(*path).absolutePath();
     // The row counts as chosen even when its file cannot be read; Generate says why.
     pictures_[k] = std::make_unique<CDibImage>();
     inputPaths_[k] = ToPath(*path);
     loadErrors_[k].clear();
     if (Result<CDibImage> sheet = loadFigureSheet(k + 1, inputPaths_[k]); !sheet) {
         loadErrors_[k] = sheet.error();
-        rows_[k].fileText->setToolTip(Sentence(loadErrors_[k]));
     } else {
         *pictures_[k] = std::move(sheet).value();
-        rows_[k].fileText->setToolTip(*path);
     }
-    rows_[k].fileText->setText(QFileInfo(*path).fileName());
+    // The name in the row; the whole path, or why the file cannot be used, on demand.
+    ShowValue(*rows_[k].fileText, QFileInfo(*path).fileName(),
+              loadErrors_[k].empty() ? *path : Sentence(loadErrors_[k]));
     if (k == 0) UpdateCellWidthNotice();
     RefreshPreview();
 }
 
 bool KorvaneDlg::ChooseOutput() {
     // Asked before an existing file is replaced: it may be a finished storyboard.
-    const QString initial = outputPath_.empty() ? QString("New unit") : FromPath(outputPath_);
+    const QString initial = outputPath_.empty() ? InitialFolder(outputFolder_) + "New unit" : FromPath(outputPath_);
     const std::optional<QString> path = services_.SaveFile(this,
                                                            FileRequest{QString(), "bmp (*.bmp)", "bmp", initial, true});
     generate_->setEnabled(true);
     if (!path) return false;
     outputPath_ = ToPath(*path);
-    outputText_->setText(*path);
+    outputFolder_ = QFileInfo(*path).absolutePath();
+    ShowPath(*outputText_, *path);
     return true;
 }
 
@@ -404,7 +497,7 @@ void KorvaneDlg::UpdateCellWidthNotice() {
     std::string notice;
     if (first != nullptr && !first->IsEmpty() && !frames->IsOutOfRange())
         notice = cellWidthNotice(first->Width(), Whole(frames));
-    cellWidthNotice_->setText(QString::fromStdString(notice));
+    ShowValue(*cellWidthNotice_, QString::fromStdString(notice));
 }
 
 }  // namespace korvane

@@ -41,6 +41,9 @@ public:
 
     static const QString kMissingInputText;  // "You still have some fource files not select"
 
+    // However the dialog ends, it remembers the user's set-up for the next time.
+    void done(int result) override;
+
 private:
     // One figure row's controls that the dialog reads or changes after it is built.
     struct FigureRow {
@@ -65,6 +68,8 @@ private:
     };
 
     void BindControls(const DialogControls& controls);
+    void Recall(const DialogControls& controls);
+    void Remember() const;
     void Initialise(const DialogControls& controls);
     void ConnectControls(const DialogControls& controls);
     void FillFromStored();
@@ -98,6 +103,8 @@ private:
     QColor previewColour_{180, 180, 180};
     bool updating_ = false;
     std::string outputPath_;
+    // Where the last figure and the last output were chosen, remembered between runs.
+    QString inputFolder_, outputFolder_;
 
     CFormationComposer composer_;
     const CDibImage* lastFrame_ = nullptr;

@@ -21,6 +21,8 @@ struct MessageRequest {
     MessageButtons buttons = MessageButtons::Ok;
     // The button that Enter presses; when the box has no such button, its first one.
     MessageAnswer defaultAnswer = MessageAnswer::Ok;
+    // A long list the text only sums up, shown on request; empty: none.
+    QString details;
 };
 
 struct FileRequest {

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "ui/services/MessageText.h"
+
 namespace korvane {
 namespace {
 
@@ -78,8 +80,9 @@ QtDialogServices::QtDialogServices() { customColours_.fill(QColor(Qt::white)); }
 
 MessageAnswer QtDialogServices::Message(QWidget* owner, const MessageRequest& request) {
     QMessageBox box(QtIcon(request.icon),
-                    request.caption.isEmpty() ? QApplication::applicationDisplayName() : request.caption, request.text,
-                    QtButtons(request.buttons), owner);
+                    request.caption.isEmpty() ? QApplication::applicationDisplayName() : request.caption,
+                    WrapPathsAtSeparators(request.text), QtButtons(request.buttons), owner);
+    if (!request.details.isEmpty()) box.setDetailedText(request.details);
     if (QAbstractButton* preferred = box.button(ButtonOf(request.defaultAnswer)))
         box.setDefaultButton(static_cast<QPushButton*>(preferred));
     return AnswerOf(box.exec(), request.buttons);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "ui/services/ApplicationIcon.h"
 #include "ui/services/BitmapBridge.h"
@@ -15,8 +16,11 @@
 #include "ui/services/DialogServices.h"
 #include "ui/services/FileProblemsText.h"
 #include "ui/services/PathConversion.h"
+#include "ui/services/RememberedSettings.h"
 #include "ui/widgets/EditNumeric.h"
 #include "ui/widgets/IntegerField.h"
+#include "ui/widgets/PathLabel.h"
+#include "ui/widgets/ValueLabel.h"
 #include "ui/services/RepaintNow.h"
 #include "storyboard/SingleUnitBuilder.h"
 #include "storyboard/SingleUnitRequest.h"
@@ -88,6 +92,7 @@ CSingleUnitBuilderDlg::CSingleUnitBuilderDlg(DialogServices& services, QWidget* 
         column.blue->SetParameters(0, 255, 255, 0, true);
     }
     ShowFinalSize();
+    Recall();
 
     for (std::size_t i = 1; i < std::size(kTabOrder); ++i)
         setTabOrder(controls.Bind<QWidget>(kTabOrder[i - 1]), controls.Bind<QWidget>(kTabOrder[i]));
@@ -107,6 +112,41 @@ CSingleUnitBuilderDlg::CSingleUnitBuilderDlg(DialogServices& services, QWidget* 
         connect(field, &QLineEdit::textEdited, this, [this] { OnFinalSizeEdited(); });
 }
 
+namespace {
+
+const QString kColourKeys[2][3] = {{"fromRed", "fromGreen", "fromBlue"}, {"toRed", "toGreen", "toBlue"}};
+
+}  // namespace
+
+void CSingleUnitBuilderDlg::Recall() {
+    const std::unique_ptr<QSettings> settings = RememberedSettings("singleUnit");
+    lastFolder_ = settings->value("lastFolder").toString();
+    firstIsOne_->setChecked(settings->value("firstIsOne", false).toBool());
+    const ColourColumn columns[2] = {from_, to_};
+    for (int c = 0; c < 2; ++c) {
+        CEditNumeric* fields[3] = {columns[c].red, columns[c].green, columns[c].blue};
+        for (int i = 0; i < 3; ++i)
+            if (const QVariant kept = settings->value(kColourKeys[c][i]); kept.isValid())
+                fields[i]->SetValue(std::clamp(kept.toInt(), 0, 255));
+    }
+}
+
+void CSingleUnitBuilderDlg::Remember() const {
+    const std::unique_ptr<QSettings> settings = RememberedSettings("singleUnit");
+    settings->setValue("lastFolder", lastFolder_);
+    settings->setValue("firstIsOne", firstIsOne_->isChecked());
+    const ColourColumn columns[2] = {from_, to_};
+    for (int c = 0; c < 2; ++c) {
+        const CEditNumeric* fields[3] = {columns[c].red, columns[c].green, columns[c].blue};
+        for (int i = 0; i < 3; ++i) settings->setValue(kColourKeys[c][i], ColourByte(*fields[i]));
+    }
+}
+
+void CSingleUnitBuilderDlg::done(int result) {
+    Remember();
+    QDialog::done(result);
+}
+
 QCheckBox* CSingleUnitBuilderDlg::OrientationBox(Orientation o) const {
     for (std::size_t i = 0; i < kOrientationBoxes.size(); ++i)
         if (kOrientationBoxes[i].orientation == o) return orientationBoxes_[i];
@@ -116,12 +156,6 @@ QCheckBox* CSingleUnitBuilderDlg::OrientationBox(Orientation o) const {
 void CSingleUnitBuilderDlg::ShowFinalSize() {
     finalWidthEdit_->setText(QString::number(finalWidth_));
     finalHeightEdit_->setText(QString::number(finalHeight_));
-}
-
-void CSingleUnitBuilderDlg::ShowText(QLabel& field, const QString& text) {
-    field.setText(text);
-    // A screen reader says the field's name, then what it shows.
-    field.setAccessibleDescription(text);
 }
 
 std::optional<std::string> CSingleUnitBuilderDlg::ChooseFrameFile() {
@@ -138,10 +172,10 @@ void CSingleUnitBuilderDlg::OnBrowseBackground() {
     if (!chosen) return;
     background_ = frameSourceFromChosenFile(*chosen);
     backgroundChosen_ = true;
-    ShowText(*prefixText_, FromPath(background_.prefix));
-    ShowText(*backgroundFolderText_, FromPath(background_.baseFolder));
+    ShowValue(*prefixText_, FromPath(background_.prefix));
+    ShowPath(*backgroundFolderText_, FromPath(background_.baseFolder));
     outputPath_ = defaultStoryboardPath(background_);
-    ShowText(*outputPathText_, FromPath(outputPath_));
+    ShowPath(*outputPathText_, FromPath(outputPath_));
     refreshFromFolders(true, Trigger::Choice);
 }
 
@@ -151,7 +185,7 @@ void CSingleUnitBuilderDlg::OnBrowseForeground() {
     const std::optional<std::string> chosen = ChooseFrameFile();
     if (!chosen) return;
     foreground_ = frameSourceFromChosenFile(*chosen);
-    ShowText(*foregroundFolderText_, FromPath(foreground_.baseFolder));
+    ShowPath(*foregroundFolderText_, FromPath(foreground_.baseFolder));
     if (foreground_.prefix.empty()) return;
     foreground_.firstNumber = firstFrameNumber(firstIsOne_->isChecked());
     const std::vector<UnreadableFrame> unreadable =
@@ -176,7 +210,7 @@ void CSingleUnitBuilderDlg::OnBrowseOutput() {
     if (!chosen) return;
     lastFolder_ = QFileInfo(*chosen).absolutePath();
     outputPath_ = ToPath(*chosen);
-    ShowText(*outputPathText_, FromPath(outputPath_));
+    ShowPath(*outputPathText_, FromPath(outputPath_));
 }
 
 bool CSingleUnitBuilderDlg::ReadFinalSize() {
@@ -226,7 +260,7 @@ void CSingleUnitBuilderDlg::refreshFromFolders(bool adoptLargestSize, Trigger tr
         check->setChecked(available);
     }
     if (mismatchWarnings_.due(scan, trigger)) services_.Inform(this, kFolderMismatchWarning, kFolderMismatchCaption);
-    ShowText(*frameCountText_, QString::number(scan.frameCount));
+    ShowValue(*frameCountText_, QString::number(scan.frameCount));
 
     scanned_ = backgroundChosen_ ? measureUnit(background_, scan) : ScannedUnit{};
     const std::string nothing = nothingToBuild(background_, scanned_, scan.available());
@@ -241,8 +275,8 @@ void CSingleUnitBuilderDlg::refreshFromFolders(bool adoptLargestSize, Trigger tr
     }
     previewFirstFrame(background_, scan, scanned_.largest, CellSize{finalWidth_, finalHeight_}, Replacement(),
                       [this](const CDibImage& prepared) { ShowPrepared(prepared); });
-    ShowText(*largestWidthText_, QString::number(scanned_.largest.width));
-    ShowText(*largestHeightText_, QString::number(scanned_.largest.height));
+    ShowValue(*largestWidthText_, QString::number(scanned_.largest.width));
+    ShowValue(*largestHeightText_, QString::number(scanned_.largest.height));
 }
 
 void CSingleUnitBuilderDlg::ReportUnreadableFrames(const std::string& nothingToBuild) {

@@ -31,7 +31,13 @@ class CSingleUnitBuilderDlg : public QDialog {
 public:
     CSingleUnitBuilderDlg(DialogServices& services, QWidget* parent = nullptr);
 
+    // However the dialog ends, it remembers the user's set-up for the next time.
+    void done(int result) override;
+
 private:
+    void Recall();
+    void Remember() const;
+
     // Recounts the background folders, re-ticks every available orientation, measures the
     // largest frame and previews the first one; with adoptLargestSize the final size becomes
     // the largest frame size.
@@ -62,8 +68,6 @@ private:
 
     QCheckBox* OrientationBox(Orientation o) const;
     void ShowFinalSize();
-    // Shows `text` in the static `field`.
-    void ShowText(QLabel& field, const QString& text);
 
     DialogServices& services_;
     FrameSource background_;

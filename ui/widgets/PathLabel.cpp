@@ -10,6 +10,7 @@ void ShowPath(QLabel& label, const QString& path) {
     const int room = label.contentsRect().width() - 2 * label.margin() - label.fontMetrics().averageCharWidth();
     label.setText(label.fontMetrics().elidedText(path, Qt::ElideMiddle, room));
     label.setToolTip(path);
+    label.setAccessibleDescription(path);
 }
 
 }  // namespace korvane

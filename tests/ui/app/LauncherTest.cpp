@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QWindow>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +16,8 @@
 #include "ui/dialogkit/DialogBuilder.h"
 #include "image/DibImage.h"
 #include "ui/app/LauncherDlg.h"
+#include "ui/app/LauncherTools.h"
+#include "ui/viewer/StoryboardViewer.h"
 #include "ui/app/LauncherTemplate.h"
 #include "ui/app/LegionGoldLauncherAction.h"
 #include "platform/Trash.h"
@@ -335,12 +340,67 @@ TEST_F(LauncherTest, LegionGoldWithoutSheetsSaysWhatItLookedFor) {
 TEST(LegionGoldLauncherAction, FolderOfChosenFileKeepsItsSeparator) {
     EXPECT_EQ(FolderOfChosenFile("/units/legion/Archer.pcx"), "/units/legion/");
     EXPECT_EQ(FolderOfChosenFile("Archer.pcx"), "");
+}
 
-    ConversionReport report;
-    for (int i = 0; i < 25; ++i) report.Skip("/x/" + std::to_string(i) + ".pcx", "cannot read");
-    const QString text = SkippedFilesText(report);
-    EXPECT_TRUE(text.startsWith("25 files were skipped:"));
-    EXPECT_TRUE(text.contains("/x/19.pcx: cannot read"));
-    EXPECT_FALSE(text.contains("/x/20.pcx"));
-    EXPECT_TRUE(text.endsWith("... and 5 more."));
+namespace {
+
+// A tool dialog that runs `whileOpen` from inside its modal loop, then closes.
+struct BesideTheViewerDialog : QDialog {
+    static inline std::function<void(QDialog&)> whileOpen;
+    BesideTheViewerDialog(DialogServices&, QWidget* parent) : QDialog(parent) {
+        QTimer::singleShot(0, this, [this] {
+            whileOpen(*this);
+            accept();
+        });
+    }
+};
+
+// A click as the window system delivers it, which a modal dialog may block.
+void ClickThroughWindow(QWidget& widget) {
+    QWindow* window = widget.window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint at = widget.mapTo(widget.window(), QPoint(6, widget.height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
+}
+
+}  // namespace
+
+// Viewers are windows of their own, not the launcher's children.
+QList<StoryboardViewer*> OpenViewers() {
+    QList<StoryboardViewer*> viewers;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* viewer = qobject_cast<StoryboardViewer*>(window); viewer && viewer->isVisible())
+            viewers.append(viewer);
+    }
+    return viewers;
+}
+
+TEST_F(LauncherTest, AToolDialogBlocksTheLauncherButNotTheViewer) {
+    LauncherTools tools = DefaultLauncherTools(services);
+    tools.singleUnit = ModalTool<BesideTheViewerDialog>(services);
+    CLauncherDlg launcher(services, tools);
+    launcher.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&launcher));
+    QTest::mouseClick(Button(launcher, Id::kStoryboardViewerButton), Qt::LeftButton);
+    ASSERT_EQ(OpenViewers().size(), 1);
+    StoryboardViewer* viewer = OpenViewers().front();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    auto* fit = viewer->findChild<QCheckBox*>("fitCheck");
+    ASSERT_NE(fit, nullptr);
+
+    bool ran = false;
+    BesideTheViewerDialog::whileOpen = [&](QDialog& dialog) {
+        ran = true;
+        EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);
+        const bool fitted = fit->isChecked();
+        ClickThroughWindow(*fit);
+        EXPECT_NE(fit->isChecked(), fitted) << "the viewer took no click beside the tool dialog";
+        // The launcher itself waits for its tool: a second tool cannot start meanwhile.
+        const qsizetype viewers = OpenViewers().size();
+        ClickThroughWindow(*Button(launcher, Id::kStoryboardViewerButton));
+        EXPECT_EQ(OpenViewers().size(), viewers);
+    };
+    QTest::mouseClick(Button(launcher, Id::kSingleUnitButton), Qt::LeftButton);
+    EXPECT_TRUE(ran);
+    viewer->close();
 }

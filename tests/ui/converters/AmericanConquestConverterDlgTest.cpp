@@ -45,6 +45,7 @@ void WriteSet(const std::string& folder, int frames) {
 class ConquestDialogTest : public test::WidgetTest {
 protected:
     CEditNumeric& Field(int id) { return *Control<CEditNumeric>(dialog, id); }
+    QString Value(int id) const { return test::ShownValue(*FindControl(dialog, id)); }
     QPushButton& Convert() { return *Control<QPushButton>(dialog, Id::kConvertButton); }
     void Browse(const std::string& path) {
         services.QueueFile(QFile::decodeName(path.c_str()));
@@ -70,14 +71,12 @@ TEST_F(ConquestDialogTest, OpensWithItsCaptionDefaultsAndNamedControls) {
         EXPECT_EQ(Field(id).text(), "0");
         EXPECT_FALSE(Field(id).isEnabled());
     }
-    for (const int id : {Id::kWidthEdit, Id::kHeightEdit}) {
-        EXPECT_EQ(Field(id).text(), "0");
-        EXPECT_TRUE(Field(id).isReadOnly());
-    }
+    // Read-only values, not fields to type in: empty until a kind decides the cell.
+    for (const int id : {Id::kWidthText, Id::kHeightText}) EXPECT_EQ(Value(id), "");
     EXPECT_FALSE(Convert().isEnabled());
     EXPECT_TRUE(Convert().isDefault());
     EXPECT_EQ(Field(Id::kReductionEdit).accessibleName(), "Parameters Size reduction");
-    EXPECT_EQ(Field(Id::kHeightEdit).accessibleName(), "Final size Heigth");
+    EXPECT_EQ(FindControl(dialog, Id::kHeightText)->accessibleName(), "Final size Heigth");
     EXPECT_EQ(test::AmbiguousAccessibleNames(dialog).join("; ").toStdString(), "");
     EXPECT_EQ(test::ClippedControls(dialog).join("; ").toStdString(), "");
 }
@@ -88,7 +87,7 @@ TEST_F(ConquestDialogTest, BrowseCountsTheFramesAndAnyKindEnablesConvert) {
     Browse(set + "/a00004.bmp");
     const auto& open = std::get<FileRecord>(services.Records().front());
     EXPECT_EQ(open.request.filter, "bmp (*.bmp)");
-    EXPECT_EQ(Control<QLabel>(dialog, Id::kFrameCountText)->text(), "8");
+    EXPECT_EQ(Value(Id::kFrameCountText), "8");
     EXPECT_EQ(Control<QLabel>(dialog, Id::kPathText)->toolTip(), QFile::decodeName((set + "/a00004.bmp").c_str()));
     EXPECT_EQ(Field(Id::kStartEdit).text(), "0");
     EXPECT_EQ(Field(Id::kEndEdit).text(), "8");
@@ -122,18 +121,17 @@ struct ConvertCase {
     int columns;
     int cellWidth;
     int cellHeight;
-    bool rangeReport;  // the cell is wider than the Width field holds
 };
 
 const ConvertCase kConvertCases[] = {
-    {"infantry", Id::kInfantryRadio, "-8", "0", "8", false, false, "--kind infantry", 8, 110, 147, false},
-    {"half", Id::kInfantryRadio, "-8", "0", "8", true, false, "--kind infantry --half", 4, 110, 147, false},
+    {"infantry", Id::kInfantryRadio, "-8", "0", "8", false, false, "--kind infantry", 8, 110, 147},
+    {"half", Id::kInfantryRadio, "-8", "0", "8", true, false, "--kind infantry --half", 4, 110, 147},
     {"half reversed", Id::kCavalryRadio, "0", "0", "8", true, true, "--kind cavalry --reduction 0 --half --reverse", 4,
-     130, 140, false},
+     130, 140},
     {"reversed odd range", Id::kCavalryFlagRadio, "-50", "1", "6", false, true,
-     "--kind cavalry-flag --reduction -50 --start 1 --end 6 --reverse", 5, 65, 95, false},
+     "--kind cavalry-flag --reduction -50 --start 1 --end 6 --reverse", 5, 65, 95},
     {"cavalry death r 10", Id::kCavalryDeathRadio, "10", "0", "8", false, false, "--kind cavalry-death --reduction 10",
-     8, 264, 176, true},
+     8, 264, 176},
 };
 
 }  // namespace
@@ -165,17 +163,13 @@ TEST_F(ConquestDialogTest, StoryboardsMatchTheCommandLine) {
         Control<QCheckBox>(fresh, Id::kReverseCheck)->setChecked(c.reverse);
         QTest::mouseClick(Control<QPushButton>(fresh, Id::kConvertButton), Qt::LeftButton);
 
+        // The final size is shown as soon as the kind and the reduction give it, even a cell
+        // wider than 240.
+        EXPECT_EQ(test::ShownValue(*FindControl(fresh, Id::kWidthText)), QString::number(c.cellWidth));
+        EXPECT_EQ(test::ShownValue(*FindControl(fresh, Id::kHeightText)), QString::number(c.cellHeight));
+        EXPECT_EQ(test::UnreadableValues(fresh).join("; ").toStdString(), "");
         const auto messages = services.Messages();
-        ASSERT_EQ(messages.size(), c.rangeReport ? 2u : 1u);
-        if (c.rangeReport) {
-            // The Width field reports the cell it cannot hold and keeps its text.
-            EXPECT_EQ(messages[0].request.text, "Class CEditNumeric, function SetValue( ) : parameter outside range");
-            EXPECT_EQ(field(Id::kWidthEdit)->text(), "0");
-            EXPECT_EQ(field(Id::kHeightEdit)->text(), QString::number(c.cellHeight));
-        } else {
-            EXPECT_EQ(field(Id::kWidthEdit)->text(), QString::number(c.cellWidth));
-            EXPECT_EQ(field(Id::kHeightEdit)->text(), QString::number(c.cellHeight));
-        }
+        ASSERT_EQ(messages.size(), 1u);
         const std::string written = set + "/_Storyboard.bmp";
         EXPECT_EQ(messages.back().request.text,
                   QString("The storyboard was written to %1.\nIt has %2 column%3 of %4 x %5 pixels.")
@@ -206,7 +200,7 @@ TEST_F(ConquestDialogTest, ConvertWithoutAFolderAsksForOneAndFailuresAreReported
     ASSERT_EQ(services.Messages().size(), 1u);
     EXPECT_EQ(services.Messages()[0].request.text, CAmericanConquestDonverter_Dlg::kChooseFirst);
     EXPECT_TRUE(fs::is_empty(current.path()));
-    EXPECT_EQ(Field(Id::kWidthEdit).text(), "0");
+    EXPECT_EQ(Value(Id::kWidthText), "110");
 
     // Files left out are listed with the storyboard.
     const std::string set = scratch / "set";
@@ -221,8 +215,10 @@ TEST_F(ConquestDialogTest, ConvertWithoutAFolderAsksForOneAndFailuresAreReported
     EXPECT_EQ(messages[0].request.icon, MessageIcon::Warning);
     const QString text = messages[0].request.text;
     EXPECT_TRUE(text.contains("It has 2 columns of 110 x 147 pixels.\n\n2 files were left out:")) << text.toStdString();
-    EXPECT_TRUE(text.contains("/a00002.bmp: cannot read")) << text.toStdString();
-    EXPECT_TRUE(text.contains("/00004.bmp: cannot read")) << text.toStdString();
+    for (const QString& listed : {text, messages[0].request.details}) {
+        EXPECT_TRUE(listed.contains("/a00002.bmp: cannot read")) << listed.toStdString();
+        EXPECT_TRUE(listed.contains("/00004.bmp: cannot read")) << listed.toStdString();
+    }
 
     // A storyboard that cannot be written: a folder stands in its way.
     fs::remove(set + "/_Storyboard.bmp");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
@@ -167,7 +169,7 @@ TEST_F(CossacksDialogTest, KnightWritesFortyFramesAsTheCommandLineDoes) {
     const auto messages = services.Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].request.text,
-              QString("40 frames were written into %1/CivIII/.").arg(QString::fromStdString(unit)));
+              QString("40 frames were written into %1/CivIII.").arg(QString::fromStdString(unit)));
     EXPECT_EQ(messages[0].request.icon, MessageIcon::Information);
     EXPECT_EQ(messages[0].request.caption, "Cossacks converter");
 
@@ -210,26 +212,25 @@ TEST_F(CossacksDialogTest, ConvertSaysWhatItWroteAndListsWhatItSkipped) {
     ASSERT_EQ(messages.size(), 1u);
     const QString text = messages[0].request.text;
     EXPECT_EQ(messages[0].request.icon, MessageIcon::Warning);
-    EXPECT_TRUE(text.startsWith(
-        QString("29 frames were written into %1/CivIII/.\n\n11 files were skipped:").arg(QString::fromStdString(unit))))
+    // The folder ends the sentence without its separator; frames that share a reason share a line,
+    // which names the folder in the way and the file that blocks it.
+    const QString civ = QString::fromStdString(unit) + "/CivIII";
+    EXPECT_TRUE(text.startsWith(QString("29 frames were written into %1.\n\n11 frames were skipped:\n").arg(civ)))
         << text.toStdString();
-    for (const char* part : {"/N/Knight0004.bmp: no marker pixel", "/S/Knight0001.bmp: cannot read",
-                             "/CivIII/E/Knight0002.bmp: cannot create its folder"})
-        EXPECT_TRUE(text.contains(part)) << part << "\n" << text.toStdString();
-
-    // Beyond twenty skipped frames the rest is counted.
-    const std::string blank = scratch / "Blank";
-    for (Orientation o : kCossacksOrientations)
-        for (int f = 0; f < 5; ++f)
-            ASSERT_TRUE(writeBmp(blank + "/" + orientationName(o) + "/Blank" + paddedNumber(f, 4) + ".bmp", 4, 4,
-                                 [](int, int) { return 0u; }));
-    services.Clear();
-    Browse(blank + "/W/Blank0000.bmp");
-    Click(Id::kConvertButton);
-    messages = services.Messages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].request.text.startsWith("0 frames were written")) << messages[0].request.text.toStdString();
-    EXPECT_TRUE(messages[0].request.text.endsWith("... and 5 more.")) << messages[0].request.text.toStdString();
+    const QStringList lines = text.split('\n');
+    for (const QString& line :
+         {QString("5 frames: no marker pixel"), QString::fromStdString(unit) + "/S/Knight0001.bmp: cannot read",
+          QString("5 frames: cannot create its folder: %1/E is a file, not a folder").arg(civ)})
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(line); }))
+            << line.toStdString() << "\n"
+            << text.toStdString();
+    EXPECT_EQ(text.count('\n'), 6) << text.toStdString();
+    // Every frame is in the details, with its reason.
+    const QStringList details = messages[0].request.details.split('\n');
+    EXPECT_EQ(details.size(), 11);
+    EXPECT_TRUE(
+        details.contains(civ + "/E/Knight0002.bmp: cannot create its folder: " + civ + "/E is a file, not a folder"))
+        << messages[0].request.details.toStdString();
 }
 
 // A unit whose S folder, the one counted, holds no frame: nothing is converted, and the

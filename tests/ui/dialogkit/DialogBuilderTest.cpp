@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "ui/dialogkit/DialogBuilder.h"
+#include "ui/dialogkit/ScreenFit.h"
 #include "ui/widgets/EditNumeric.h"
 #include "tests/ui/support/ScriptedDialogServices.h"
 #include "tests/ui/support/UiTestSupport.h"
@@ -236,4 +237,18 @@ TEST_F(DialogBuilderTest, ADialogWhoseTemplateLacksAControlFailsAsItIsMade) {
             EXPECT_STREQ(error.what(), c.message);
         }
     }
+}
+
+TEST(ScreenFit, ADialogTooLargeForTheScreenTakesTheRoomAndItsScrollBars) {
+    struct Case {
+        QSize content, room, fitted;
+    } cases[] = {
+        {{600, 400}, {1366, 740}, {600, 400}},    // fits: the page as it is
+        {{1085, 791}, {1366, 700}, {1100, 700}},  // too tall: a vertical bar beside it
+        {{1085, 300}, {800, 700}, {800, 315}},    // too wide: a horizontal bar under it
+        {{1085, 791}, {800, 600}, {800, 600}},    // both
+        {{790, 791}, {800, 700}, {800, 700}},     // the vertical bar leaves too little width
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FittedSize(c.content, c.room, 15), c.fitted) << c.content.width() << "x" << c.content.height();
 }

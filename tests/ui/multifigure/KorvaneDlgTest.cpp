@@ -407,7 +407,7 @@ TEST_F(KorvaneDlgTest, AStoryboardThatCannotBeWrittenIsReportedAndTheDialogStays
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_NE(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(Field(Row(0).delay)->text(), "3");
-        EXPECT_EQ(C<QLabel>(Id::kOutputText)->text(), QString::fromStdString(target.string()));
+        EXPECT_EQ(test::ShownValue(*C<QLabel>(Id::kOutputText)), QString::fromStdString(target.string()));
     }
 }
 
@@ -474,6 +474,14 @@ TEST_F(KorvaneDlgTest, AFirstFigureThatDoesNotSplitIntoTheFramesIsPointedOut) {
     EXPECT_EQ(notice->text(), "Figure 1 is 196 pixels wide: 14 frames of 12 leave 13 columns over");
     Type(Id::kFrameCountEdit, "15");
     EXPECT_EQ(notice->text(), "");
+
+    // The longest notice stays on its one line, whole, and reads back as it is shown.
+    ChooseInput(0, Sheet("wide.pcx", 120, 10, 8));
+    const QString expected = "Figure 1 is 969 pixels wide: 15 frames of 63 leave 8 columns over";
+    EXPECT_EQ(notice->text(), expected);
+    EXPECT_GE(notice->contentsRect().width(), notice->fontMetrics().horizontalAdvance(expected));
+    EXPECT_EQ(test::ShownValue(*notice), expected);
+    EXPECT_EQ(test::ClippedControls(dialog).join("; ").toStdString(), "");
 }
 
 // The dialog and korvane-cli multi, given the same choices, write the same bytes.

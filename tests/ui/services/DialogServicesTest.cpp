@@ -6,9 +6,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTimer>
 #include <functional>
 
+#include "ui/services/MessageText.h"
 #include "ui/services/QtDialogServices.h"
 #include "tests/ui/support/ScriptedDialogServices.h"
 #include "tests/ui/support/UiTestSupport.h"
@@ -178,4 +180,52 @@ TEST_F(QtDialogServicesTest, FileDialogsTakeFilterExtensionNameAndOverwritePromp
               folder.filePath("chosen.pcx"));
     EXPECT_EQ(directory, QDir(folder.path()).absolutePath());
     EXPECT_EQ(mode, QFileDialog::AcceptOpen);
+}
+
+TEST_F(QtDialogServicesTest, AMessageWithDetailsKeepsThemOutOfItsTextAndWithinTheScreen) {
+    QString text, details;
+    QSize size;
+    MessageRequest request{"20 frames were skipped:\n\n20 frames: cannot create its folder", "Cossacks converter",
+                           MessageIcon::Warning};
+    for (int i = 0; i < 400; ++i) request.details += QString("/units/Knight/CivIII/SW/Knight%1.bmp: no room\n").arg(i);
+    WhenOpen<QMessageBox>([&](QMessageBox& box) {
+        text = box.text();
+        details = box.detailedText();
+        size = box.sizeHint();
+        box.button(QMessageBox::Ok)->click();
+    });
+    services.Message(nullptr, request);
+    EXPECT_EQ(text, request.text);
+    EXPECT_EQ(details, request.details);
+    // Four hundred lines of details, yet the box is no taller than its few lines of text.
+    EXPECT_LT(size.height(), 300);
+}
+
+TEST(MessageText, APathWrapsAfterItsSeparatorsAndNeverInsideAName) {
+    test::HeadlessApplication();
+    const QString text =
+        "cannot write /home/modder/civ3-units/storyboards-in-progress/Knight-archer-with-banner.bmp: "
+        "/home/modder/civ3-units/storyboards-in-progress is a file, not a folder";
+    const QString wrapped = WrapPathsAtSeparators(text);
+    QString visible = wrapped;
+    visible.remove(QChar(0x200B)).replace(QChar(0x2011), '-');
+    EXPECT_EQ(visible, text);  // nothing a reader sees has changed
+    EXPECT_EQ(WrapPathsAtSeparators("Plain words - with a dash."), "Plain words - with a dash.");
+
+    // Laid out narrow, as a message box would: every line starts after a space or a separator.
+    const QFont font = QApplication::font();
+    for (const int width : {120, 200, 320}) {
+        QTextLayout layout(wrapped, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) line.setLineWidth(width);
+        layout.endLayout();
+        for (int i = 1; i < layout.lineCount(); ++i) {
+            const QChar before = wrapped[layout.lineAt(i).textStart() - 1];
+            EXPECT_TRUE(before == ' ' || before == QChar(0x200B))
+                << width << ": line " << i << " starts after U+" << std::hex << static_cast<int>(before.unicode());
+        }
+    }
 }

@@ -74,7 +74,8 @@ protected:
         return (unit.root() / unitName / orientation / file).string();
     }
 
-    QString Text(int id) const { return Control<QLabel>(*dialog, id)->text(); }
+    // What a screen reader reads of the field: a long path stays whole there.
+    QString Text(int id) const { return test::ShownValue(*Control<QLabel>(*dialog, id)); }
     QLineEdit* Edit(int id) const { return Control<QLineEdit>(*dialog, id); }
     CEditNumeric* Numeric(int id) const { return Control<CEditNumeric>(*dialog, id); }
     QCheckBox* Box(int id) const { return Control<QCheckBox>(*dialog, id); }
@@ -186,8 +187,28 @@ TEST_F(SingleUnitDialogTest, NothingIsClippedAtTheDefaultFont) {
     }
     for (QGroupBox* group : dialog->findChildren<QGroupBox*>())
         EXPECT_LE(group->fontMetrics().horizontalAdvance(group->title()), group->width());
-    for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        EXPECT_TRUE(dialog->rect().contains(child->geometry())) << child->objectName().toStdString();
+    for (QWidget* child : dialog->findChildren<QWidget*>())
+        if (child->property(kControlIdProperty).isValid())
+            EXPECT_TRUE(child->parentWidget()->rect().contains(child->geometry())) << child->objectName().toStdString();
+}
+
+TEST_F(SingleUnitDialogTest, LongPathsStayOnOneLineShortenedInTheMiddle) {
+    const std::string name = "A unit folder with a name far too long for its field, as modders name them";
+    WriteUnit(name, "Archer", 1, [](const std::string&, int) { return SolidFrame(8, 8, 0x102030); });
+    Choose(Id::kBackgroundBrowse, Frame(name, "SW", "Archer0000.bmp"));
+    const std::string base = (unit.root() / name).string() + "/";
+    for (const auto& [id, full] :
+         {std::pair{Id::kBackgroundFolder, base}, std::pair{Id::kOutputPath, base + "Archer.bmp"}}) {
+        auto* label = Control<QLabel>(*dialog, id);
+        EXPECT_FALSE(label->wordWrap());
+        EXPECT_TRUE(label->text().contains(QChar(0x2026))) << label->text().toStdString();
+        // Both ends of the path stay in sight: where it starts and the name of what it names.
+        EXPECT_TRUE(label->text().startsWith(QString::fromStdString(full).left(4)));
+        EXPECT_TRUE(QString::fromStdString(full).endsWith(label->text().section(QChar(0x2026), 1)));
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+        EXPECT_EQ(label->toolTip().toStdString(), full);
+        EXPECT_EQ(test::ShownValue(*label).toStdString(), full);
+    }
 }
 
 TEST_F(SingleUnitDialogTest, ChoosingAFrameFillsEverythingFromItsUnit) {
@@ -601,8 +622,8 @@ TEST_F(SingleUnitDialogTest, TheLauncherOpensAFreshDialogEachTime) {
         });
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    const QStringList fresh{"", "0", "255"};
-    EXPECT_EQ(seen, std::vector<QStringList>({fresh, fresh}));
+    // The unit of the first run is gone; the colour the user set up is remembered.
+    EXPECT_EQ(seen, std::vector<QStringList>({{"", "0", "255"}, {"", "0", "7"}}));
     EXPECT_FALSE(fs::exists(unit.root() / "Archer" / "Archer.bmp"));
 }
 

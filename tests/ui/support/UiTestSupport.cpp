@@ -3,12 +3,18 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMap>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QPushButton>
+#include <QStyle>
 #include <QWidget>
 
 #include "ui/services/ComboBoxAccessible.h"
 #include "ui/dialogkit/DialogBuilder.h"
+#include "ui/services/RememberedSettings.h"
 
 namespace korvane::test {
 
@@ -20,6 +26,9 @@ QApplication& HeadlessApplication() {
     static char* argv[] = {name, nullptr};
     // Left alive to the end of the process: widgets of a failed test may outlive main.
     static QApplication* application = [] {
+        // What the dialogs remember goes to a scratch folder, never into the user's own settings.
+        static QTemporaryDir settings;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
         auto* made = new QApplication(argc, argv);
         InstallComboBoxAccessibility();
         return made;
@@ -27,9 +36,11 @@ QApplication& HeadlessApplication() {
     return *application;
 }
 
+void ForgetRememberedSettings() { RememberedSettings(QString())->clear(); }
+
 QStringList AmbiguousAccessibleNames(const QWidget& dialog) {
     QMap<QString, QStringList> holders;
-    for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* child : dialog.findChildren<QWidget*>()) {
         // Labels and group boxes carry no number: they name controls, they are not ones.
         const QVariant id = child->property(kControlIdProperty);
         if (!id.isValid() || id.toInt() == kNoId) continue;
@@ -48,10 +59,19 @@ QStringList AmbiguousAccessibleNames(const QWidget& dialog) {
 
 QStringList ClippedControls(const QWidget& dialog) {
     QStringList clipped;
-    for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* child : dialog.findChildren<QWidget*>()) {
+        // The controls the template made, on the page that holds them.
+        if (!child->property(kControlIdProperty).isValid()) continue;
         const QString name = child->objectName();
-        if (!dialog.rect().contains(child->geometry())) clipped.append(name + " lies outside the dialog");
-        if (auto* button = qobject_cast<QAbstractButton*>(child)) {
+        if (!child->parentWidget()->rect().contains(child->geometry()))
+            clipped.append(name + " lies outside the dialog");
+        if (auto* push = qobject_cast<QPushButton*>(child)) {
+            // Not the size hint: styles give it a smallest width that has nothing to do with the caption.
+            const int needed = push->fontMetrics().horizontalAdvance(push->text()) +
+                               push->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push);
+            if (needed > push->width() || push->fontMetrics().height() > push->height())
+                clipped.append(name + " cuts its caption");
+        } else if (auto* button = qobject_cast<QAbstractButton*>(child)) {
             if (button->sizeHint().width() > button->width() || button->fontMetrics().height() > button->height())
                 clipped.append(name + " cuts its caption");
         } else if (auto* label = qobject_cast<QLabel*>(child)) {
@@ -62,6 +82,46 @@ QStringList ClippedControls(const QWidget& dialog) {
         }
     }
     return clipped;
+}
+
+QString ShownValue(const QWidget& field) {
+    QAccessibleInterface* described = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(&field));
+    if (described == nullptr) return {};
+    if (QAccessibleValueInterface* value = described->valueInterface()) return value->currentValue().toString();
+    return qobject_cast<const QLabel*>(&field) ? described->text(QAccessible::Description)
+                                               : described->text(QAccessible::Value);
+}
+
+QStringList UnreadableValues(const QWidget& dialog) {
+    QStringList unreadable;
+    for (QWidget* child : dialog.findChildren<QWidget*>()) {
+        const QVariant id = child->property(kControlIdProperty);
+        if (!id.isValid() || id.toInt() == kNoId || !child->isVisible()) continue;
+        QString shown, expected;
+        if (auto* label = qobject_cast<QLabel*>(child)) {
+            shown = label->text();
+            expected = label->toolTip().isEmpty() ? shown : label->toolTip();
+        } else if (auto* edit = qobject_cast<QLineEdit*>(child)) {
+            shown = expected = edit->text();
+        } else {
+            continue;
+        }
+        if (shown.isEmpty()) continue;
+        const QString read = ShownValue(*child);
+        if (read != expected)
+            unreadable.append(QString("%1 shows \"%2\" but reads \"%3\"").arg(child->objectName(), shown, read));
+    }
+    return unreadable;
+}
+
+void ToggleByAccessibility(QWidget& button) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&button);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()))
+        << button.objectName().toStdString();
+    actions->doAction(QAccessibleActionInterface::toggleAction());
 }
 
 }  // namespace korvane::test

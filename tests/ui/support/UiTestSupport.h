@@ -9,10 +9,17 @@ namespace korvane::test {
 
 QApplication& HeadlessApplication();
 
-// Base of fixtures that hold widgets: the application exists before any member is made.
+// What the dialogs remembered of earlier tests is forgotten, so each test starts as a first run.
+void ForgetRememberedSettings();
+
+// Base of fixtures that hold widgets: the application exists before any member is made, and
+// no dialog remembers an earlier test.
 class WidgetTest : public ::testing::Test {
 protected:
-    WidgetTest() { HeadlessApplication(); }
+    WidgetTest() {
+        HeadlessApplication();
+        ForgetRememberedSettings();
+    }
 };
 
 // The accessible names that more than one control of `dialog` carries, and the controls
@@ -22,5 +29,17 @@ QStringList AmbiguousAccessibleNames(const QWidget& dialog);
 // The controls of `dialog` whose caption does not fit them at its font (buttons, check and
 // radio boxes, labels, group box titles) or that reach beyond the dialog; empty when none.
 QStringList ClippedControls(const QWidget& dialog);
+
+// What assistive technology reads of a value field after its name: the description of a
+// label, the value of an edit.
+QString ShownValue(const QWidget& field);
+
+// The numbered labels and edits of `dialog` that show a value a screen reader cannot read back
+// whole (a label's description must be its text, or the full value its tooltip holds when the
+// text is shortened); empty when every shown value is readable.
+QStringList UnreadableValues(const QWidget& dialog);
+
+// Toggles `button` as a screen reader does, through its accessible action.
+void ToggleByAccessibility(QWidget& button);
 
 }  // namespace korvane::test
