@@ -63,11 +63,14 @@ struct Storyboards {
                                            dy = static_cast<std::int32_t>(y) - 130;
                         Colour c = kMagenta;
                         if (dx * dx / 2 + dy * dy < 70 * 70) {
+                            // A few shades per band of the body, or a smooth shading of
+                            // thousands of colours as a rendered unit has them.
                             c = colours > 0
-                                    ? MakeColour(static_cast<std::uint8_t>(40 + (x / 8 + y / 8 + row) % colours),
-                                                 static_cast<std::uint8_t>(90 + row * 10), 60)
-                                    : MakeColour(static_cast<std::uint8_t>(x + column), static_cast<std::uint8_t>(y),
-                                                 static_cast<std::uint8_t>(row * 30 + (x ^ y) % 16));
+                                    ? MakeColour(static_cast<std::uint8_t>(40 + (x / 4 + y / 4 * 3 + row) % colours),
+                                                 90, 60)
+                                    : MakeColour(static_cast<std::uint8_t>(60 + x / 6 * 3 + column),
+                                                 static_cast<std::uint8_t>(40 + y / 6 * 4),
+                                                 static_cast<std::uint8_t>(80 + row * 16));
                         }
                         p[0] = BlueOf(c), p[1] = GreenOf(c), p[2] = RedOf(c);
                     }
