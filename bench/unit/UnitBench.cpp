@@ -88,6 +88,24 @@ const Storyboards& Inputs() {
     return inputs;
 }
 
+struct Read {
+    CDibImage picture;
+    StoryboardGeometry grid;
+    UnitDirections directions;
+};
+
+// The storyboard read with its grid and rows, as the command reads it; the reason when not.
+Result<Read> ReadStoryboard(const std::string& path) {
+    auto picture = ReadPictureFile(path);
+    if (!picture) return Failure{picture.error()};
+    std::string error;
+    const auto grid = readStoryboardGrid(picture.value(), {}, error);
+    if (!grid) return Failure{error};
+    auto directions = unitDirections(grid->geometry.rows, {});
+    if (!directions) return Failure{directions.error()};
+    return Read{std::move(picture.value()), grid->geometry, std::move(directions.value())};
+}
+
 // As the command does it: read, find the grid, make the frames, write the FLC.
 void Flc(benchmark::State& state, const std::string& path) {
     const Storyboards& inputs = Inputs();
@@ -95,13 +113,9 @@ void Flc(benchmark::State& state, const std::string& path) {
     const std::string output = path + ".flc";
     ColourReduction reduction;
     for (auto _ : state) {
-        auto picture = ReadPictureFile(path);
-        if (!picture) return state.SkipWithError(picture.error().c_str());
-        std::string error;
-        const auto grid = readStoryboardGrid(picture.value(), {}, error);
-        if (!grid) return state.SkipWithError(error.c_str());
-        const auto directions = unitDirections(grid->geometry.rows, {});
-        auto exported = storyboardToUnit(picture.value(), grid->geometry, directions.value(), {});
+        const auto read = ReadStoryboard(path);
+        if (!read) return state.SkipWithError(read.error().c_str());
+        auto exported = storyboardToUnit(read->picture, read->grid, read->directions, {});
         if (!exported) return state.SkipWithError(exported.error().c_str());
         if (Status written = WriteFlcFile(output, exported->animation); !written) {
             return state.SkipWithError(written.error().c_str());
@@ -119,14 +133,10 @@ void Flc(benchmark::State& state, const std::string& path) {
 void Frames(benchmark::State& state, const std::string& path) {
     const Storyboards& inputs = Inputs();
     if (!inputs.error.empty()) return state.SkipWithError(inputs.error.c_str());
-    auto picture = ReadPictureFile(path);
-    if (!picture) return state.SkipWithError(picture.error().c_str());
-    std::string error;
-    const auto grid = readStoryboardGrid(picture.value(), {}, error);
-    if (!grid) return state.SkipWithError(error.c_str());
-    const auto directions = unitDirections(grid->geometry.rows, {});
+    const auto read = ReadStoryboard(path);
+    if (!read) return state.SkipWithError(read.error().c_str());
     for (auto _ : state) {
-        auto exported = storyboardToUnit(picture.value(), grid->geometry, directions.value(), {});
+        auto exported = storyboardToUnit(read->picture, read->grid, read->directions, {});
         benchmark::DoNotOptimize(exported.ok());
     }
 }
