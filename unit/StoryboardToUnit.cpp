@@ -170,11 +170,13 @@ Result<UnitExport> storyboardToUnit(const CDibImage& storyboard, const Storyboar
         CColourIds ids;
         std::vector<std::uint64_t> counts;
         const CCellLines cells(*picture, grid);
+        const std::uint32_t width = grid.cellWidth;
         ForEachCellLine(cells, grid, directions, [&](const std::uint8_t* line, std::uint32_t y) {
             std::int64_t first = -1, last = -1;
-            for (std::uint32_t x = 0; x < grid.cellWidth; ++x) {
-                const Colour colour = ColourAt(line + 3 * x);
-                if (colour == kMagenta) continue;
+            for (std::uint32_t x = 0; x < width; ++x) {
+                const std::uint8_t* pixel = line + 3 * x;
+                if (pixel[0] == 255 && pixel[1] == 0 && pixel[2] == 255) continue;  // magenta
+                const Colour colour = ColourAt(pixel);
                 const std::uint32_t id = ids.IdOf(colour);
                 if (id == counts.size()) counts.push_back(0);
                 ++counts[id];
