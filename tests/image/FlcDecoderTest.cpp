@@ -51,12 +51,18 @@ const Fixture kFixtures[] = {
     {"flc/quirk-palette-size-garbage.flc", 2, 1, 100, {{6, 6}}},
     // Both frames declare one sub-chunk more than they hold.
     {"flc/quirk-one-sub-chunk-too-many.flc", 2, 1, 100, {{6, 6}}},
+    // Bytes of no chunk between the header and the first frame, which the header's offset of
+    // frame 1 steps over: a run of 4s.
+    {"flc/first-frame-after-a-gap.flc", 2, 1, 100, {{4, 4}}},
     // Two directions of one frame, each followed by a ring frame of other pixels (9s, 8s).
     {"flc/unit-ring-per-direction.flc", 2, 1, 100, {{1, 1}, {2, 2}}},
     // Two frames and a trailing ring frame of 9s.
     {"flc/plain-one-ring.flc", 2, 1, 100, {{1, 1}, {2, 2}}},
     // The header counts 5 frames over two frame chunks: both shown, with a warning.
     {"flc/counts-disagree.flc", 2, 1, 100, {{1, 1}, {2, 2}}, true},
+    // The color-256 file's first frame, then a second frame that recolours entry 1: one
+    // palette holds the whole animation, so that is a warning.
+    {"flc/palette-changes.flc", 2, 1, 100, {{6, 6}, {6, 6}}, true},
 };
 
 }  // namespace
@@ -79,7 +85,9 @@ TEST(FlcDecoder, PalettesOfBothKinds) {
     ASSERT_TRUE(full) << full.error();
     const auto quirk = ReadFlcFile(FixturePath("flc/quirk-palette-size-garbage.flc"));
     ASSERT_TRUE(quirk) << quirk.error();
-    for (const auto* a : {&full.value(), &quirk.value()}) {
+    const auto changing = ReadFlcFile(FixturePath("flc/palette-changes.flc"));
+    ASSERT_TRUE(changing) << changing.error();
+    for (const auto* a : {&full.value(), &quirk.value(), &changing.value()}) {
         EXPECT_EQ(a->palette[0].red, 0);
         EXPECT_EQ(a->palette[1].red, 10);
         EXPECT_EQ(a->palette[1].green, 20);
@@ -107,6 +115,14 @@ TEST(FlcDecoder, UnitRecordIsReadFromTheReservedArea) {
     const auto plain = ReadFlcFile(FixturePath("flc/plain-one-ring.flc"));
     ASSERT_TRUE(plain) << plain.error();
     EXPECT_FALSE(plain->unit);
+    // Unit fields that count 2 x 2 frames where the file shows 3 are left out, with a warning.
+    const auto disagreeing = ReadFlcFile(FixturePath("flc/unit-fields-disagree.flc"));
+    ASSERT_TRUE(disagreeing) << disagreeing.error();
+    EXPECT_FALSE(disagreeing->unit);
+    EXPECT_EQ(disagreeing->frames, (std::vector<Frame>{{1, 1}, {2, 2}, {3, 3}}));
+    ASSERT_EQ(disagreeing->warnings.size(), 1u);
+    EXPECT_EQ(disagreeing->warnings.front(),
+              "the unit fields count 2 directions of 2 frames but the file shows 3; they are ignored");
 }
 
 // Through the dispatch, as `convert --frame K` and `info` read it.
@@ -133,6 +149,10 @@ TEST(FlcDecoder, OneFrameAsAnEightBitPicture) {
     auto colours = ReadPictureFile(FixturePath("flc/color-256.flc"));
     ASSERT_TRUE(colours) << colours.error();
     EXPECT_EQ(colours->PixelColour(0, 0), MakeColour(7, 8, 9));
+    // A single picture has the palette in force at its frame.
+    auto recoloured = ReadPictureFile(FixturePath("flc/palette-changes.flc"), std::nullopt, 1);
+    ASSERT_TRUE(recoloured) << recoloured.error();
+    EXPECT_EQ(recoloured->PaletteColour(1), MakeColour(99, 98, 97));
     // An FLI is read by its own extension.
     auto fli = ReadPictureFile(FixturePath("flc/color-64.fli"));
     ASSERT_TRUE(fli) << fli.error();
