@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 
 #include "image/DibImage.h"
@@ -49,6 +50,20 @@ private:
 
 Colour ColourAt(const std::uint8_t* pixel) { return MakeColour(pixel[2], pixel[1], pixel[0]); }
 
+// Where the run of pixels equal to pixel `x` of a line ends: sprites paint in runs, so a
+// colour is looked up once per run rather than once per pixel.
+std::size_t RunEnd(const std::uint8_t* line, std::size_t x, std::size_t width, std::uint32_t bytesPerPixel) {
+    const std::uint8_t* first = line + x * bytesPerPixel;
+    std::size_t end = x + 1;
+    if (bytesPerPixel == 1) {
+        while (end < width && line[end] == first[0]) ++end;
+    } else {
+        const Colour colour = ColourAt(first);
+        for (const std::uint8_t* p = first + 3; end < width && ColourAt(p) == colour; p += 3) ++end;
+    }
+    return end;
+}
+
 // Every line of every cell of the rows a unit takes: `visit(line, y)`. A picture line is read
 // from end to end before the next, which is what the memory likes best.
 template <class Visit>
@@ -78,7 +93,11 @@ std::vector<std::vector<std::uint8_t>> CropFrames(const CCellLines& cells, const
                                                static_cast<std::uint32_t>(box.top + static_cast<std::int64_t>(y))) +
                                            box.left * bytesPerPixel;
                 std::uint8_t* out = frames[direction * grid.columns + column].data() + y * width;
-                for (std::size_t x = 0; x < width; ++x) out[x] = indexOf(line + x * bytesPerPixel);
+                for (std::size_t x = 0; x < width;) {
+                    const std::size_t end = RunEnd(line, x, width, bytesPerPixel);
+                    std::memset(out + x, indexOf(line + x * bytesPerPixel), end - x);
+                    x = end;
+                }
             }
         }
     }
@@ -173,15 +192,17 @@ Result<UnitExport> storyboardToUnit(const CDibImage& storyboard, const Storyboar
         const std::uint32_t width = grid.cellWidth;
         ForEachCellLine(cells, grid, directions, [&](const std::uint8_t* line, std::uint32_t y) {
             std::int64_t first = -1, last = -1;
-            for (std::uint32_t x = 0; x < width; ++x) {
+            for (std::uint32_t x = 0; x < width;) {
                 const std::uint8_t* pixel = line + 3 * x;
-                if (pixel[0] == 255 && pixel[1] == 0 && pixel[2] == 255) continue;  // magenta
-                const Colour colour = ColourAt(pixel);
-                const std::uint32_t id = ids.IdOf(colour);
-                if (id == counts.size()) counts.push_back(0);
-                ++counts[id];
-                if (first < 0) first = x;
-                last = x;
+                const auto end = static_cast<std::uint32_t>(RunEnd(line, x, width, 3));
+                if (ColourAt(pixel) != kMagenta) {
+                    const std::uint32_t id = ids.IdOf(ColourAt(pixel));
+                    if (id == counts.size()) counts.push_back(0);
+                    counts[id] += end - x;
+                    if (first < 0) first = x;
+                    last = end - 1;
+                }
+                x = end;
             }
             if (first >= 0) box.addRun(first, last, y);
         });
