@@ -25,12 +25,6 @@ struct AnimateOptions {
     unsigned jobs = 0;
 };
 
-// The output replacing the storyboard it was made from would lose the storyboard.
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec) && !ec;
-}
-
 std::string FrameList(const std::vector<std::uint32_t>& columns) {
     std::ostringstream list;
     for (std::size_t i = 0; i < columns.size(); ++i) list << (i == 0 ? "" : ", ") << columns[i] + 1;

@@ -1,5 +1,7 @@
 #include "cli/StoryboardOptions.h"
 
+#include <iostream>
+
 #include "cli/CommandSupport.h"
 
 namespace korvane::cli {
@@ -31,7 +33,7 @@ int ReadGridOptions(const GridOptions& options, GridChoice& choice) {
         hint.cellWidth = static_cast<std::uint32_t>(width);
         hint.cellHeight = static_cast<std::uint32_t>(height);
     }
-    if (options.framesOption->count() > 0) {
+    if (options.framesOption != nullptr && options.framesOption->count() > 0) {
         if (options.frames == 0) return UsageError("--frames takes a whole number from 1 up");
         hint.columns = options.frames;
     }
@@ -40,7 +42,10 @@ int ReadGridOptions(const GridOptions& options, GridChoice& choice) {
     return 0;
 }
 
-int LoadStoryboard(const std::string& path, const GridChoice& choice, Storyboard& storyboard, const Console& console) {
+namespace {
+
+// The picture and its grid; the rows' names are the caller's to settle.
+int LoadGrid(const std::string& path, const GridChoice& choice, Storyboard& storyboard, const Console& console) {
     std::string error;
     auto picture = LoadPicture(path);
     if (!picture) return console.Fail(picture.error());
@@ -56,9 +61,27 @@ int LoadStoryboard(const std::string& path, const GridChoice& choice, Storyboard
         return console.Fail(path + ": its cells are " + std::to_string(storyboard.grid.cellWidth) + " x " +
                             std::to_string(storyboard.grid.cellHeight) + " pixels, so there is no frame in it");
     }
+    return 0;
+}
+
+}  // namespace
+
+int LoadStoryboard(const std::string& path, const GridChoice& choice, Storyboard& storyboard, const Console& console) {
+    if (const int status = LoadGrid(path, choice, storyboard, console); status != 0) return status;
+    std::string error;
     const auto rows = rowOrientations(storyboard.grid.rows, choice.named, error);
     if (!rows) return console.UsageError(path + ": " + error);
     storyboard.rows = *rows;
+    return 0;
+}
+
+int LoadStoryboardGrid(const std::string& path, const GridOptions& options, Storyboard& storyboard,
+                       std::vector<Orientation>& named) {
+    GridChoice choice;
+    if (const int status = ReadGridOptions(options, choice); status != 0) return status;
+    if (const int status = LoadGrid(path, choice, storyboard, Console{std::cout, std::cerr}); status != 0)
+        return status;
+    named = choice.named;
     return 0;
 }
 

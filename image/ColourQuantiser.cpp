@@ -1,6 +1,8 @@
 #include "image/ColourQuantiser.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <array>
 #include <limits>
 
 namespace korvane {
@@ -47,6 +49,19 @@ Colour MeanOf(const std::vector<ColourCount>& colours, const Box& box) {
     return MakeColour(mean(0), mean(1), mean(2));
 }
 
+int Distance(Colour a, Colour b) {
+    const int dr = RedOf(a) - RedOf(b), dg = GreenOf(a) - GreenOf(b), db = BlueOf(a) - BlueOf(b);
+    return dr * dr + dg * dg + db * db;
+}
+
+constexpr int kCornerSide = 16;
+constexpr std::size_t kCorners = 16 * 16 * 16;
+
+std::size_t CornerOf(Colour c) {
+    return static_cast<std::size_t>(RedOf(c) >> 4) << 8 | static_cast<std::size_t>(GreenOf(c) >> 4) << 4 |
+           static_cast<std::size_t>(BlueOf(c) >> 4);
+}
+
 }  // namespace
 
 std::vector<Colour> MedianCutPalette(std::vector<ColourCount> histogram, std::size_t entries) {
@@ -87,20 +102,83 @@ std::vector<Colour> MedianCutPalette(std::vector<ColourCount> histogram, std::si
     return palette;
 }
 
+void RefinePalette(const std::vector<ColourCount>& histogram, std::vector<Colour>& palette, int rounds) {
+    if (palette.empty()) return;
+    std::vector<std::size_t> nearest(histogram.size());
+    for (int round = 0; round < rounds; ++round) {
+        CPaletteSearch search(palette);
+        for (std::size_t i = 0; i < histogram.size(); ++i) nearest[i] = search.Nearest(histogram[i].colour);
+        std::vector<std::array<std::uint64_t, 4>> sums(palette.size(), {0, 0, 0, 0});
+        for (std::size_t i = 0; i < histogram.size(); ++i) {
+            auto& sum = sums[nearest[i]];
+            for (int c = 0; c < 3; ++c) sum[c] += Channel(histogram[i].colour, c) * histogram[i].count;
+            sum[3] += histogram[i].count;
+        }
+        bool moved = false;
+        for (std::size_t k = 0; k < palette.size(); ++k) {
+            const std::uint64_t pixels = sums[k][3];
+            if (pixels == 0) continue;
+            auto mean = [&](int c) { return static_cast<std::uint8_t>((sums[k][c] + pixels / 2) / pixels); };
+            const Colour centre = MakeColour(mean(0), mean(1), mean(2));
+            if (centre != palette[k]) {
+                palette[k] = centre;
+                moved = true;
+            }
+        }
+        if (!moved) break;
+    }
+}
+
+CPaletteSearch::CPaletteSearch(std::vector<Colour> palette)
+    : palette_(std::move(palette)), corners_(kCorners), built_(kCorners, false) {}
+
+std::size_t CPaletteSearch::Nearest(Colour colour) {
+    const std::size_t corner = CornerOf(colour);
+    if (!built_[corner]) Build(corner);
+    const std::vector<std::uint16_t>& entries = corners_[corner];
+    std::size_t best = 0;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (const std::uint16_t i : entries) {
+        const int distance = Distance(colour, palette_[i]);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    return best;
+}
+
+// An entry can be nearest to some colour of the corner only when its nearest point of the
+// corner is no farther than the farthest point of the corner is from the best entry; every
+// entry at the least distance passes, so the first of them is still found.
+void CPaletteSearch::Build(std::size_t corner) {
+    const int low[3] = {static_cast<int>(corner >> 8) * kCornerSide, static_cast<int>(corner >> 4 & 15) * kCornerSide,
+                        static_cast<int>(corner & 15) * kCornerSide};
+    std::vector<int> nearest(palette_.size());
+    int bound = std::numeric_limits<int>::max();
+    for (std::size_t i = 0; i < palette_.size(); ++i) {
+        int nearSum = 0, farSum = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int value = Channel(palette_[i], c), high = low[c] + kCornerSide - 1;
+            const int near = value < low[c] ? low[c] - value : value > high ? value - high : 0;
+            const int far = std::max(std::abs(value - low[c]), std::abs(value - high));
+            nearSum += near * near;
+            farSum += far * far;
+        }
+        nearest[i] = nearSum;
+        bound = std::min(bound, farSum);
+    }
+    std::vector<std::uint16_t>& entries = corners_[corner];
+    for (std::size_t i = 0; i < palette_.size(); ++i) {
+        if (nearest[i] <= bound) entries.push_back(static_cast<std::uint16_t>(i));
+    }
+    built_[corner] = true;
+}
+
 std::uint8_t CNearestColour::IndexOf(Colour colour) {
     colour &= 0xFFFFFFu;
     if (const auto known = known_.find(colour); known != known_.end()) return known->second;
-    std::uint8_t best = 0;
-    int bestDistance = std::numeric_limits<int>::max();
-    for (std::size_t i = 0; i < palette_.size() && i < 256; ++i) {
-        const int dr = RedOf(colour) - RedOf(palette_[i]), dg = GreenOf(colour) - GreenOf(palette_[i]),
-                  db = BlueOf(colour) - BlueOf(palette_[i]);
-        const int distance = dr * dr + dg * dg + db * db;
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = static_cast<std::uint8_t>(i);
-        }
-    }
+    const auto best = static_cast<std::uint8_t>(search_.Nearest(colour));
     known_.emplace(colour, best);
     return best;
 }
