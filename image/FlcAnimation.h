@@ -40,6 +40,20 @@ struct FlcAnimation {
 };
 
 Result<FlcAnimation> DecodeFlc(const std::uint8_t* data, std::size_t size);
+
+// One shown frame of a flic, drawn over the ones before it, with the palette in force there:
+// what a single picture is read from, without holding every frame.
+struct FlcFrame {
+    std::int32_t width = 0, height = 0;
+    std::uint32_t speedMs = 0;
+    std::array<RgbQuad, 256> palette{};
+    std::vector<std::uint8_t> pixels;  // width * height indices, rows from the top; empty when
+                                       // the file has no such frame
+    std::size_t frameCount = 0;        // shown frames, ring frames left out
+    std::optional<FlcUnitRecord> unit;
+    std::vector<std::string> warnings;
+};
+Result<FlcFrame> DecodeFlcFrame(const std::uint8_t* data, std::size_t size, std::size_t index);
 // The reason names the file.
 Result<FlcAnimation> ReadFlcFile(const std::string& path);
 

@@ -8,6 +8,7 @@
 #include "image/BmpCodec.h"
 #include "image/ByteStream.h"
 #include "image/DibImage.h"
+#include "image/FlcCodec.h"
 #include "image/GifCodec.h"
 #include "image/IcoCodec.h"
 #include "image/PcxCodec.h"
@@ -26,7 +27,9 @@ const char* MissingCodecMessage(std::int32_t format, bool reading) {
     return reading ? "Korvane does not read metafiles (WMF)" : "Korvane does not write metafiles (WMF)";
 }
 
-bool IsKnownFormat(std::int32_t format) { return format >= FORMAT_BMP && format <= FORMAT_WMF; }
+bool IsKnownFormat(std::int32_t format) {
+    return (format >= FORMAT_BMP && format <= FORMAT_WMF) || format == FORMAT_FLC;
+}
 
 // Runs one codec's decoder in a temporary and hands its result over only on success. The
 // files that hold several pictures decode the one the target's frameIndex names and report
@@ -78,6 +81,7 @@ bool CDibImage::Decode(CByteStream* stream, std::int32_t format) {
         case FORMAT_ICO: return DecodeWith<CIcoCodec>(*this, stream, true);
         case FORMAT_TGA: return DecodeWith<CTgaCodec>(*this, stream);
         case FORMAT_WBMP: return DecodeWith<CWbmpCodec>(*this, stream);
+        case FORMAT_FLC: return DecodeWith<CFlcCodec>(*this, stream, true);
         default: break;
     }
     const char* missing = MissingCodecMessage(format, true);
@@ -131,6 +135,7 @@ bool CDibImage::Encode(CByteStream* stream, std::int32_t format) {
         case FORMAT_ICO: return EncodeWith<CIcoCodec>(*this, stream);
         case FORMAT_TGA: return EncodeWith<CTgaCodec>(*this, stream);
         case FORMAT_WBMP: return EncodeWith<CWbmpCodec>(*this, stream);
+        case FORMAT_FLC: return EncodeWith<CFlcCodec>(*this, stream);
         default: break;
     }
     const char* missing = MissingCodecMessage(format, false);

@@ -12,9 +12,10 @@ struct NamedFormat {
     const char* name;
     ImageFormat format;
 };
+// An FLI is read by the FLC codec; the first name of a format is the one FormatName gives.
 constexpr NamedFormat kFormats[] = {
-    {"bmp", FORMAT_BMP}, {"gif", FORMAT_GIF},   {"ico", FORMAT_ICO}, {"tga", FORMAT_TGA},
-    {"pcx", FORMAT_PCX}, {"wbmp", FORMAT_WBMP}, {"wmf", FORMAT_WMF},
+    {"bmp", FORMAT_BMP},   {"gif", FORMAT_GIF}, {"ico", FORMAT_ICO}, {"tga", FORMAT_TGA}, {"pcx", FORMAT_PCX},
+    {"wbmp", FORMAT_WBMP}, {"wmf", FORMAT_WMF}, {"flc", FORMAT_FLC}, {"fli", FORMAT_FLC},
 };
 
 std::string Lower(std::string text) {

@@ -1,5 +1,5 @@
 #pragma once
-// The short names of the picture formats ("bmp", "pcx", "gif", "tga", "ico", "wbmp", "wmf"),
+// The short names of the picture formats ("bmp", "pcx", "gif", "tga", "ico", "wbmp", "wmf", "flc"),
 // which are also the extensions their files carry.
 #include <cstdint>
 #include <optional>

@@ -88,6 +88,8 @@ const FailedWriteCase kFailedWrites[] = {
     {FORMAT_ICO, 30, 30, 24, "cannot write icon: No space left on device", "cannot write icon: File too large"},
     {FORMAT_WBMP, 100, 100, 1, "cannot write WBMP data: No space left on device",
      "cannot write WBMP data: File too large"},
+    {FORMAT_FLC, 100, 100, 8, "cannot write FLC data: No space left on device",
+     "cannot write FLC data: File too large"},
 };
 
 TEST(FormatDispatch, AFullDiskIsNamedInTheMessage) {

@@ -1,0 +1,504 @@
+// Reading FLC and FLI animations: the header into a struct, a list of the frame chunks (every
+// size checked against the file), which of them are ring frames, then each frame applied in
+// order to one running picture and its palette. Damage inside a frame is drawn as far as it
+// goes and noted as a warning; only a file that cannot give one picture is refused.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "image/FlcAnimation.h"
+#include "image/FlcFormat.h"
+#include "image/LittleEndian.h"
+
+namespace korvane {
+
+namespace {
+
+using namespace flc;
+
+struct FlcHeader {
+    std::uint16_t magic = 0;
+    std::uint16_t frames = 0;  // without ring frames
+    std::uint16_t width = 0, height = 0, depth = 0;
+    std::uint32_t speedMs = 0;
+    std::optional<FlcUnitRecord> unit;
+};
+
+FlcHeader ParseHeader(const std::uint8_t* raw) {
+    FlcHeader h;
+    h.magic = ReadLE<std::uint16_t>(raw + kMagicAt);
+    h.frames = ReadLE<std::uint16_t>(raw + kFramesAt);
+    h.width = ReadLE<std::uint16_t>(raw + kWidthAt);
+    h.height = ReadLE<std::uint16_t>(raw + kHeightAt);
+    h.depth = ReadLE<std::uint16_t>(raw + kDepthAt);
+    // FLI counts its speed in 70ths of a second, in 16 bits.
+    h.speedMs = h.magic == kMagicFli ? ReadLE<std::uint16_t>(raw + kSpeedAt) * 1000u / 70u
+                                     : ReadLE<std::uint32_t>(raw + kSpeedAt);
+    FlcUnitRecord u;
+    u.directions = ReadLE<std::uint16_t>(raw + kDirectionsAt);
+    u.framesPerDirection = ReadLE<std::uint16_t>(raw + kFramesPerDirectionAt);
+    u.left = ReadLE<std::uint16_t>(raw + kLeftAt);
+    u.top = ReadLE<std::uint16_t>(raw + kTopAt);
+    u.canvasWidth = ReadLE<std::uint16_t>(raw + kCanvasWidthAt);
+    u.canvasHeight = ReadLE<std::uint16_t>(raw + kCanvasHeightAt);
+    u.animationTime = ReadLE<std::uint16_t>(raw + kAnimationTimeAt);
+    u.directionMask = ReadLE<std::uint16_t>(raw + kDirectionMaskAt);
+    if (u.directions != 0 && u.framesPerDirection != 0) h.unit = u;
+    return h;
+}
+
+// One frame chunk: where its sub-chunks lie and how many it declares.
+struct FrameChunk {
+    std::size_t begin = 0, end = 0;
+    std::uint16_t declared = 0;
+    bool ring = false;
+};
+
+// Bounded reading of one sub-chunk's data: every read checks what is left.
+class Cursor {
+public:
+    Cursor(const std::uint8_t* data, std::size_t size) : p_(data), end_(data + size) {}
+    bool Has(std::size_t n) const { return static_cast<std::size_t>(end_ - p_) >= n; }
+    std::size_t Left() const { return static_cast<std::size_t>(end_ - p_); }
+    std::uint8_t U8() { return *p_++; }
+    std::int8_t S8() { return static_cast<std::int8_t>(*p_++); }
+    std::uint16_t U16() {
+        const auto v = ReadLE<std::uint16_t>(p_);
+        p_ += 2;
+        return v;
+    }
+    const std::uint8_t* Take(std::size_t n) {
+        const std::uint8_t* at = p_;
+        p_ += n;
+        return at;
+    }
+
+private:
+    const std::uint8_t* p_;
+    const std::uint8_t* end_;
+};
+
+// The running picture, rows from the top, and its palette.
+struct Canvas {
+    std::int64_t width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+    std::array<RgbQuad, 256> palette{};
+    std::uint8_t* Row(std::int64_t y) { return pixels.data() + y * width; }
+};
+
+// Writes `count` bytes from `source` at (x, row), keeping what falls outside the row out;
+// false when something did.
+bool PutClipped(std::uint8_t* row, std::int64_t width, std::int64_t x, const std::uint8_t* source, std::int64_t count) {
+    const std::int64_t from = std::max<std::int64_t>(x, 0), to = std::min(x + count, width);
+    if (from < to) std::memcpy(row + from, source + (from - x), static_cast<std::size_t>(to - from));
+    return x >= 0 && x + count <= width;
+}
+
+bool FillClipped(std::uint8_t* row, std::int64_t width, std::int64_t x, std::uint8_t value, std::int64_t count) {
+    const std::int64_t from = std::max<std::int64_t>(x, 0), to = std::min(x + count, width);
+    if (from < to) std::memset(row + from, value, static_cast<std::size_t>(to - from));
+    return x >= 0 && x + count <= width;
+}
+
+// COLOR_256 and COLOR_64: packets of a skip and a count of RGB triples.
+bool DecodeColours(Cursor c, Canvas& canvas, bool sixBits) {
+    if (!c.Has(2)) return false;
+    const std::uint16_t packets = c.U16();
+    std::size_t index = 0;
+    for (std::uint16_t k = 0; k < packets; ++k) {
+        if (!c.Has(2)) return false;
+        index += c.U8();
+        std::size_t count = c.U8();
+        if (count == 0) count = 256;
+        if (index + count > 256 || !c.Has(3 * count)) return false;
+        const std::uint8_t* rgb = c.Take(3 * count);
+        for (std::size_t i = 0; i < count; ++i, ++index) {
+            auto channel = [&](std::uint8_t v) {
+                // 0-63 spread over 0-255, so 63 becomes 255.
+                return sixBits ? static_cast<std::uint8_t>(((v & 63) << 2) | ((v & 63) >> 4)) : v;
+            };
+            canvas.palette[index] = {channel(rgb[3 * i + 2]), channel(rgb[3 * i + 1]), channel(rgb[3 * i]), 0};
+        }
+    }
+    return true;
+}
+
+// The bytes a palette sub-chunk really takes, measured from its packets within `available`:
+// the game's own tools leave garbage (0xCDCDCDCD) in its size field.
+std::size_t MeasuredPaletteBytes(const std::uint8_t* chunk, std::size_t available) {
+    Cursor c(chunk + kChunkHeaderBytes, available - kChunkHeaderBytes);
+    std::size_t bytes = kChunkHeaderBytes;
+    if (!c.Has(2)) return available;
+    const std::uint16_t packets = c.U16();
+    bytes += 2;
+    for (std::uint16_t k = 0; k < packets; ++k) {
+        if (!c.Has(2)) return available;
+        c.U8();
+        std::size_t count = c.U8();
+        if (count == 0) count = 256;
+        if (!c.Has(3 * count)) return available;
+        c.Take(3 * count);
+        bytes += 2 + 3 * count;
+    }
+    bytes += bytes & 1;  // the pad byte writers add
+    return std::min(bytes, available);
+}
+
+// BYTE_RUN: every row from its own packets; the packet count of a row is not relied on.
+bool DecodeByteRun(Cursor c, Canvas& canvas) {
+    bool clean = true;
+    for (std::int64_t y = 0; y < canvas.height; ++y) {
+        std::uint8_t* row = canvas.Row(y);
+        if (!c.Has(1)) return false;
+        c.U8();
+        for (std::int64_t x = 0; x < canvas.width;) {
+            if (!c.Has(1)) return false;
+            const std::int64_t count = c.S8();
+            if (count > 0) {
+                if (!c.Has(1)) return false;
+                clean &= FillClipped(row, canvas.width, x, c.U8(), count);
+                x += count;
+            } else if (count < 0) {
+                if (!c.Has(static_cast<std::size_t>(-count))) return false;
+                clean &= PutClipped(row, canvas.width, x, c.Take(static_cast<std::size_t>(-count)), -count);
+                x -= count;
+            }
+        }
+    }
+    return clean;
+}
+
+// DELTA_FLC: changes by 16-bit words, line by line.
+bool DecodeDeltaFlc(Cursor c, Canvas& canvas) {
+    if (!c.Has(2)) return false;
+    const std::uint16_t lines = c.U16();
+    bool clean = true;
+    std::int64_t y = 0;
+    for (std::uint16_t line = 0; line < lines; ++line) {
+        std::uint16_t op = 0;
+        for (;;) {
+            if (!c.Has(2)) return false;
+            op = c.U16();
+            const unsigned kind = op >> 14;
+            if (kind == 3) {
+                y += 0x10000 - op;  // the negated count of lines to skip
+            } else if (kind == 2) {
+                // The last pixel of an odd-width row, which no word covers.
+                if (y >= canvas.height) return false;
+                canvas.Row(y)[canvas.width - 1] = static_cast<std::uint8_t>(op);
+            } else if (kind == 1) {
+                return false;  // no meaning is defined for it
+            } else {
+                break;
+            }
+        }
+        if (y >= canvas.height) return false;
+        std::uint8_t* row = canvas.Row(y);
+        std::int64_t x = 0;
+        for (std::uint16_t k = 0; k < op; ++k) {
+            if (!c.Has(2)) return false;
+            x += c.U8();
+            const std::int64_t count = c.S8();
+            if (count > 0) {
+                if (!c.Has(static_cast<std::size_t>(2 * count))) return false;
+                clean &= PutClipped(row, canvas.width, x, c.Take(static_cast<std::size_t>(2 * count)), 2 * count);
+                x += 2 * count;
+            } else if (count < 0) {
+                if (!c.Has(2)) return false;
+                const std::uint8_t pair[2] = {c.U8(), c.U8()};
+                for (std::int64_t i = 0; i < -count; ++i, x += 2) clean &= PutClipped(row, canvas.width, x, pair, 2);
+            }
+        }
+        ++y;
+    }
+    return clean;
+}
+
+// DELTA_FLI: changes by bytes over a band of lines.
+bool DecodeDeltaFli(Cursor c, Canvas& canvas) {
+    if (!c.Has(4)) return false;
+    const std::int64_t first = c.U16(), lines = c.U16();
+    bool clean = true;
+    for (std::int64_t y = first; y < first + lines; ++y) {
+        if (y >= canvas.height || !c.Has(1)) return false;
+        std::uint8_t* row = canvas.Row(y);
+        const std::uint8_t packets = c.U8();
+        std::int64_t x = 0;
+        for (std::uint8_t k = 0; k < packets; ++k) {
+            if (!c.Has(2)) return false;
+            x += c.U8();
+            const std::int64_t count = c.S8();
+            if (count > 0) {
+                if (!c.Has(static_cast<std::size_t>(count))) return false;
+                clean &= PutClipped(row, canvas.width, x, c.Take(static_cast<std::size_t>(count)), count);
+                x += count;
+            } else if (count < 0) {
+                if (!c.Has(1)) return false;
+                clean &= FillClipped(row, canvas.width, x, c.U8(), -count);
+                x -= count;
+            }
+        }
+    }
+    return clean;
+}
+
+bool DecodeCopy(Cursor c, Canvas& canvas) {
+    const std::size_t n = std::min(c.Left(), canvas.pixels.size());
+    std::memcpy(canvas.pixels.data(), c.Take(n), n);
+    return n == canvas.pixels.size();
+}
+
+const char* ChunkName(std::uint16_t type) {
+    switch (type) {
+        case COLOR_256: return "COLOR_256";
+        case COLOR_64: return "COLOR_64";
+        case DELTA_FLC: return "DELTA_FLC";
+        case DELTA_FLI: return "DELTA_FLI";
+        case BYTE_RUN: return "BYTE_RUN";
+        case COPY: return "COPY";
+        default: return "sub-chunk";
+    }
+}
+
+constexpr std::size_t kMostWarnings = 16;
+
+// The whole walk over one file, up to the frame a caller needs.
+class FlcWalker {
+public:
+    FlcWalker(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    // Header, frame list and ring frames; false with the reason in Error().
+    bool Open() {
+        if (size_ < kHeaderBytes) return Refuse("not an FLC or FLI file: too short for its header");
+        header_ = ParseHeader(data_);
+        if (header_.magic != kMagicFlc && header_.magic != kMagicFli) return Refuse("not an FLC or FLI file");
+        if (header_.depth != 8 && header_.depth != 0) {
+            return Refuse("FLC of " + std::to_string(header_.depth) + " bits per pixel not supported");
+        }
+        if (header_.width == 0 || header_.height == 0) return Refuse("FLC picture has no pixels");
+        if (BlockBytesFor(header_.width, header_.height, 8) == 0) return Refuse("Can't allocate memory");
+        ListFrames();
+        if (chunks_.empty()) return Refuse("FLC holds no frame");
+        MarkRingFrames();
+        canvas_.width = header_.width;
+        canvas_.height = header_.height;
+        canvas_.pixels.assign(static_cast<std::size_t>(canvas_.width * canvas_.height), 0);
+        return true;
+    }
+
+    // Frames without the ring frames.
+    std::size_t FrameCount() const { return frameCount_; }
+    const FlcHeader& Header() const { return header_; }
+    const std::optional<FlcUnitRecord>& Unit() const { return unit_; }
+    const Canvas& Picture() const { return canvas_; }
+    std::vector<std::string>& Warnings() { return warnings_; }
+    const std::string& Error() const { return error_; }
+
+    // Applies frame chunks until the next shown frame is on the canvas; false after the last.
+    bool NextFrame() {
+        while (next_ < chunks_.size()) {
+            const FrameChunk& chunk = chunks_[next_];
+            Apply(chunk, next_);
+            ++next_;
+            if (!chunk.ring) return true;
+        }
+        return false;
+    }
+    // Whether the last frame drawn changed the palette; the first always does what it does.
+    bool PaletteChanged() const { return paletteChanged_; }
+
+private:
+    bool Refuse(std::string reason) {
+        error_ = std::move(reason);
+        return false;
+    }
+
+    void Warn(std::string text) {
+        if (warnings_.size() < kMostWarnings) {
+            warnings_.push_back(std::move(text));
+        } else if (warnings_.size() == kMostWarnings) {
+            warnings_.push_back("further warnings left out");
+        }
+    }
+
+    void ListFrames() {
+        std::size_t pos = kHeaderBytes;
+        while (size_ - pos >= kChunkHeaderBytes) {
+            const std::uint64_t declared = ReadLE<std::uint32_t>(data_ + pos);
+            const std::uint16_t type = ReadLE<std::uint16_t>(data_ + pos + 4);
+            const std::uint64_t left = size_ - pos;
+            if (type == kFrameType) {
+                if (declared < kFrameHeaderBytes || left < kFrameHeaderBytes) {
+                    Warn("damaged frame chunk at byte " + std::to_string(pos) + "; the rest of the file is ignored");
+                    return;
+                }
+                std::uint64_t bytes = declared;
+                if (bytes > left) {
+                    Warn("the frame chunk at byte " + std::to_string(pos) + " is cut short by the end of the file");
+                    bytes = left;
+                }
+                chunks_.push_back({pos + kFrameHeaderBytes, static_cast<std::size_t>(pos + bytes),
+                                   ReadLE<std::uint16_t>(data_ + pos + 6), false});
+                pos += static_cast<std::size_t>(bytes);
+            } else {
+                // A prefix chunk, or one this reader has no use for.
+                if (declared < kChunkHeaderBytes || declared > left) {
+                    Warn("damaged chunk at byte " + std::to_string(pos) + "; the rest of the file is ignored");
+                    return;
+                }
+                pos += static_cast<std::size_t>(declared);
+            }
+        }
+    }
+
+    // A unit file follows each direction with its own ring frame; a plain one has a single
+    // ring frame at its end. Any other count: every chunk is shown.
+    void MarkRingFrames() {
+        const std::size_t chunks = chunks_.size(), counted = header_.frames;
+        const auto& u = header_.unit;
+        if (u && std::size_t{u->directions} * u->framesPerDirection == counted &&
+            chunks == std::size_t{u->directions} * (u->framesPerDirection + 1u)) {
+            for (std::size_t i = u->framesPerDirection; i < chunks; i += u->framesPerDirection + 1u) {
+                chunks_[i].ring = true;
+            }
+        } else if (chunks == counted + 1) {
+            chunks_.back().ring = true;
+        } else {
+            Warn("the header counts " + std::to_string(counted) + " frames but the file holds " +
+                 std::to_string(chunks) + " frame chunks; each is shown as a frame");
+        }
+        frameCount_ = static_cast<std::size_t>(
+            std::count_if(chunks_.begin(), chunks_.end(), [](const FrameChunk& c) { return !c.ring; }));
+        if (u) {
+            if (std::size_t{u->directions} * u->framesPerDirection == frameCount_) {
+                unit_ = u;
+            } else {
+                Warn("the unit fields count " + std::to_string(u->directions) + " directions of " +
+                     std::to_string(u->framesPerDirection) + " frames but the file shows " +
+                     std::to_string(frameCount_) + "; they are ignored");
+            }
+        }
+    }
+
+    // The sub-chunks of one frame, bounded by the frame's own size: the game's tools declare
+    // one sub-chunk more than they write, so the frame's end is what stops the walk.
+    void Apply(const FrameChunk& chunk, std::size_t number) {
+        paletteChanged_ = false;
+        const std::string where = "frame chunk " + std::to_string(number + 1);
+        std::size_t pos = chunk.begin;
+        for (std::uint16_t i = 0; i < chunk.declared && chunk.end - pos >= kChunkHeaderBytes; ++i) {
+            const std::uint8_t* at = data_ + pos;
+            const std::size_t left = chunk.end - pos;
+            std::uint64_t bytes = ReadLE<std::uint32_t>(at);
+            const std::uint16_t type = ReadLE<std::uint16_t>(at + 4);
+            const bool palette = type == COLOR_256 || type == COLOR_64;
+            if (palette && bytes > left) bytes = MeasuredPaletteBytes(at, left);
+            if (bytes < kChunkHeaderBytes) {
+                Warn(where + ": damaged sub-chunk size; the rest of the frame is ignored");
+                return;
+            }
+            if (bytes > left) {
+                Warn(where + ": a " + ChunkName(type) + " runs past the end of its frame");
+                bytes = left;
+            }
+            const Cursor body(at + kChunkHeaderBytes, static_cast<std::size_t>(bytes) - kChunkHeaderBytes);
+            bool clean = true;
+            switch (type) {
+                case COLOR_256:
+                case COLOR_64: {
+                    const auto before = canvas_.palette;
+                    clean = DecodeColours(body, canvas_, type == COLOR_64);
+                    paletteChanged_ |= std::memcmp(before.data(), canvas_.palette.data(), sizeof before) != 0;
+                    break;
+                }
+                case BYTE_RUN: clean = DecodeByteRun(body, canvas_); break;
+                case DELTA_FLC: clean = DecodeDeltaFlc(body, canvas_); break;
+                case DELTA_FLI: clean = DecodeDeltaFli(body, canvas_); break;
+                case BLACK: std::fill(canvas_.pixels.begin(), canvas_.pixels.end(), 0); break;
+                case COPY: clean = DecodeCopy(body, canvas_); break;
+                default: break;  // a stamp or a kind no picture depends on
+            }
+            if (!clean) Warn(where + ": damaged " + ChunkName(type) + " data, drawn as far as it goes");
+            pos += static_cast<std::size_t>(bytes);
+        }
+    }
+
+    const std::uint8_t* data_;
+    std::size_t size_;
+    FlcHeader header_;
+    std::vector<FrameChunk> chunks_;
+    std::size_t frameCount_ = 0;
+    std::optional<FlcUnitRecord> unit_;
+    Canvas canvas_;
+    std::size_t next_ = 0;
+    bool paletteChanged_ = false;
+    std::vector<std::string> warnings_;
+    std::string error_;
+};
+
+Result<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Failure{"cannot read " + path + ": " + std::strerror(errno)};
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return Failure{"cannot read " + path + ": " + std::strerror(errno ? errno : EIO)};
+    return bytes;
+}
+
+}  // namespace
+
+Result<FlcAnimation> DecodeFlc(const std::uint8_t* data, std::size_t size) {
+    FlcWalker walker(data, size);
+    if (!walker.Open()) return Failure{walker.Error()};
+    const std::uint64_t pixels = std::uint64_t{walker.Header().width} * walker.Header().height;
+    if (pixels * walker.FrameCount() > kMaxImageBytes) return Failure{"Can't allocate memory"};
+
+    FlcAnimation animation;
+    animation.width = walker.Header().width;
+    animation.height = walker.Header().height;
+    animation.speedMs = walker.Header().speedMs;
+    animation.unit = walker.Unit();
+    animation.frames.reserve(walker.FrameCount());
+    bool paletteWarned = false;
+    while (walker.NextFrame()) {
+        if (animation.frames.empty()) {
+            animation.palette = walker.Picture().palette;
+        } else if (walker.PaletteChanged() && !paletteWarned) {
+            // One palette holds for the whole animation; the first frame's is the one a unit uses.
+            walker.Warnings().push_back("the palette changes at frame " + std::to_string(animation.frames.size()) +
+                                        "; every frame keeps the first frame's palette");
+            paletteWarned = true;
+        }
+        animation.frames.push_back(walker.Picture().pixels);
+    }
+    animation.warnings = std::move(walker.Warnings());
+    return animation;
+}
+
+Result<FlcFrame> DecodeFlcFrame(const std::uint8_t* data, std::size_t size, std::size_t index) {
+    FlcWalker walker(data, size);
+    if (!walker.Open()) return Failure{walker.Error()};
+    FlcFrame frame;
+    frame.frameCount = walker.FrameCount();
+    frame.width = walker.Header().width;
+    frame.height = walker.Header().height;
+    frame.speedMs = walker.Header().speedMs;
+    frame.unit = walker.Unit();
+    if (index >= walker.FrameCount()) return frame;
+    for (std::size_t k = 0; k <= index; ++k) walker.NextFrame();
+    frame.palette = walker.Picture().palette;
+    frame.pixels = walker.Picture().pixels;
+    frame.warnings = std::move(walker.Warnings());
+    return frame;
+}
+
+Result<FlcAnimation> ReadFlcFile(const std::string& path) {
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) return Failure{bytes.error()};
+    auto animation = DecodeFlc(bytes->data(), bytes->size());
+    if (!animation) return Failure{"cannot read " + path + ": " + animation.error()};
+    return animation;
+}
+
+}  // namespace korvane
