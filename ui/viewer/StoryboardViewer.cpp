@@ -26,6 +26,8 @@
 #include "image/PictureFile.h"
 #include "ui/services/PathConversion.h"
 #include "storyboard/StoryboardGrid.h"
+#include "ui/viewer/CivilizationPaletteList.h"
+#include "ui/viewer/GameDrawnFrame.h"
 #include "ui/viewer/StoryboardViews.h"
 #include "storyboard/TerrainTextures.h"
 
@@ -79,6 +81,8 @@ StoryboardViewer::StoryboardViewer(DialogServices& services, std::unique_ptr<Vie
     setWindowIcon(ApplicationIcon());
     setAcceptDrops(true);
     BuildControls();
+    BuildMenu();
+    ApplySettings();
     clock_->onTick = [this] { Step(1); };
 }
 
@@ -140,6 +144,10 @@ void StoryboardViewer::BuildControls() {
     for (int t = 0; t < kTerrainCount; ++t)
         backgroundCombo_->addItem(QString::fromUtf8(TerrainName(static_cast<korvane::Terrain>(t))));
     colourButton_ = MakeButton("Colour...", "colourButton", this);
+    civilizationList_ = new CivilizationPaletteList(services_, this);
+    outlineCheck_ = new QCheckBox("Tile outline", this);
+    outlineCheck_->setObjectName("tileOutlineCheck");
+    outlineCheck_->setFocusPolicy(Qt::TabFocus);
     frameLabel_ = new QLabel(this);
     frameLabel_->setObjectName("frameLabel");
     cellLabel_ = new QLabel(this);
@@ -167,6 +175,8 @@ void StoryboardViewer::BuildControls() {
     auto* backgroundLabel = new QLabel("Background", animation);
     backgroundLabel->setBuddy(backgroundCombo_);
     form->addRow(backgroundLabel, backgroundRow);
+    form->addRow("Civilization colours", civilizationList_);
+    form->addRow(outlineCheck_);
     form->addRow(frameLabel_);
     form->addRow(cellLabel_);
 
@@ -218,6 +228,9 @@ void StoryboardViewer::BuildControls() {
     });
     connect(colourButton_, &QPushButton::clicked, this, &StoryboardViewer::ChooseBackground);
     connect(applyGridButton_, &QPushButton::clicked, this, &StoryboardViewer::ApplyHandGrid);
+    connect(civilizationList_, &CivilizationPaletteList::ColoursChanged, this, &StoryboardViewer::UpdateDrawing);
+    connect(outlineCheck_, &QCheckBox::toggled, this,
+            [this](bool shown) { frameView_->SetTileOutline(shown ? TileOutlineImage() : QImage()); });
 
     frameView_->SetZoom(zoomSpin_->value());
     frameView_->SetBackground(backgroundColour_);
@@ -236,6 +249,8 @@ bool StoryboardViewer::OpenFile(const QString& path) {
     picture_.TakeOver(picture.value());
     path_ = path;
     sheet_ = ToImage(picture_).convertToFormat(QImage::Format_ARGB32);
+    indexed_ = picture_.BitCount() == 8 ? ToImage(picture_) : QImage();
+    UpdateDrawing();
     sheetView_->SetSheet(sheet_);
     setWindowTitle(QFileInfo(path).fileName() + " - " + kTitle);
     grid_.reset();
@@ -249,6 +264,7 @@ bool StoryboardViewer::OpenFile(const QString& path) {
         FillRows();
         ShowFrame(0);
     }
+    RememberFile(path);
     return true;
 }
 
@@ -262,7 +278,7 @@ void StoryboardViewer::Browse() {
         patterns << "*." + extension << "*." + extension.toUpper();
     }
     request.filter = "Storyboards (" + patterns.join(' ') + ");;All files (*)";
-    request.initialPath = path_;
+    request.initialPath = path_.isEmpty() ? settings_.lastFolder : path_;
     if (const auto chosen = services_.OpenFile(this, request)) OpenFile(*chosen);
 }
 
@@ -329,7 +345,7 @@ void StoryboardViewer::ShowFrame(int frame) {
     const QRect cell(static_cast<int>(grid_->cellLeft(static_cast<std::uint32_t>(frame_))),
                      static_cast<int>(grid_->cellTop(row)), static_cast<int>(grid_->cellWidth),
                      static_cast<int>(grid_->cellHeight));
-    cellImage_ = SeeThroughCell(sheet_, cell);
+    cellImage_ = indexed_.isNull() ? SeeThroughCell(sheet_, cell) : GameDrawnFrame(indexed_.copy(cell), drawing_);
     frameView_->SetFrame(cellImage_);
     sheetView_->SetCurrentCell(cell);
     frameLabel_->setText(QString("Frame %1 of %2").arg(frame_ + 1).arg(columns));
@@ -362,7 +378,14 @@ void StoryboardViewer::ChooseBackground() {
     if (const auto colour = services_.ChooseColour(this, backgroundColour_)) {
         backgroundColour_ = *colour;
         frameView_->SetBackground(backgroundColour_);
+        RememberSettings();
     }
+}
+
+void StoryboardViewer::UpdateDrawing() {
+    const std::span<const RgbQuad> palette(picture_.Palette(), picture_.IsEmpty() ? 0 : picture_.PaletteBytes() / 4);
+    drawing_ = drawingTable(palette, civilizationList_->Colours());
+    if (!indexed_.isNull()) ShowFrame(frame_);
 }
 
 const QPixmap& StoryboardViewer::TerrainTile(int index) {

@@ -10,7 +10,9 @@
 #include "image/DibImage.h"
 #include "storyboard/Orientation.h"
 #include "storyboard/StoryboardGeometry.h"
+#include "storyboard/UnitDrawing.h"
 #include "ui/viewer/ViewerClock.h"
+#include "ui/viewer/ViewerSettings.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,8 +23,10 @@ class QSpinBox;
 
 namespace korvane {
 
+class CivilizationPaletteList;
 class DialogServices;
 class FrameView;
+class RecentFilesMenu;
 class SheetView;
 
 class StoryboardViewer : public QWidget {
@@ -44,8 +48,14 @@ public:
     int CurrentFrame() const { return frame_; }
     int CurrentRow() const;
     bool IsPlaying() const { return clock_->IsRunning(); }
-    // The picture the animation shows now: the current cell, magenta see-through.
+    // The picture the animation shows now: the current cell, magenta see-through, or for an
+    // 8-bit picture drawn as the game draws it (the alpha is each pixel's coverage).
     const QImage& CurrentCellImage() const { return cellImage_; }
+    // File > Open recent, the latest first.
+    QStringList RecentFiles() const;
+    // Writes the current frame at 1:1 as it is in the file (an 8-bit frame keeps its indices
+    // and palette), in the format the extension names; a failure is reported.
+    bool SaveFrame(const QString& path);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -55,6 +65,12 @@ protected:
 
 private:
     void BuildControls();
+    void BuildMenu();
+    void ApplySettings();
+    void RememberSettings();
+    void RememberFile(const QString& path);
+    void UpdateDrawing();
+    void BrowseSaveFrame();
     bool HandleKey(const QKeyEvent& event);
     void UseGrid(const StoryboardGeometry& grid);
     void ApplyHandGrid();
@@ -71,6 +87,9 @@ private:
     std::unique_ptr<ViewerClock> clock_;
     CDibImage picture_;
     QImage sheet_;
+    QImage indexed_;  // an 8-bit picture's indices, drawn as the game draws them; else null
+    std::array<DrawnColour, 256> drawing_{};
+    ViewerSettings settings_;
     QString path_;
     std::optional<StoryboardGeometry> grid_;
     int frame_ = 0;
@@ -94,6 +113,9 @@ private:
     QLabel* frameLabel_ = nullptr;
     QLabel* cellLabel_ = nullptr;
     QLabel* statusLabel_ = nullptr;
+    CivilizationPaletteList* civilizationList_ = nullptr;
+    QCheckBox* outlineCheck_ = nullptr;
+    RecentFilesMenu* recentMenu_ = nullptr;
     QScrollArea* sheetArea_ = nullptr;
     QScrollArea* frameArea_ = nullptr;
     SheetView* sheetView_ = nullptr;

@@ -5,12 +5,35 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMap>
+#include <QSettings>
 #include <QWidget>
 
 #include "ui/services/ComboBoxAccessible.h"
 #include "ui/dialogkit/DialogBuilder.h"
 
 namespace korvane::test {
+
+namespace {
+
+void KeepSettingsIn(const QString& folder) {
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, folder);
+        QSettings::setPath(format, QSettings::SystemScope, folder);
+    }
+}
+
+// The settings of the whole test run, removed when it ends.
+const QString& RunSettingsFolder() {
+    static const QTemporaryDir folder;
+    static const QString path = folder.path();
+    return path;
+}
+
+}  // namespace
+
+ScratchSettings::ScratchSettings() { KeepSettingsIn(folder_.path()); }
+
+ScratchSettings::~ScratchSettings() { KeepSettingsIn(RunSettingsFolder()); }
 
 QApplication& HeadlessApplication() {
     // Never a real screen: a test that opened a real window could wait on it forever.
@@ -22,6 +45,7 @@ QApplication& HeadlessApplication() {
     static QApplication* application = [] {
         auto* made = new QApplication(argc, argv);
         InstallComboBoxAccessibility();
+        KeepSettingsIn(RunSettingsFolder());
         return made;
     }();
     return *application;
