@@ -104,6 +104,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 300
 FUZZ_HARNESSES = BmpDecoderFuzzer PcxDecoderFuzzer LoadPathFuzzer GifDecoderFuzzer TgaDecoderFuzzer \
 	IcoDecoderFuzzer WbmpDecoderFuzzer
+FUZZ_HARNESSES += FlcDecoderFuzzer
 # 16 MiB: the image core's block cap in fuzzing builds, so no allocation beyond it goes unnoticed.
 FUZZ_FLAGS = -rss_limit_mb=2560 -timeout=10 -malloc_limit_mb=16
 

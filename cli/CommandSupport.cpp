@@ -23,7 +23,7 @@ void Warn(const std::string& message) { std::cerr << "korvane-cli: warning: " <<
 std::optional<ImageFormat> ChooseFormat(const std::string& explicitName, const std::string& path, std::string& error) {
     if (!explicitName.empty()) {
         auto format = FormatFromName(explicitName);
-        if (!format) error = "unknown format '" + explicitName + "' (use bmp, pcx, gif, ico, tga, wbmp or wmf)";
+        if (!format) error = "unknown format '" + explicitName + "' (use bmp, pcx, gif, ico, tga, wbmp, wmf or flc)";
         return format;
     }
     auto format = FormatFromPath(path);

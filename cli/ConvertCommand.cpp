@@ -14,7 +14,8 @@ void AddConvertCommand(CLI::App& app, CommandContext& context) {
     command->add_option("OUT", options->out, "Picture to write")->required();
     command->add_option("--from", options->from, "Format of IN (default: its extension)");
     command->add_option("--to", options->to, "Format of OUT (default: its extension)");
-    command->add_option("--frame", options->frame, "Image of a GIF or ICO file to read, counted from 0 (default: 0)")
+    command
+        ->add_option("--frame", options->frame, "Image of a GIF, ICO or FLC file to read, counted from 0 (default: 0)")
         ->check(CLI::NonNegativeNumber);
     command->callback([&context, options] {
         std::string error;

@@ -2,8 +2,30 @@
 
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
+#include "image/FlcAnimation.h"
 
 namespace korvane::cli {
+
+namespace {
+
+// The animation as a whole: its shown frames, its speed, the game's unit record when the
+// header carries one, and what the reader had to put up with.
+void PrintFlcDetails(const std::string& path) {
+    const auto flc = ReadFlcFrameFile(path, 0);
+    if (!flc) return;  // the picture above was read from the same file; nothing more to say
+    std::cout << "frames: " << flc->frameCount << '\n' << "speed: " << flc->speedMs << " ms per frame\n";
+    if (const auto& u = flc->unit) {
+        std::cout << "unit directions: " << u->directions << '\n'
+                  << "unit frames per direction: " << u->framesPerDirection << '\n'
+                  << "unit canvas: " << u->canvasWidth << " x " << u->canvasHeight << '\n'
+                  << "unit left, top: " << u->left << ", " << u->top << '\n'
+                  << "unit animation time: " << u->animationTime << " ms\n"
+                  << "unit direction mask: 0x" << std::hex << u->directionMask << std::dec << '\n';
+    }
+    for (const std::string& warning : flc->warnings) Warn(path + ": " + warning);
+}
+
+}  // namespace
 
 void AddInfoCommand(CLI::App& app, CommandContext& context) {
     auto* command = app.add_subcommand("info",
@@ -11,7 +33,8 @@ void AddInfoCommand(CLI::App& app, CommandContext& context) {
     auto file = std::make_shared<std::string>();
     auto format = std::make_shared<std::string>();
     command->add_option("FILE", *file, "Picture to describe")->required();
-    command->add_option("--format", *format, "bmp, pcx, gif, ico, tga, wbmp or wmf (default: the file's extension)");
+    command->add_option("--format", *format,
+                        "bmp, pcx, gif, ico, tga, wbmp, wmf or flc (default: the file's extension)");
     command->callback([&context, file, format] {
         std::string error;
         auto chosen = ChooseFormat(*format, *file, error);
@@ -35,6 +58,7 @@ void AddInfoCommand(CLI::App& app, CommandContext& context) {
                   << image.head.biXPelsPerMeter << " x " << image.head.biYPelsPerMeter << " pixels per metre)\n";
         // Files that hold several pictures say how many; the first one is described.
         if (*chosen == FORMAT_GIF || *chosen == FORMAT_ICO) std::cout << "frames: " << image.info.frameCount << '\n';
+        if (*chosen == FORMAT_FLC) PrintFlcDetails(*file);
         context.exitCode = 0;
     });
 }

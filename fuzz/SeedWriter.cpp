@@ -3,6 +3,7 @@
 // icon and WBMP files written by Korvane's own encoders at every depth they take (an
 // animation among them), plus the test fixtures. A fuzzer finds the paths behind a valid header far sooner when it
 // starts from one than when it has to guess a signature, a header length and a plane count.
+// The FLC harness starts from flics of every chunk kind and unit files (fuzz/FlcSeeds.cpp).
 //
 //   korvane-fuzz-seeds OUTDIR [FIXTURES]
 //
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FlcSeeds.h"
 #include "image/ByteStream.h"
 #include "image/DibImage.h"
 #include "image/GifAnimationWriter.h"
@@ -438,7 +440,10 @@ int main(int argc, char** argv) {
                    pathDir = root / "LoadPathFuzzer", gifDir = root / "GifDecoderFuzzer",
                    tgaDir = root / "TgaDecoderFuzzer", icoDir = root / "IcoDecoderFuzzer",
                    wbmpDir = root / "WbmpDecoderFuzzer";
-    for (const fs::path& dir : {bmpDir, pcxDir, pathDir, gifDir, tgaDir, icoDir, wbmpDir}) fs::create_directories(dir);
+    const fs::path flcDir = root / "FlcDecoderFuzzer";
+    for (const fs::path& dir : {bmpDir, pcxDir, pathDir, gifDir, tgaDir, icoDir, wbmpDir, flcDir}) {
+        fs::create_directories(dir);
+    }
 
     bool ok = true;
     auto emit = [&](const fs::path& dir, const std::string& name, const Bytes& bytes, std::int32_t format,
@@ -470,6 +475,7 @@ int main(int argc, char** argv) {
     for (const Named& seed : EncodedSeeds(korvane::FORMAT_WBMP, ".wbmp", {{1, false}})) {
         emit(wbmpDir, seed.name, seed.bytes, korvane::FORMAT_WBMP, true);
     }
+    for (const auto& [name, bytes] : korvane::fuzz::FlcSeeds()) emit(flcDir, name, bytes, korvane::FORMAT_FLC, true);
 
     // The fixtures are mostly damaged files: they start the fuzzers next to known faults.
     // Their format is the one their extension names; other files are left out.
@@ -485,6 +491,9 @@ int main(int argc, char** argv) {
             if (extension == ".tga") emit(tgaDir, name, ReadFile(entry.path()), korvane::FORMAT_TGA, false);
             if (extension == ".ico") emit(icoDir, name, ReadFile(entry.path()), korvane::FORMAT_ICO, false);
             if (extension == ".wbmp") emit(wbmpDir, name, ReadFile(entry.path()), korvane::FORMAT_WBMP, false);
+            if (extension == ".flc" || extension == ".fli") {
+                emit(flcDir, name, ReadFile(entry.path()), korvane::FORMAT_FLC, false);
+            }
         }
     }
     return ok ? 0 : 1;

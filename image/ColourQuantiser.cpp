@@ -1,6 +1,7 @@
 #include "image/ColourQuantiser.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace korvane {
@@ -47,6 +48,25 @@ Colour MeanOf(const std::vector<ColourCount>& colours, const Box& box) {
     return MakeColour(mean(0), mean(1), mean(2));
 }
 
+int Distance(Colour a, Colour b) {
+    const int dr = RedOf(a) - RedOf(b), dg = GreenOf(a) - GreenOf(b), db = BlueOf(a) - BlueOf(b);
+    return dr * dr + dg * dg + db * db;
+}
+
+// The first of the nearest entries.
+std::size_t NearestOf(const std::vector<Colour>& palette, Colour colour) {
+    std::size_t best = 0;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const int distance = Distance(colour, palette[i]);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 std::vector<Colour> MedianCutPalette(std::vector<ColourCount> histogram, std::size_t entries) {
@@ -87,20 +107,38 @@ std::vector<Colour> MedianCutPalette(std::vector<ColourCount> histogram, std::si
     return palette;
 }
 
+void RefinePalette(const std::vector<ColourCount>& histogram, std::vector<Colour>& palette, int rounds) {
+    if (palette.empty()) return;
+    std::vector<std::size_t> nearest(histogram.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t i = 0; i < histogram.size(); ++i) {
+            nearest[i] = NearestOf(palette, histogram[i].colour);
+        }
+        std::vector<std::array<std::uint64_t, 4>> sums(palette.size(), {0, 0, 0, 0});
+        for (std::size_t i = 0; i < histogram.size(); ++i) {
+            auto& sum = sums[nearest[i]];
+            for (int c = 0; c < 3; ++c) sum[c] += Channel(histogram[i].colour, c) * histogram[i].count;
+            sum[3] += histogram[i].count;
+        }
+        bool moved = false;
+        for (std::size_t k = 0; k < palette.size(); ++k) {
+            const std::uint64_t pixels = sums[k][3];
+            if (pixels == 0) continue;
+            auto mean = [&](int c) { return static_cast<std::uint8_t>((sums[k][c] + pixels / 2) / pixels); };
+            const Colour centre = MakeColour(mean(0), mean(1), mean(2));
+            if (centre != palette[k]) {
+                palette[k] = centre;
+                moved = true;
+            }
+        }
+        if (!moved) break;
+    }
+}
+
 std::uint8_t CNearestColour::IndexOf(Colour colour) {
     colour &= 0xFFFFFFu;
     if (const auto known = known_.find(colour); known != known_.end()) return known->second;
-    std::uint8_t best = 0;
-    int bestDistance = std::numeric_limits<int>::max();
-    for (std::size_t i = 0; i < palette_.size() && i < 256; ++i) {
-        const int dr = RedOf(colour) - RedOf(palette_[i]), dg = GreenOf(colour) - GreenOf(palette_[i]),
-                  db = BlueOf(colour) - BlueOf(palette_[i]);
-        const int distance = dr * dr + dg * dg + db * db;
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = static_cast<std::uint8_t>(i);
-        }
-    }
+    const auto best = static_cast<std::uint8_t>(NearestOf(palette_, colour));
     known_.emplace(colour, best);
     return best;
 }

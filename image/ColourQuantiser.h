@@ -21,6 +21,11 @@ struct ColourCount {
 // colours themselves come back.
 std::vector<Colour> MedianCutPalette(std::vector<ColourCount> histogram, std::size_t entries);
 
+// Moves every colour of `palette` to the mean of the histogram's colours nearest to it, at most
+// `rounds` times (fewer once nothing moves). A median cut splits its boxes along one channel at
+// a time, so its means are seldom the best stand-ins; each round lowers the squared error.
+void RefinePalette(const std::vector<ColourCount>& histogram, std::vector<Colour>& palette, int rounds);
+
 // The palette entry nearest to a colour (squared distance in red, green and blue; the lowest
 // index on a tie), remembered, since sprites repeat their few colours many times.
 class CNearestColour {

@@ -55,6 +55,8 @@ struct FlcFrame {
 };
 Result<FlcFrame> DecodeFlcFrame(const std::uint8_t* data, std::size_t size, std::size_t index);
 // The reason names the file.
+Result<FlcFrame> ReadFlcFrameFile(const std::string& path, std::size_t index);
+// The reason names the file.
 Result<FlcAnimation> ReadFlcFile(const std::string& path);
 
 // Refuses an animation whose sizes or frames do not agree with each other or with its unit record.

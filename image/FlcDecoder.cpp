@@ -501,4 +501,12 @@ Result<FlcAnimation> ReadFlcFile(const std::string& path) {
     return animation;
 }
 
+Result<FlcFrame> ReadFlcFrameFile(const std::string& path, std::size_t index) {
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) return Failure{bytes.error()};
+    auto frame = DecodeFlcFrame(bytes->data(), bytes->size(), index);
+    if (!frame) return Failure{"cannot read " + path + ": " + frame.error()};
+    return frame;
+}
+
 }  // namespace korvane

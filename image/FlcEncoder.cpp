@@ -150,7 +150,9 @@ void AppendDeltaFlc(Bytes& out, const std::uint8_t* before, const std::uint8_t* 
         if ((width & 1) && a[width - 1] != b[width - 1]) AppendLE<std::uint16_t>(out, 0x8000 | a[width - 1]);
         const std::size_t packetsAt = out.size();
         AppendLE<std::uint16_t>(out, 0);
-        WriteLE<std::uint16_t>(out.data() + packetsAt, static_cast<std::uint16_t>(AppendDeltaRow(out, b, a, words)));
+        // The row's packets may move the buffer, so its address is taken after them.
+        const std::size_t packets = AppendDeltaRow(out, b, a, words);
+        WriteLE<std::uint16_t>(out.data() + packetsAt, static_cast<std::uint16_t>(packets));
         ++lines;
     }
     WriteLE<std::uint16_t>(out.data() + linesAt, static_cast<std::uint16_t>(lines));

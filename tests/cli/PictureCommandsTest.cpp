@@ -35,7 +35,7 @@ TEST(ConvertCommand, EveryFormatFromItsExtension) {
     }
     const std::string bmp = (dir.path() / "in.bmp").string();
     ASSERT_TRUE(source.Save(bmp.c_str(), FORMAT_BMP));
-    for (const char* extension : {"gif", "tga", "ico", "pcx"}) {
+    for (const char* extension : {"gif", "tga", "ico", "pcx", "flc"}) {
         SCOPED_TRACE(extension);
         const std::string out = (dir.path() / (std::string("out.") + extension)).string();
         const std::string back = (dir.path() / (std::string("back-") + extension + ".bmp")).string();
@@ -75,6 +75,16 @@ TEST(ConvertCommand, FramePicksOneImageOfAnAnimationOrIcon) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Contains(run.errors, "GIF has no image 4 (it holds 4)")) << run.errors;
     EXPECT_EQ(RunCli(dir, "convert --frame -1 " + Fixture("gif/disposal.gif") + " " + ShellQuote(out)).exitCode, 2);
+
+    // Frames of a unit file are counted without its ring frames: frame 1 is direction 2's first.
+    run = RunCli(dir, "convert --frame 1 " + Fixture("flc/unit-ring-per-direction.flc") + " " + ShellQuote(out));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    CDibImage unitFrame(out.c_str(), FORMAT_BMP);
+    EXPECT_EQ(unitFrame.BitCount(), 8);
+    EXPECT_EQ(unitFrame.PixelIndex(1, 0), 2);
+    run = RunCli(dir, "convert --frame 2 " + Fixture("flc/unit-ring-per-direction.flc") + " " + ShellQuote(out));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(Contains(run.errors, "FLC has no frame 2 (it holds 2)")) << run.errors;
 }
 
 TEST(InfoCommand, CountsTheImagesOfAnimationsAndIcons) {
@@ -87,6 +97,10 @@ TEST(InfoCommand, CountsTheImagesOfAnimationsAndIcons) {
         {Fixture("ico/4bit-mask-and-32bit-alpha.ico"), "frames: 2"},
         {"--format tga " + Fixture("tga/truecolour-24-top-left.tga"), "width: 3"},
         {Fixture("wbmp/200x1-two-byte-width.wbmp"), "width: 200"},
+        {Fixture("flc/plain-one-ring.flc"), "frames: 2\nspeed: 100 ms per frame\n"},
+        {Fixture("flc/unit-ring-per-direction.flc"),
+         "frames: 2\nspeed: 100 ms per frame\nunit directions: 2\nunit frames per direction: 1\n"
+         "unit canvas: 240 x 240\nunit left, top: 5, 6\nunit animation time: 250 ms\nunit direction mask: 0x3\n"},
     };
     for (const auto& c : cases) {
         const CommandRun run = RunCli(dir, "info " + c.arguments);
@@ -96,4 +110,12 @@ TEST(InfoCommand, CountsTheImagesOfAnimationsAndIcons) {
     const CommandRun run = RunCli(dir, "info --format wmf " + Fixture("gif/disposal.gif"));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Contains(run.errors, "Korvane does not read metafiles")) << run.errors;
+
+    // What the FLC reader accepted although the file disagrees with itself goes to stderr.
+    const CommandRun disagreeing = RunCli(dir, "info " + Fixture("flc/counts-disagree.flc"));
+    EXPECT_EQ(disagreeing.exitCode, 0) << disagreeing.errors;
+    EXPECT_TRUE(Contains(disagreeing.output, "frames: 2")) << disagreeing.output;
+    EXPECT_TRUE(Contains(disagreeing.errors, "warning:")) << disagreeing.errors;
+    EXPECT_TRUE(Contains(disagreeing.errors, "the header counts 5 frames but the file holds 2 frame chunks"))
+        << disagreeing.errors;
 }

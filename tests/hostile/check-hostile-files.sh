@@ -6,8 +6,8 @@
 #   check-hostile-files.sh [--no-memory-limit] CLI SOURCE...
 #
 # A SOURCE is a file or a folder (searched recursively); files named *.bmp, *.pcx, *.gif, *.tga,
-# *.ico or *.wbmp are read as what their name says, and `FORMAT:FOLDER` (bmp:FOLDER, gif:FOLDER,
-# ...) reads every file of FOLDER as that format (fuzz corpora carry no extensions). Each input is converted to BMP and to PCX.
+# *.ico, *.wbmp, *.flc or *.fli are read as what their name says, and `FORMAT:FOLDER` (bmp:FOLDER,
+# gif:FOLDER, flc:FOLDER ...) reads every file of FOLDER as that format (fuzz corpora carry no extensions). Each input is converted to BMP and to PCX.
 # --no-memory-limit is for sanitizer builds, whose shadow memory cannot live under `ulimit -v`.
 set -uo pipefail
 
@@ -39,14 +39,15 @@ collect() {
         else
             lower=${file,,}
             case "$lower" in
-                *.bmp | *.pcx | *.gif | *.tga | *.ico | *.wbmp) inputs+=("${lower##*.}"$'\t'"$file") ;;
+                *.bmp | *.pcx | *.gif | *.tga | *.ico | *.wbmp | *.flc) inputs+=("${lower##*.}"$'\t'"$file") ;;
+                *.fli) inputs+=("flc"$'\t'"$file") ;;
             esac
         fi
     done < <(find "$path" -type f -print0 | sort -z)
 }
 for source in "$@"; do
     case "$source" in
-        bmp:* | pcx:* | gif:* | tga:* | ico:* | wbmp:*) [[ -e "${source#*:}" ]] && collect "${source%%:*}" "${source#*:}" ;;
+        bmp:* | pcx:* | gif:* | tga:* | ico:* | wbmp:* | flc:*) [[ -e "${source#*:}" ]] && collect "${source%%:*}" "${source#*:}" ;;
         *) [[ -e "$source" ]] && collect "" "$source" ;;
     esac
 done

@@ -111,14 +111,27 @@ const HostileCase kCases[] = {
     {"wbmp-width-over-28-bits.wbmp", FORMAT_WBMP, "Corrupted WBMP"},
     {"wbmp-huge-without-data.wbmp", FORMAT_WBMP, "WBMP Create failed"},
     {"wbmp-short-data.wbmp", FORMAT_WBMP, "Corrupted WBMP"},
+    // ---- FLC and FLI (frame 0; the damage of later frames is checked with the FLC reader)
+    {"flc-truncated-header.flc", FORMAT_FLC, "not an FLC or FLI file: too short for its header"},
+    {"flc-not-a-flic.flc", FORMAT_FLC, "not an FLC or FLI file"},
+    {"flc-zero-by-zero.flc", FORMAT_FLC, "FLC picture has no pixels"},
+    {"flc-65535-square.flc", FORMAT_FLC, "Can't allocate memory"},
+    {"flc-depth-16.flc", FORMAT_FLC, "FLC of 16 bits per pixel not supported"},
+    {"flc-no-frame.flc", FORMAT_FLC, "FLC holds no frame"},
+    {"flc-truncated-frame.flc", FORMAT_FLC, nullptr, 4, 2, 8},
+    {"flc-65535-frames-in-200-bytes.flc", FORMAT_FLC, nullptr, 4, 2, 8},
+    {"flc-chunk-larger-than-frame.flc", FORMAT_FLC, nullptr, 4, 2, 8},
+    {"flc-byte-run-past-row.flc", FORMAT_FLC, nullptr, 4, 2, 8},
+    {"flc-delta-past-picture.flc", FORMAT_FLC, nullptr, 4, 2, 8},
+    {"flc-delta-fli-past-picture.fli", FORMAT_FLC, nullptr, 4, 2, 8},
 };
 
 // The format each fixture's name gives it.
 bool FormatOfExtension(std::string extension, ImageFormat& format) {
     for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    const std::pair<const char*, ImageFormat> known[] = {{".bmp", FORMAT_BMP}, {".pcx", FORMAT_PCX},
-                                                         {".gif", FORMAT_GIF}, {".tga", FORMAT_TGA},
-                                                         {".ico", FORMAT_ICO}, {".wbmp", FORMAT_WBMP}};
+    const std::pair<const char*, ImageFormat> known[] = {
+        {".bmp", FORMAT_BMP}, {".pcx", FORMAT_PCX},   {".gif", FORMAT_GIF}, {".tga", FORMAT_TGA},
+        {".ico", FORMAT_ICO}, {".wbmp", FORMAT_WBMP}, {".flc", FORMAT_FLC}, {".fli", FORMAT_FLC}};
     for (const auto& [name, value] : known) {
         if (extension == name) {
             format = value;

@@ -1,0 +1,184 @@
+// Tiny hand-made flic files, one per chunk kind and one per quirk of the game's own tools,
+// decode to the pixels written beside them; ring frames are never shown; a single frame reads
+// as an 8-bit picture through the format dispatch.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "image/FlcAnimation.h"
+#include "image/PictureFile.h"
+#include "tests/image/CodecTestSupport.h"
+
+using namespace korvane;
+using korvane::testing::FixturePath;
+
+namespace {
+
+using Frame = std::vector<std::uint8_t>;
+
+struct Fixture {
+    const char* file;
+    std::int32_t width, height;
+    std::uint32_t speedMs;
+    std::vector<Frame> frames;  // rows from the top
+    bool warned = false;
+};
+
+const Fixture kFixtures[] = {
+    // COLOR_256 packets (skip 1, two colours; skip 3, one colour), then a BYTE_RUN of two 6s.
+    {"flc/color-256.flc", 2, 1, 100, {{6, 6}}},
+    // FLI: COLOR_64 (0-63 spread over 0-255), speed 7/70 s; a BYTE_RUN literal 0, 1.
+    {"flc/color-64.fli", 2, 1, 100, {{0, 1}}},
+    // A picture of 7s, then BLACK.
+    {"flc/black.flc", 3, 2, 100, {{7, 7, 7, 7, 7, 7}, {0, 0, 0, 0, 0, 0}}},
+    // Row 0: literal 1 2 3, then a run of one 9; row 1 (packet count 0, not relied on): four 5s.
+    {"flc/byte-run.flc", 4, 2, 100, {{1, 2, 3, 9, 5, 5, 5, 5}}},
+    {"flc/copy.flc", 3, 2, 100, {{1, 2, 3, 4, 5, 6}}},
+    // 5 x 3 of zeros, then DELTA_FLC: skip one line; last pixel 0x44; a literal word 11 22
+    // and a repeated word 33 34; on the next line, skip 2 pixels and repeat 55 66 once.
+    {"flc/delta-flc.flc",
+     5,
+     3,
+     100,
+     {Frame(15, 0), {0, 0, 0, 0, 0, 0x11, 0x22, 0x33, 0x34, 0x44, 0, 0, 0x55, 0x66, 0}}},
+    // FLI (speed 100/70 s) 4 x 3 of zeros, then DELTA_FLI from line 1: skip 1, literal 7 8, a run of one 9;
+    // line 2: a run of four 3s.
+    {"flc/delta-fli.fli", 4, 3, 1428, {Frame(12, 0), {0, 0, 0, 0, 0, 7, 8, 9, 3, 3, 3, 3}}},
+    // A prefix chunk before the first frame; a PSTAMP and an unknown sub-chunk before a BYTE_RUN of 5s.
+    {"flc/stamp-and-unknown.flc", 2, 1, 100, {{5, 5}}},
+    // The palette sub-chunk's size field is 0xCDCDCDCD; the BYTE_RUN after it still counts.
+    {"flc/quirk-palette-size-garbage.flc", 2, 1, 100, {{6, 6}}},
+    // Both frames declare one sub-chunk more than they hold.
+    {"flc/quirk-one-sub-chunk-too-many.flc", 2, 1, 100, {{6, 6}}},
+    // Two directions of one frame, each followed by a ring frame of other pixels (9s, 8s).
+    {"flc/unit-ring-per-direction.flc", 2, 1, 100, {{1, 1}, {2, 2}}},
+    // Two frames and a trailing ring frame of 9s.
+    {"flc/plain-one-ring.flc", 2, 1, 100, {{1, 1}, {2, 2}}},
+    // The header counts 5 frames over two frame chunks: both shown, with a warning.
+    {"flc/counts-disagree.flc", 2, 1, 100, {{1, 1}, {2, 2}}, true},
+};
+
+}  // namespace
+
+TEST(FlcDecoder, HandMadeFilesGiveThePixelsTheirCommentsSay) {
+    for (const Fixture& f : kFixtures) {
+        SCOPED_TRACE(f.file);
+        const auto read = ReadFlcFile(FixturePath(f.file));
+        ASSERT_TRUE(read) << read.error();
+        EXPECT_EQ(read->width, f.width);
+        EXPECT_EQ(read->height, f.height);
+        EXPECT_EQ(read->speedMs, f.speedMs);
+        EXPECT_EQ(read->frames, f.frames);
+        EXPECT_EQ(!read->warnings.empty(), f.warned) << (read->warnings.empty() ? "" : read->warnings.front());
+    }
+}
+
+TEST(FlcDecoder, PalettesOfBothKinds) {
+    const auto full = ReadFlcFile(FixturePath("flc/color-256.flc"));
+    ASSERT_TRUE(full) << full.error();
+    const auto quirk = ReadFlcFile(FixturePath("flc/quirk-palette-size-garbage.flc"));
+    ASSERT_TRUE(quirk) << quirk.error();
+    for (const auto* a : {&full.value(), &quirk.value()}) {
+        EXPECT_EQ(a->palette[0].red, 0);
+        EXPECT_EQ(a->palette[1].red, 10);
+        EXPECT_EQ(a->palette[1].green, 20);
+        EXPECT_EQ(a->palette[1].blue, 30);
+        EXPECT_EQ(a->palette[2].blue, 60);
+        EXPECT_EQ(a->palette[3].red, 0) << "skipped entries keep their colour";
+        EXPECT_EQ(a->palette[6].red, 7);
+        EXPECT_EQ(a->palette[6].blue, 9);
+    }
+    const auto sixBits = ReadFlcFile(FixturePath("flc/color-64.fli"));
+    ASSERT_TRUE(sixBits) << sixBits.error();
+    EXPECT_EQ(sixBits->palette[0].red, 255);
+    EXPECT_EQ(sixBits->palette[0].green, 0);
+    EXPECT_EQ(sixBits->palette[0].blue, 130);
+    EXPECT_EQ(sixBits->palette[1].red, 4);
+    EXPECT_EQ(sixBits->palette[1].blue, 12);
+}
+
+TEST(FlcDecoder, UnitRecordIsReadFromTheReservedArea) {
+    const auto read = ReadFlcFile(FixturePath("flc/unit-ring-per-direction.flc"));
+    ASSERT_TRUE(read) << read.error();
+    ASSERT_TRUE(read->unit);
+    const FlcUnitRecord expected{2, 1, 5, 6, 240, 240, 250, 3};
+    EXPECT_EQ(*read->unit, expected);
+    const auto plain = ReadFlcFile(FixturePath("flc/plain-one-ring.flc"));
+    ASSERT_TRUE(plain) << plain.error();
+    EXPECT_FALSE(plain->unit);
+}
+
+// Through the dispatch, as `convert --frame K` and `info` read it.
+TEST(FlcDecoder, OneFrameAsAnEightBitPicture) {
+    const std::string unit = FixturePath("flc/unit-ring-per-direction.flc");
+    for (std::int32_t k : {0, 1}) {
+        SCOPED_TRACE(k);
+        auto picture = ReadPictureFile(unit, std::nullopt, k);
+        ASSERT_TRUE(picture) << picture.error();
+        EXPECT_EQ(picture->BitCount(), 8);
+        EXPECT_EQ(picture->Width(), 2);
+        EXPECT_EQ(picture->info.frameCount, 2) << "ring frames are not counted";
+        EXPECT_EQ(picture->PixelIndex(0, 0), k + 1);
+    }
+    const auto past = ReadPictureFile(unit, std::nullopt, 2);
+    ASSERT_FALSE(past);
+    EXPECT_EQ(past.error(), "FLC has no frame 2 (it holds 2)");
+
+    // Rows from the top in the file, bottom-up in the picture; the palette is the file's.
+    auto delta = ReadPictureFile(FixturePath("flc/delta-flc.flc"), std::nullopt, 1);
+    ASSERT_TRUE(delta) << delta.error();
+    EXPECT_EQ(delta->PixelIndex(4, 1), 0x44);
+    EXPECT_EQ(delta->PixelIndex(2, 0), 0x55);
+    auto colours = ReadPictureFile(FixturePath("flc/color-256.flc"));
+    ASSERT_TRUE(colours) << colours.error();
+    EXPECT_EQ(colours->PixelColour(0, 0), MakeColour(7, 8, 9));
+    // An FLI is read by its own extension.
+    auto fli = ReadPictureFile(FixturePath("flc/color-64.fli"));
+    ASSERT_TRUE(fli) << fli.error();
+    EXPECT_EQ(fli->PixelColour(0, 0), MakeColour(255, 0, 130));
+}
+
+// A paletted picture saved as FLC is a one-frame animation that reads back the same.
+TEST(FlcDecoder, PicturesSavedAsFlcReadBack) {
+    for (std::int32_t bits : {1, 4, 8}) {
+        SCOPED_TRACE(bits);
+        CDibImage picture(7, 3, bits, FORMAT_BMP);
+        korvane::testing::FillPicture(picture);
+        const auto bytes = korvane::testing::EncodeAs(picture, FORMAT_FLC);
+        CDibImage again;
+        ASSERT_TRUE(korvane::testing::DecodeAs(bytes, FORMAT_FLC, again)) << again.LastError();
+        EXPECT_EQ(again.info.frameCount, 1);
+        EXPECT_TRUE(korvane::testing::SameColours(picture, again));
+    }
+    CDibImage trueColour(2, 2, 24, FORMAT_BMP);
+    CMemoryStream sink;
+    EXPECT_FALSE(trueColour.Encode(&sink, FORMAT_FLC));
+    EXPECT_EQ(trueColour.LastError(), "FLC holds only paletted pictures (1, 4 or 8 bits)");
+}
+
+// Damage inside a frame is drawn as far as it goes, never past its row, its picture or its
+// sub-chunk, and is reported as a warning.
+TEST(FlcDecoder, DamagedFramesAreDrawnAsFarAsTheyGo) {
+    const Frame ones(8, 1);
+    const struct {
+        const char* file;
+        std::vector<Frame> frames;
+    } cases[] = {
+        {"hostile/flc-truncated-frame.flc", {{1, 2, 3, 4, 0, 0, 0, 0}}},  // the file ends after row 0
+        {"hostile/flc-65535-frames-in-200-bytes.flc", {ones}},
+        {"hostile/flc-chunk-larger-than-frame.flc", {{3, 3, 3, 3, 4, 4, 4, 4}}},
+        {"hostile/flc-byte-run-past-row.flc", {{6, 6, 6, 6, 7, 7, 7, 7}}},  // runs of 100 and 127
+        {"hostile/flc-byte-run-stops-at-its-chunk.flc", {{3, 3, 3, 3, 0, 0, 0, 0}}},
+        {"hostile/flc-delta-past-row.flc", {ones, {1, 1, 0xAA, 0xBB, 1, 1, 1, 1}}},  // 10 words from x = 2
+        {"hostile/flc-delta-past-picture.flc", {ones, ones}},                        // skips 100 lines of 2
+        {"hostile/flc-delta-fli-past-picture.fli", {ones, {1, 1, 1, 1, 0, 1, 2, 3}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto read = ReadFlcFile(FixturePath(c.file));
+        ASSERT_TRUE(read) << read.error();
+        EXPECT_EQ(read->frames, c.frames);
+        EXPECT_FALSE(read->warnings.empty());
+    }
+}

@@ -1,0 +1,242 @@
+#include "unit/StoryboardToUnit.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <unordered_map>
+
+#include "image/DibImage.h"
+
+namespace korvane {
+
+namespace {
+
+// A unit file counts its frames, ring frames included, in 16 bits.
+constexpr std::uint32_t kMostUnitFrameChunks = 65535;
+
+// The box of the visible pixels, in cell coordinates from the top left.
+struct Box {
+    std::int64_t left = std::numeric_limits<std::int64_t>::max(), top = left, right = -1, bottom = -1;
+    bool empty() const { return right < left; }
+    void add(std::int64_t x, std::int64_t y) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    void addRun(std::int64_t first, std::int64_t last, std::int64_t y) {
+        add(first, y);
+        add(last, y);
+    }
+};
+
+// Reads the cells of the rows a unit takes, line by line; `visit(rowOfCell, line from the top,
+// first pixel)` sees every line of every cell.
+class CCellLines {
+public:
+    CCellLines(const CDibImage& picture, const StoryboardGeometry& grid) : picture_(picture), grid_(grid) {}
+
+    const std::uint8_t* Line(std::uint32_t column, std::uint32_t rowFromTop, std::uint32_t y) const {
+        const std::uint64_t fromTop = grid_.cellTop(rowFromTop) + y;
+        const std::uint8_t* line = picture_.Row(static_cast<std::int32_t>(picture_.Height() - 1 - fromTop));
+        return line + grid_.cellLeft(column) * (picture_.BitCount() / 8);
+    }
+
+private:
+    const CDibImage& picture_;
+    const StoryboardGeometry& grid_;
+};
+
+Colour ColourAt(const std::uint8_t* pixel) { return MakeColour(pixel[2], pixel[1], pixel[0]); }
+
+// Sprites repeat a colour along a line, so the last colour looked up is kept beside the table.
+template <class Value>
+class CColourTable {
+public:
+    Value& operator[](Colour colour) {
+        if (colour != lastColour_ || last_ == nullptr) {
+            last_ = &table_[colour];
+            lastColour_ = colour;
+        }
+        return *last_;
+    }
+    std::unordered_map<Colour, Value>& Table() {
+        last_ = nullptr;
+        return table_;
+    }
+
+private:
+    std::unordered_map<Colour, Value> table_;
+    Colour lastColour_ = 0;
+    Value* last_ = nullptr;
+};
+
+struct Frames {
+    std::vector<std::vector<std::uint8_t>> frames;
+    Box box;
+};
+
+// The see-through pixel marks a cell's background; the box is over every other one.
+template <class IndexOf, class Visible>
+Frames CropFrames(const CCellLines& cells, const StoryboardGeometry& grid, const UnitDirections& directions,
+                  std::uint32_t bytesPerPixel, Visible&& visible, IndexOf&& indexOf) {
+    Frames result;
+    for (const std::uint32_t row : directions.rows) {
+        for (std::uint32_t column = 0; column < grid.columns; ++column) {
+            for (std::uint32_t y = 0; y < grid.cellHeight; ++y) {
+                const std::uint8_t* line = cells.Line(column, row, y);
+                std::int64_t first = -1, last = -1;
+                for (std::uint32_t x = 0; x < grid.cellWidth; ++x) {
+                    if (!visible(line + x * bytesPerPixel)) continue;
+                    if (first < 0) first = x;
+                    last = x;
+                }
+                if (first >= 0) result.box.addRun(first, last, y);
+            }
+        }
+    }
+    if (result.box.empty()) return result;
+    const Box& box = result.box;
+    const auto width = static_cast<std::size_t>(box.right - box.left + 1);
+    const auto height = static_cast<std::size_t>(box.bottom - box.top + 1);
+    for (const std::uint32_t row : directions.rows) {
+        for (std::uint32_t column = 0; column < grid.columns; ++column) {
+            std::vector<std::uint8_t> frame(width * height);
+            for (std::size_t y = 0; y < height; ++y) {
+                const std::uint8_t* line = cells.Line(
+                                               column, row,
+                                               static_cast<std::uint32_t>(box.top + static_cast<std::int64_t>(y))) +
+                                           box.left * bytesPerPixel;
+                std::uint8_t* out = frame.data() + y * width;
+                for (std::size_t x = 0; x < width; ++x) out[x] = indexOf(line + x * bytesPerPixel);
+            }
+            result.frames.push_back(std::move(frame));
+        }
+    }
+    return result;
+}
+
+// Only 8- and 24-bit pixels are read directly; the few storyboards of 1 or 4 bits are widened.
+Result<CDibImage> Readable(const CDibImage& storyboard) {
+    CDibImage wide;
+    if (wide.Allocate(storyboard.Width(), storyboard.Height(), 24, FORMAT_BMP) == nullptr) {
+        return Failure{"Can't allocate memory"};
+    }
+    for (std::int32_t y = 0; y < storyboard.Height(); ++y) {
+        for (std::int32_t x = 0; x < storyboard.Width(); ++x) wide.SetPixelColour(x, y, storyboard.PixelColour(x, y));
+    }
+    return wide;
+}
+
+}  // namespace
+
+Result<UnitExport> storyboardToUnit(const CDibImage& storyboard, const StoryboardGeometry& grid,
+                                    const UnitDirections& directions, const UnitExportOptions& options) {
+    if (grid.cellWidth == 0 || grid.cellHeight == 0 || grid.cellWidth > kUnitCanvasSize ||
+        grid.cellHeight > kUnitCanvasSize) {
+        return Failure{"its cells are " + std::to_string(grid.cellWidth) + " x " + std::to_string(grid.cellHeight) +
+                       " pixels, but a unit's frames are from 1 x 1 to " + std::to_string(kUnitCanvasSize) + " x " +
+                       std::to_string(kUnitCanvasSize)};
+    }
+    if (storyboard.IsEmpty() || grid.pictureWidth() > static_cast<std::uint64_t>(storyboard.Width()) ||
+        grid.pictureHeight() > static_cast<std::uint64_t>(storyboard.Height()) || directions.rows.empty() ||
+        *std::max_element(directions.rows.begin(), directions.rows.end()) >= grid.rows) {
+        return Failure{"its grid does not fit the picture"};
+    }
+    const std::uint64_t chunks = std::uint64_t{directions.rows.size()} * (std::uint64_t{grid.columns} + 1);
+    if (grid.columns == 0 || chunks > kMostUnitFrameChunks) {
+        return Failure{"it has " + std::to_string(grid.columns) + " frames per direction; a unit file of " +
+                       std::to_string(directions.rows.size()) +
+                       (directions.rows.size() == 1 ? " direction" : " directions") + " holds from 1 to " +
+                       std::to_string(kMostUnitFrameChunks / directions.rows.size() - 1)};
+    }
+    if (options.speedMs == 0 || options.speedMs > kSlowestUnitSpeedMs) {
+        return Failure{"a frame lasts from 1 to " + std::to_string(kSlowestUnitSpeedMs) + " ms, not " +
+                       std::to_string(options.speedMs)};
+    }
+
+    UnitExport result;
+    Frames frames;
+    if (storyboard.BitCount() == 8) {
+        // Magenta counts as see-through wherever an editor put it in the palette.
+        std::array<std::uint8_t, 256> indices{};
+        const RgbQuad* palette = storyboard.Palette();
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            indices[i] = static_cast<std::uint8_t>(i);
+            if (i < storyboard.head.biClrUsed) {
+                const RgbQuad& q = palette[i];
+                if (MakeColour(q.red, q.green, q.blue) == kMagenta) indices[i] = kSeeThroughIndex;
+                result.animation.palette[i] = RgbQuad{q.blue, q.green, q.red, 0};
+            }
+        }
+        std::array<bool, 256> used{};
+        frames = CropFrames(
+            CCellLines(storyboard, grid), grid, directions, 1,
+            [&indices](const std::uint8_t* p) { return indices[*p] != kSeeThroughIndex; },
+            [&indices, &used](const std::uint8_t* p) {
+                used[indices[*p]] = true;
+                return indices[*p];
+            });
+        result.ownPalette = true;
+        result.reduction.colours = static_cast<std::size_t>(std::count(used.begin(), used.end() - 1, true));
+    } else {
+        CDibImage widened;
+        const CDibImage* picture = &storyboard;
+        if (storyboard.BitCount() != 24) {
+            auto wide = Readable(storyboard);
+            if (!wide) return Failure{wide.error()};
+            widened.TakeOver(wide.value());
+            picture = &widened;
+        }
+        CColourTable<std::uint64_t> counts;
+        const CCellLines cells(*picture, grid);
+        for (const std::uint32_t row : directions.rows) {
+            for (std::uint32_t column = 0; column < grid.columns; ++column) {
+                for (std::uint32_t y = 0; y < grid.cellHeight; ++y) {
+                    const std::uint8_t* line = cells.Line(column, row, y);
+                    for (std::uint32_t x = 0; x < grid.cellWidth; ++x) ++counts[ColourAt(line + 3 * x)];
+                }
+            }
+        }
+        std::vector<ColourCount> histogram;
+        for (const auto& [colour, count] : counts.Table()) histogram.push_back({colour, count});
+        UnitPalette palette = makeUnitPalette(histogram, options.reference);
+        result.animation.palette = palette.entries;
+        result.reduction = palette.reduction;
+        CColourTable<std::uint8_t> indexOf;
+        indexOf.Table() = std::move(palette.indexOf);
+        frames = CropFrames(
+            cells, grid, directions, 3, [](const std::uint8_t* p) { return ColourAt(p) != kMagenta; },
+            [&indexOf](const std::uint8_t* p) { return indexOf[ColourAt(p)]; });
+    }
+
+    // Cells are centred on the canvas; the stored frames are the box inside it.
+    const std::uint32_t cellLeft = (kUnitCanvasSize - grid.cellWidth) / 2;
+    const std::uint32_t cellTop = (kUnitCanvasSize - grid.cellHeight) / 2;
+    FlcAnimation& animation = result.animation;
+    FlcUnitRecord unit;
+    if (frames.box.empty()) {
+        // A file needs a picture of one pixel at least: the canvas's middle one, see-through.
+        result.warnings.push_back("every frame is see-through");
+        animation.width = animation.height = 1;
+        unit.left = unit.top = kUnitCanvasSize / 2;
+        animation.frames.assign(directions.rows.size() * grid.columns, std::vector<std::uint8_t>(1, kSeeThroughIndex));
+    } else {
+        animation.width = static_cast<std::int32_t>(frames.box.right - frames.box.left + 1);
+        animation.height = static_cast<std::int32_t>(frames.box.bottom - frames.box.top + 1);
+        unit.left = static_cast<std::uint16_t>(cellLeft + frames.box.left);
+        unit.top = static_cast<std::uint16_t>(cellTop + frames.box.top);
+        animation.frames = std::move(frames.frames);
+    }
+    animation.speedMs = options.speedMs;
+    unit.directions = static_cast<std::uint16_t>(directions.rows.size());
+    unit.framesPerDirection = static_cast<std::uint16_t>(grid.columns);
+    unit.canvasWidth = unit.canvasHeight = kUnitCanvasSize;
+    unit.animationTime = static_cast<std::uint16_t>(std::min<std::uint64_t>(
+        std::uint64_t{options.speedMs} * grid.columns, std::numeric_limits<std::uint16_t>::max()));
+    unit.directionMask = directions.mask;
+    animation.unit = unit;
+    return result;
+}
+
+}  // namespace korvane
