@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "storyboard/UnitDrawing.h"
+#include "unit/UnitDrawing.h"
 
 namespace korvane {
 

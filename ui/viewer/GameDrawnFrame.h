@@ -4,7 +4,7 @@
 #include <QImage>
 #include <array>
 
-#include "storyboard/UnitDrawing.h"
+#include "unit/UnitDrawing.h"
 
 namespace korvane {
 

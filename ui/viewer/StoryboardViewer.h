@@ -10,7 +10,7 @@
 #include "image/DibImage.h"
 #include "storyboard/Orientation.h"
 #include "storyboard/StoryboardGeometry.h"
-#include "storyboard/UnitDrawing.h"
+#include "unit/UnitDrawing.h"
 #include "ui/viewer/ViewerClock.h"
 #include "ui/viewer/ViewerSettings.h"
 

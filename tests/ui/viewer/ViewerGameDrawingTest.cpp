@@ -7,7 +7,7 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "storyboard/UnitDrawing.h"
+#include "unit/UnitDrawing.h"
 #include "tests/ui/viewer/ViewerFixture.h"
 #include "ui/viewer/StoryboardViews.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "image/DibImage.h"
-#include "storyboard/UnitDrawing.h"
+#include "unit/UnitDrawing.h"
 
 using namespace korvane;
 

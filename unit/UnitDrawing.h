@@ -11,22 +11,18 @@
 #include "image/Colour.h"
 #include "image/DibImage.h"
 #include "image/Result.h"
+#include "unit/UnitPalette.h"
 
 namespace korvane {
-
-constexpr std::uint32_t kCivilizationColourCount = 64;  // indices 0 to 63
-constexpr std::uint8_t kFirstSmokeIndex = 224;          // 224 to 239
-constexpr std::uint8_t kFirstShadowIndex = 240;         // 240 to 254
-constexpr std::uint8_t kSeeThroughIndex = 255;
 
 // What an index of a unit's palette stands for when the game draws it.
 enum class PaletteRole { Civilization, Own, Smoke, Shadow, SeeThrough };
 
 constexpr PaletteRole paletteRole(std::uint8_t index) {
     if (index == kSeeThroughIndex) return PaletteRole::SeeThrough;
-    if (index >= kFirstShadowIndex) return PaletteRole::Shadow;
-    if (index >= kFirstSmokeIndex) return PaletteRole::Smoke;
-    if (index < kCivilizationColourCount) return PaletteRole::Civilization;
+    if (kShadowColours.contains(index)) return PaletteRole::Shadow;
+    if (kSmokeColours.contains(index)) return PaletteRole::Smoke;
+    if (kCivilizationColours.contains(index)) return PaletteRole::Civilization;
     return PaletteRole::Own;
 }
 
@@ -42,14 +38,14 @@ struct DrawnColour {
 // blend is not known; this one keeps the order the palettes rely on (higher index = fainter)
 // and spreads the fifteen steps evenly.
 constexpr std::uint8_t shadowAlpha(std::uint8_t index) {
-    return index < kFirstShadowIndex || index == kSeeThroughIndex ? 0 : static_cast<std::uint8_t>(16 * (255 - index));
+    return kShadowColours.contains(index) ? static_cast<std::uint8_t>(16 * (255 - index)) : 0;
 }
 
 // Smoke keeps its own colour from the palette and lets half of the ground show through.
 constexpr std::uint8_t kSmokeAlpha = 128;
 
 // The colours a civilization paints into indices 0 to 63.
-using CivilizationColours = std::array<Colour, kCivilizationColourCount>;
+using CivilizationColours = std::array<Colour, kCivilizationColours.size()>;
 
 // How index `index` is drawn with the file's `palette` (entries it lacks are black) and,
 // when given, a civilization's colours in place of the palette's first 64 entries.

@@ -1,4 +1,4 @@
-#include "storyboard/UnitDrawing.h"
+#include "unit/UnitDrawing.h"
 
 namespace korvane {
 
@@ -46,9 +46,9 @@ Result<CivilizationColours> civilizationColoursOf(const CDibImage& picture) {
                        " bits per pixel; civilization colours come from the palette of an 8-bit picture"};
     }
     const std::uint32_t entries = picture.PaletteBytes() / 4;
-    if (entries < kCivilizationColourCount) {
+    if (entries < kCivilizationColours.size()) {
         return Failure{"its palette has only " + std::to_string(entries) + " colours; civilization colours need " +
-                       std::to_string(kCivilizationColourCount)};
+                       std::to_string(kCivilizationColours.size())};
     }
     CivilizationColours colours{};
     const RgbQuad* palette = picture.Palette();
