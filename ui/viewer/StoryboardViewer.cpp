@@ -123,6 +123,9 @@ void StoryboardViewer::BuildControls() {
     statusLabel_ = new QLabel(this);
     statusLabel_->setObjectName("statusLabel");
     statusLabel_->setWordWrap(true);
+    unitLabel_ = new QLabel(this);
+    unitLabel_->setObjectName("unitLabel");
+    unitLabel_->setWordWrap(true);
 
     rowCombo_ = new QComboBox(this);
     rowCombo_->setObjectName("orientationCombo");
@@ -198,6 +201,7 @@ void StoryboardViewer::BuildControls() {
     auto* left = new QVBoxLayout;
     left->addLayout(top);
     left->addWidget(sheetArea_, 1);
+    left->addWidget(unitLabel_);
     left->addWidget(statusLabel_);
 
     auto* layout = new QHBoxLayout(this);
@@ -214,8 +218,9 @@ void StoryboardViewer::BuildControls() {
     connect(previousButton_, &QPushButton::clicked, this, [this] { Step(-1); });
     connect(nextButton_, &QPushButton::clicked, this, [this] { Step(1); });
     connect(rowCombo_, &QComboBox::currentIndexChanged, this, [this] { ShowFrame(frame_); });
-    connect(fpsSpin_, &QSpinBox::valueChanged, this, [this](int fps) {
-        if (clock_->IsRunning()) clock_->Start(1000 / fps);
+    connect(fpsSpin_, &QSpinBox::valueChanged, this, [this] {
+        fileIntervalMs_.reset();  // the user's speed from now on, not the file's
+        if (clock_->IsRunning()) clock_->Start(IntervalMs());
     });
     connect(zoomSpin_, &QSpinBox::valueChanged, frameView_, &FrameView::SetZoom);
     connect(backgroundCombo_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -239,21 +244,14 @@ void StoryboardViewer::BuildControls() {
 }
 
 bool StoryboardViewer::OpenFile(const QString& path) {
+    if (FormatFromPath(ToPath(path)) == FORMAT_FLC) return OpenUnitFile(path);
     auto picture = ReadPictureFile(ToPath(path));
     if (!picture) {
         services_.Inform(this, "Cannot open " + path + ":\n" + QString::fromLocal8Bit(picture.error().c_str()), kTitle,
                          MessageIcon::Error);
         return false;
     }
-    Pause();
-    picture_.TakeOver(picture.value());
-    path_ = path;
-    sheet_ = ToImage(picture_).convertToFormat(QImage::Format_ARGB32);
-    indexed_ = picture_.BitCount() == 8 ? ToImage(picture_) : QImage();
-    UpdateDrawing();
-    sheetView_->SetSheet(sheet_);
-    setWindowTitle(QFileInfo(path).fileName() + " - " + kTitle);
-    grid_.reset();
+    ShowPicture(picture.value(), path);
     std::string error;
     if (const auto reading = readStoryboardGrid(picture_, {}, error)) {
         statusLabel_->clear();
@@ -268,6 +266,20 @@ bool StoryboardViewer::OpenFile(const QString& path) {
     return true;
 }
 
+void StoryboardViewer::ShowPicture(CDibImage& picture, const QString& path) {
+    Pause();
+    picture_.TakeOver(picture);
+    path_ = path;
+    sheet_ = ToImage(picture_).convertToFormat(QImage::Format_ARGB32);
+    indexed_ = picture_.BitCount() == 8 ? ToImage(picture_) : QImage();
+    grid_.reset();
+    UpdateDrawing();
+    sheetView_->SetSheet(sheet_);
+    setWindowTitle(QFileInfo(path).fileName() + " - " + kTitle);
+    unitLabel_->clear();
+    fileIntervalMs_.reset();
+}
+
 void StoryboardViewer::Browse() {
     FileRequest request;
     request.title = "Open a storyboard";
@@ -277,7 +289,8 @@ void StoryboardViewer::Browse() {
         const QString extension = QString::fromLatin1(FormatName(format));
         patterns << "*." + extension << "*." + extension.toUpper();
     }
-    request.filter = "Storyboards (" + patterns.join(' ') + ");;All files (*)";
+    request.filter = "Storyboards and unit animations (" + patterns.join(' ') + " " + UnitFilePatterns() +
+                     ");;Unit animations (" + UnitFilePatterns() + ");;All files (*)";
     request.initialPath = path_.isEmpty() ? settings_.lastFolder : path_;
     if (const auto chosen = services_.OpenFile(this, request)) OpenFile(*chosen);
 }
@@ -322,6 +335,8 @@ void StoryboardViewer::FillRows() {
 
 int StoryboardViewer::CurrentRow() const { return rowCombo_->currentIndex(); }
 
+int StoryboardViewer::IntervalMs() const { return fileIntervalMs_.value_or(1000 / fpsSpin_->value()); }
+
 void StoryboardViewer::ShowFrame(int frame) {
     const bool playable = grid_ && grid_->columns > 0 && grid_->rows > 0 && grid_->cellWidth > 0 &&
                           grid_->cellHeight > 0;
@@ -357,7 +372,7 @@ void StoryboardViewer::TogglePlay() {
     if (clock_->IsRunning()) {
         Pause();
     } else if (playButton_->isEnabled()) {
-        clock_->Start(1000 / fpsSpin_->value());
+        clock_->Start(IntervalMs());
         playButton_->setText("Pause");
     }
 }

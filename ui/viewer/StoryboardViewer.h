@@ -66,6 +66,10 @@ protected:
 private:
     void BuildControls();
     void BuildMenu();
+    bool OpenUnitFile(const QString& path);
+    // Shows `picture` (taken over) as the open file, before its grid is known.
+    void ShowPicture(CDibImage& picture, const QString& path);
+    int IntervalMs() const;
     void ApplySettings();
     void RememberSettings();
     void RememberFile(const QString& path);
@@ -90,6 +94,7 @@ private:
     QImage indexed_;  // an 8-bit picture's indices, drawn as the game draws them; else null
     std::array<DrawnColour, 256> drawing_{};
     ViewerSettings settings_;
+    std::optional<int> fileIntervalMs_;  // a unit file's own speed, until the user sets another
     QString path_;
     std::optional<StoryboardGeometry> grid_;
     int frame_ = 0;
@@ -113,6 +118,7 @@ private:
     QLabel* frameLabel_ = nullptr;
     QLabel* cellLabel_ = nullptr;
     QLabel* statusLabel_ = nullptr;
+    QLabel* unitLabel_ = nullptr;  // a unit file's record in one line
     CivilizationPaletteList* civilizationList_ = nullptr;
     QCheckBox* outlineCheck_ = nullptr;
     RecentFilesMenu* recentMenu_ = nullptr;
@@ -121,6 +127,9 @@ private:
     SheetView* sheetView_ = nullptr;
     FrameView* frameView_ = nullptr;
 };
+
+// The name patterns of unit animations in a file dialog's filter.
+QString UnitFilePatterns();
 
 // Opens a viewer of its own that lives until the user closes it. With an owner (the
 // launcher) it is a window of the owner's, so the owner's modal loop does not block it. With
