@@ -270,8 +270,10 @@ void StoryboardViewer::ShowPicture(CDibImage& picture, const QString& path) {
     Pause();
     picture_.TakeOver(picture);
     path_ = path;
-    sheet_ = ToImage(picture_).convertToFormat(QImage::Format_ARGB32);
+    // Opaque: the sheet shows the file's own colours, and painting skips a search for alpha.
+    sheet_ = ToImage(picture_).convertToFormat(QImage::Format_RGB32);
     indexed_ = picture_.BitCount() == 8 ? ToImage(picture_) : QImage();
+    unit_.reset();
     grid_.reset();
     UpdateDrawing();
     sheetView_->SetSheet(sheet_);
@@ -344,7 +346,8 @@ void StoryboardViewer::ShowFrame(int frame) {
                              static_cast<QWidget*>(nextButton_), static_cast<QWidget*>(rowCombo_)}) {
         control->setEnabled(playable);
     }
-    applyGridButton_->setEnabled(!picture_.IsEmpty());
+    // A unit file's grid is its own: directions and frames.
+    applyGridButton_->setEnabled(!picture_.IsEmpty() && !unit_);
     if (!playable) {
         frame_ = 0;
         cellImage_ = QImage();
@@ -360,8 +363,12 @@ void StoryboardViewer::ShowFrame(int frame) {
     const QRect cell(static_cast<int>(grid_->cellLeft(static_cast<std::uint32_t>(frame_))),
                      static_cast<int>(grid_->cellTop(row)), static_cast<int>(grid_->cellWidth),
                      static_cast<int>(grid_->cellHeight));
-    cellImage_ = indexed_.isNull() ? SeeThroughCell(sheet_, cell) : GameDrawnFrame(indexed_.copy(cell), drawing_);
-    frameView_->SetFrame(cellImage_);
+    if (unit_) {
+        ShowUnitFrame(row, static_cast<std::uint32_t>(frame_));
+    } else {
+        cellImage_ = indexed_.isNull() ? SeeThroughCell(sheet_, cell) : GameDrawnFrame(indexed_.copy(cell), drawing_);
+        frameView_->SetFrame(cellImage_);
+    }
     sheetView_->SetCurrentCell(cell);
     frameLabel_->setText(QString("Frame %1 of %2").arg(frame_ + 1).arg(columns));
 }
@@ -398,9 +405,12 @@ void StoryboardViewer::ChooseBackground() {
 }
 
 void StoryboardViewer::UpdateDrawing() {
-    const std::span<const RgbQuad> palette(picture_.Palette(), picture_.IsEmpty() ? 0 : picture_.PaletteBytes() / 4);
+    const std::span<const RgbQuad> palette = unit_ ? std::span<const RgbQuad>(unit_->palette)
+                                                   : std::span<const RgbQuad>(
+                                                         picture_.Palette(),
+                                                         picture_.IsEmpty() ? 0 : picture_.PaletteBytes() / 4);
     drawing_ = drawingTable(palette, civilizationList_->Colours());
-    if (!indexed_.isNull()) ShowFrame(frame_);
+    if (!indexed_.isNull() || unit_) ShowFrame(frame_);
 }
 
 const QPixmap& StoryboardViewer::TerrainTile(int index) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image/DibImage.h"
+#include "image/FlcAnimation.h"
 #include "storyboard/Orientation.h"
 #include "storyboard/StoryboardGeometry.h"
 #include "unit/UnitDrawing.h"
@@ -67,6 +68,10 @@ private:
     void BuildControls();
     void BuildMenu();
     bool OpenUnitFile(const QString& path);
+    void ShowUnitFrame(std::uint32_t row, std::uint32_t column);
+    // The storyboard of the open unit file, for the sheet view and for saving frames; made
+    // once the first frame shows, or at once when a frame is saved.
+    void BuildUnitSheet();
     // Shows `picture` (taken over) as the open file, before its grid is known.
     void ShowPicture(CDibImage& picture, const QString& path);
     int IntervalMs() const;
@@ -94,7 +99,10 @@ private:
     QImage indexed_;  // an 8-bit picture's indices, drawn as the game draws them; else null
     std::array<DrawnColour, 256> drawing_{};
     ViewerSettings settings_;
-    std::optional<int> fileIntervalMs_;  // a unit file's own speed, until the user sets another
+    std::optional<int> fileIntervalMs_;
+    // The open unit file: its frames are shown as they are stored, on their canvas.
+    std::optional<FlcAnimation> unit_;
+    bool unitSheetPending_ = false;  // a unit file's own speed, until the user sets another
     QString path_;
     std::optional<StoryboardGeometry> grid_;
     int frame_ = 0;

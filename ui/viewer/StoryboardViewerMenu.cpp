@@ -67,6 +67,7 @@ void StoryboardViewer::BrowseSaveFrame() {
 
 bool StoryboardViewer::SaveFrame(const QString& path) {
     if (!grid_ || cellImage_.isNull()) return false;
+    BuildUnitSheet();
     const auto tell = [&](const QString& reason) {
         services_.Inform(this, "Cannot save " + path + ":\n" + reason, kTitle, MessageIcon::Error);
         return false;

@@ -2,6 +2,7 @@
 // shown, the unit record, the sheet as `unflc` writes it.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QMimeData>
@@ -65,7 +66,8 @@ protected:
         const Status written = WriteFlcFile(path.toStdString(), animation);
         ASSERT_TRUE(written.ok()) << written.error();
     }
-    QColor FramePixel(int x, int y) { return viewer->CurrentCellImage().pixelColor(kLeft + x, kTop + y); }
+    // A pixel of the frame as stored in the file.
+    QColor FramePixel(int x, int y) { return viewer->CurrentCellImage().pixelColor(x, y); }
 
     QString unit;
 };
@@ -94,10 +96,17 @@ TEST_F(ViewerUnitFileTest, DirectionsBecomeRowsAndPlayAtTheFilesSpeedWithoutRing
         EXPECT_EQ(FramePixel(5, 5), EntryColour(FrameIndex(0, shown[step]))) << step;
         clock->Tick();
     }
-    // Drawn as the game draws it, on the canvas that stands on the tile.
+    // Drawn as the game draws it, where it stands on the canvas whose centre is the tile's.
+    EXPECT_EQ(viewer->CurrentCellImage().size(), QSize(kWidth, kHeight));
     EXPECT_EQ(FramePixel(0, 0).alpha(), 0);
     EXPECT_EQ(FramePixel(1, 0).alpha(), shadowAlpha(240));
-    EXPECT_EQ(viewer->CurrentCellImage().pixelColor(5, 5).alpha(), 0);  // the canvas around the frame
+    viewer->show();
+    Find<QSpinBox>("zoomSpin")->setValue(1);
+    auto* view = Find<QWidget>("frameView");
+    const QImage drawn = view->grab().toImage();
+    const QPoint tile(view->width() / 2, view->height() / 2), corner = tile + QPoint(kLeft - 120, kTop - 120);
+    EXPECT_EQ(drawn.pixelColor(corner + QPoint(5, 5)), EntryColour(FrameIndex(0, viewer->CurrentFrame())));
+    EXPECT_EQ(drawn.pixelColor(corner + QPoint(-1, 5)), QColor(0, 128, 128));  // the ground beside it
 
     // The compass keys turn the unit to each direction of the file.
     QTest::keyClick(viewer.get(), Qt::Key_6, Qt::KeypadModifier);
@@ -110,14 +119,20 @@ TEST_F(ViewerUnitFileTest, DirectionsBecomeRowsAndPlayAtTheFilesSpeedWithoutRing
 }
 
 TEST_F(ViewerUnitFileTest, TheSheetIsTheStoryboardUnflcWrites) {
-    ASSERT_TRUE(viewer->OpenFile(unit));
     const auto animation = ReadFlcFile(unit.toStdString());
     ASSERT_TRUE(animation.ok());
     const auto storyboard = unitToStoryboard(animation.value(), {});
     ASSERT_TRUE(storyboard.ok()) << storyboard.error();
+    ASSERT_TRUE(viewer->OpenFile(unit));
+    // The sheet follows the first frame, at 1:1 the storyboard's size.
+    Find<QCheckBox>("fitCheck")->setChecked(false);
+    QTRY_COMPARE(Find<QWidget>("sheetView")->sizeHint(),
+                 QSize(storyboard->picture.Width(), storyboard->picture.Height()));
     EXPECT_EQ(viewer->Grid().cellWidth, storyboard->grid.cellWidth);
     EXPECT_EQ(viewer->Grid().rows, storyboard->grid.rows);
-    // Saved, the current frame is that storyboard's cell, index for index.
+    // Saved, the current frame is that storyboard's cell, index for index, even before the
+    // sheet is drawn.
+    ASSERT_TRUE(viewer->OpenFile(unit));
     const QString frame = dir.filePath("frame.bmp");
     ASSERT_TRUE(viewer->SaveFrame(frame));
     CDibImage saved(frame.toLocal8Bit().constData(), FORMAT_BMP);
