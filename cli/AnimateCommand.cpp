@@ -1,5 +1,4 @@
 // korvane-cli animate: one row of a storyboard as a looping animated GIF.
-#include <filesystem>
 #include <iostream>
 #include <sstream>
 
@@ -19,12 +18,6 @@ struct AnimateOptions {
     bool transparent = false;
     GridOptions grid;
 };
-
-// The output replacing the storyboard it was made from would lose the storyboard.
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec) && !ec;
-}
 
 std::string FrameList(const std::vector<std::uint32_t>& columns) {
     std::ostringstream list;
@@ -47,6 +40,7 @@ int RunAnimate(const AnimateOptions& options, bool quiet) {
     const auto wanted = orientationFromName(options.orientation);
     if (!wanted)
         return UsageError("unknown orientation '" + options.orientation + "' (use SW, S, SE, E, NE, N, NW or W)");
+    // The output replacing the storyboard it was made from would lose the storyboard.
     if (SameFile(options.storyboard, options.output)) {
         return UsageError("-o names the storyboard itself, which the animation would replace");
     }

@@ -1,5 +1,6 @@
 #include "cli/CommandSupport.h"
 
+#include <filesystem>
 #include <iostream>
 #include <regex>
 #include <sstream>
@@ -76,6 +77,11 @@ bool ParseOrientationList(const std::string& text, std::vector<Orientation>& lis
         list.push_back(*o);
     }
     return true;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 
 bool SavePicture(const std::string& path, ImageFormat format, CDibImage& image, std::string& error) {

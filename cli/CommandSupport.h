@@ -38,6 +38,9 @@ bool ParseOrientationList(const std::string& text, std::vector<Orientation>& lis
 // holding several, the one numbered `frameIndex`. A failure is a one-line reason naming the file.
 Result<CDibImage> LoadPicture(const std::string& path, std::optional<ImageFormat> format = std::nullopt,
                               std::int32_t frameIndex = 0);
+// Whether two paths name one file that exists, so that an output would replace its own input.
+bool SameFile(const std::string& a, const std::string& b);
+
 // Saves a picture safely; on failure `error` is a one-line reason naming the file.
 bool SavePicture(const std::string& path, ImageFormat format, CDibImage& image, std::string& error);
 

@@ -18,5 +18,8 @@ void AddSingleCommand(CLI::App& app, CommandContext& context);
 void AddMultiCommand(CLI::App& app, CommandContext& context);
 void AddSplitCommand(CLI::App& app, CommandContext& context);
 void AddAnimateCommand(CLI::App& app, CommandContext& context);
+void AddFlcCommand(CLI::App& app, CommandContext& context);
+void AddUnflcCommand(CLI::App& app, CommandContext& context);
+void AddUnitCommand(CLI::App& app, CommandContext& context);
 
 }  // namespace korvane::cli

@@ -21,6 +21,17 @@ void AddGridOptions(CLI::App& command, GridOptions& options) {
 }
 
 int LoadStoryboard(const std::string& path, const GridOptions& options, Storyboard& storyboard) {
+    std::vector<Orientation> named;
+    if (const int status = LoadStoryboardGrid(path, options, storyboard, named); status != 0) return status;
+    std::string error;
+    const auto rows = rowOrientations(storyboard.grid.rows, named, error);
+    if (!rows) return UsageError(path + ": " + error);
+    storyboard.rows = *rows;
+    return 0;
+}
+
+int LoadStoryboardGrid(const std::string& path, const GridOptions& options, Storyboard& storyboard,
+                       std::vector<Orientation>& named) {
     std::string error;
     GridHint hint;
     if (!options.cell.empty()) {
@@ -31,11 +42,11 @@ int LoadStoryboard(const std::string& path, const GridOptions& options, Storyboa
         hint.cellWidth = static_cast<std::uint32_t>(width);
         hint.cellHeight = static_cast<std::uint32_t>(height);
     }
-    if (options.framesOption->count() > 0) {
+    if (options.framesOption != nullptr && options.framesOption->count() > 0) {
         if (options.frames == 0) return UsageError("--frames takes a whole number from 1 up");
         hint.columns = options.frames;
     }
-    std::vector<Orientation> named;
+    named.clear();
     if (!ParseOrientationList(options.orientations, named, error)) return UsageError(error);
     if (!named.empty()) hint.rows = static_cast<std::uint32_t>(named.size());
 
@@ -49,9 +60,6 @@ int LoadStoryboard(const std::string& path, const GridOptions& options, Storyboa
         return Fail(path + ": its cells are " + std::to_string(storyboard.grid.cellWidth) + " x " +
                     std::to_string(storyboard.grid.cellHeight) + " pixels, so there is no frame in it");
     }
-    const auto rows = rowOrientations(storyboard.grid.rows, named, error);
-    if (!rows) return UsageError(path + ": " + error);
-    storyboard.rows = *rows;
     return 0;
 }
 

@@ -31,4 +31,9 @@ struct Storyboard {
 // the exit status, the reason already on stderr.
 int LoadStoryboard(const std::string& path, const GridOptions& options, Storyboard& storyboard);
 
+// The same but for the row names: `named` gets those that --orientations gives, perhaps none,
+// for the caller to apply its own rule.
+int LoadStoryboardGrid(const std::string& path, const GridOptions& options, Storyboard& storyboard,
+                       std::vector<Orientation>& named);
+
 }  // namespace korvane::cli

@@ -16,8 +16,7 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("korvane-cli ") + korvane::kVersion);
 
     // In the order a user meets the tools: the two builders, the converters, pictures, then
-    // storyboards taken apart and
-    // animated.
+    // storyboards taken apart and animated, and the game's unit files.
     AddSingleCommand(app, context);
     AddMultiCommand(app, context);
     AddLegionCommand(app, context);
@@ -27,6 +26,9 @@ int main(int argc, char** argv) {
     AddConvertCommand(app, context);
     AddSplitCommand(app, context);
     AddAnimateCommand(app, context);
+    AddFlcCommand(app, context);
+    AddUnflcCommand(app, context);
+    AddUnitCommand(app, context);
 
     try {
         app.parse(argc, argv);

@@ -172,8 +172,12 @@ TEST_P(UnitRoundTrip, TheStoryboardComesBackAtItsCellSize) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, UnitRoundTrip,
                          ::testing::Values(RoundTrip{37, 23, 3, 8}, RoundTrip{5, 7, 1, 8}, RoundTrip{240, 240, 2, 1},
-                                           RoundTrip{239, 1 + 4, 4, 1}, RoundTrip{6, 9, 5, 1},
-                                           RoundTrip{91, 86, 2, 8}));
+                                           RoundTrip{239, 1 + 4, 4, 1}, RoundTrip{6, 9, 5, 1}, RoundTrip{91, 86, 2, 8}),
+                         [](const ::testing::TestParamInfo<RoundTrip>& info) {
+                             const RoundTrip& t = info.param;
+                             return std::to_string(t.cellWidth) + "x" + std::to_string(t.cellHeight) + "_" +
+                                    std::to_string(t.frames) + "_frames_" + std::to_string(t.rows) + "_rows";
+                         });
 
 TEST(UnitToStoryboard, TheEightBitEditLoopGivesTheSameUnitBack) {
     const StoryboardGeometry grid{33, 28, 3, 8};

@@ -1,0 +1,112 @@
+// korvane-cli unit: a unit folder the game loads, its INI and one FLC per action.
+#include <filesystem>
+#include <iostream>
+#include <set>
+
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "cli/ProgressBar.h"
+#include "cli/UnitCommandSupport.h"
+#include "unit/UnitActions.h"
+#include "unit/UnitFolder.h"
+
+namespace korvane::cli {
+
+namespace {
+
+struct UnitCommandOptions {
+    std::string name, folder;
+    std::vector<std::string> actions;  // KEY=STORYBOARD
+    UnitOptions unit;
+    bool force = false;
+};
+
+struct ActionSource {
+    std::size_t action;
+    std::string storyboard;
+};
+
+int ParseActions(const std::vector<std::string>& given, std::vector<ActionSource>& sources) {
+    std::set<std::size_t> seen;
+    for (const std::string& text : given) {
+        const auto equals = text.find('=');
+        if (equals == std::string::npos || equals + 1 == text.size()) {
+            return UsageError("--action takes KEY=STORYBOARD, not '" + text + "'");
+        }
+        const std::string key = text.substr(0, equals);
+        const auto action = findUnitAction(key);
+        if (!action) return UsageError("unknown action '" + key + "'; the actions are " + unitActionKeyList());
+        if (!seen.insert(*action).second) {
+            return UsageError("the action " + std::string(kUnitActions[*action].key) + " is given twice");
+        }
+        sources.push_back({*action, text.substr(equals + 1)});
+    }
+    return 0;
+}
+
+int RunUnit(const UnitCommandOptions& options, bool quiet) {
+    if (const std::string problem = checkUnitName(options.name); !problem.empty()) return UsageError(problem);
+    std::vector<ActionSource> sources;
+    if (const int status = ParseActions(options.actions, sources); status != 0) return status;
+    UnitExportOptions exportOptions;
+    if (const int status = ReadUnitOptions(options.unit, exportOptions); status != 0) return status;
+
+    // Every action is made before anything is written, so that a bad storyboard leaves no half unit.
+    ProgressBar progress("Making actions", static_cast<std::int64_t>(sources.size()), quiet);
+    std::vector<UnitFolderAction> actions;
+    std::vector<UnitExport> exports;
+    for (const ActionSource& source : sources) {
+        UnitExport exported;
+        if (const int status = ExportStoryboard(source.storyboard, GridOptions{}, exportOptions, exported);
+            status != 0) {
+            return status;
+        }
+        actions.push_back({source.action, exported.animation});
+        exports.push_back(std::move(exported));
+        progress.Step();
+    }
+    progress.Finish();
+    // A unit's INI carries what its author set by hand (sounds, timings); it is replaced only on request.
+    if (!options.force) {
+        for (const std::string& file : unitFolderFiles(options.folder, options.name, actions)) {
+            std::error_code ec;
+            if (std::filesystem::exists(file, ec)) {
+                return Fail(file + " already exists; nothing was written (--force replaces the unit's files)");
+            }
+        }
+    }
+    if (Status written = writeUnitFolder(options.folder, options.name, actions); !written) {
+        return Fail(written.error());
+    }
+    const std::filesystem::path folder = std::filesystem::path(options.folder) / options.name;
+    std::cout << options.name << ": " << actions.size() << (actions.size() == 1 ? " action" : " actions")
+              << " written to " << folder.string() << '/' << '\n';
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        const FlcUnitRecord& unit = *actions[i].animation.unit;
+        std::cout << kUnitActions[actions[i].action].key << ": " << unitActionFileName(options.name, actions[i].action)
+                  << ", " << unit.directions << (unit.directions == 1 ? " direction" : " directions") << " of "
+                  << unit.framesPerDirection << " frames; ";
+        ReportColours(sources[i].storyboard, exports[i], !options.unit.palette.empty());
+    }
+    return 0;
+}
+
+}  // namespace
+
+void AddUnitCommand(CLI::App& app, CommandContext& context) {
+    auto* command = app.add_subcommand("unit", "Write a unit folder the game loads: its INI and one FLC per action");
+    auto options = std::make_shared<UnitCommandOptions>();
+    command->add_option("NAME", options->name, "The unit's name, which names its folder and files")->required();
+    command->add_option("OUTDIR", options->folder, "Folder that receives the unit folder NAME")->required();
+    command
+        ->add_option("--action", options->actions,
+                     "KEY=STORYBOARD, once per action: DEFAULT, WALK, RUN, ATTACK1, ... (the INI's keys)")
+        ->required()
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    AddUnitOptions(*command, options->unit);
+    command->add_flag("--force", options->force, "Replace the INI and FLC files of a unit folder already there");
+    command->callback([&context, options] { context.exitCode = RunUnit(*options, context.quiet); });
+}
+
+}  // namespace korvane::cli

@@ -1,0 +1,69 @@
+#include "cli/UnitCommandSupport.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "cli/CommandSupport.h"
+#include "unit/ReferencePalette.h"
+#include "unit/UnitDirections.h"
+
+namespace korvane::cli {
+
+namespace {
+
+std::string Decimal(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+}  // namespace
+
+void AddUnitOptions(CLI::App& command, UnitOptions& options) {
+    command.add_option("--palette", options.palette,
+                       "8-bit picture whose palette the colours keep: the unit's PCX or FLC, a figure sheet or a "
+                       "civilization colour palette");
+    command.add_option("--speed", options.speed, "Milliseconds per frame (default: 125)")
+        ->check(CLI::Range(1u, kSlowestUnitSpeedMs));
+}
+
+int ReadUnitOptions(const UnitOptions& options, UnitExportOptions& exportOptions) {
+    exportOptions.speedMs = options.speed;
+    if (options.palette.empty()) return 0;
+    auto reference = readReferencePalette(options.palette);
+    if (!reference) return Fail(reference.error());
+    exportOptions.reference = std::move(reference.value());
+    return 0;
+}
+
+int ExportStoryboard(const std::string& path, const GridOptions& grid, const UnitExportOptions& options,
+                     UnitExport& exported) {
+    Storyboard storyboard;
+    std::vector<Orientation> named;
+    if (const int status = LoadStoryboardGrid(path, grid, storyboard, named); status != 0) return status;
+    const auto directions = unitDirections(storyboard.grid.rows, named);
+    if (!directions) return Fail(path + ": " + directions.error());
+    auto made = storyboardToUnit(storyboard.picture, storyboard.grid, directions.value(), options);
+    if (!made) return Fail(path + ": " + made.error());
+    exported = std::move(made.value());
+    for (const std::string& warning : exported.warnings) Warn(path + ": " + warning);
+    return 0;
+}
+
+void ReportColours(const std::string& path, const UnitExport& exported, bool referenceGiven) {
+    const ColourReduction& r = exported.reduction;
+    if (exported.ownPalette) {
+        if (referenceGiven) Warn(path + " is 8-bit: its own indices and palette are kept, --palette is not used");
+        std::cout << "colours: " << r.colours << " indices of the storyboard's own palette, kept as they are\n";
+    } else if (r.reduced == 0) {
+        std::cout << "colours: " << r.colours << ", every one kept exactly\n";
+    } else {
+        std::cout << "colours: " << r.colours << ", of which " << r.reduced << " reduced (mean error "
+                  << Decimal(r.meanError) << ", largest " << Decimal(r.largestError) << ")\n";
+        Warn(path + ": " + std::to_string(r.colours) + " colours do not fit the unit's own palette entries; " +
+             std::to_string(r.reduced) + " were reduced to the nearest kept colour (mean error " +
+             Decimal(r.meanError) + ", largest " + Decimal(r.largestError) + " in red, green and blue)");
+    }
+}
+
+}  // namespace korvane::cli

@@ -1,0 +1,32 @@
+#pragma once
+// What `flc` and `unit` share: the reference palette and speed options, one storyboard made
+// into one action of a unit, and the report of what became of its colours.
+#include <CLI/CLI.hpp>
+#include <string>
+
+#include "cli/StoryboardOptions.h"
+#include "unit/StoryboardToUnit.h"
+
+namespace korvane::cli {
+
+struct UnitOptions {
+    std::string palette;
+    std::uint32_t speed = kDefaultUnitSpeedMs;
+};
+
+// --palette and --speed.
+void AddUnitOptions(CLI::App& command, UnitOptions& options);
+
+// The export options, the reference palette read. 0 on success, else the exit status, the
+// reason already on stderr.
+int ReadUnitOptions(const UnitOptions& options, UnitExportOptions& exportOptions);
+
+// One storyboard as one action of a unit: loaded with its grid, its rows taken as directions,
+// its cells made into frames. 0 on success, else the exit status, the reason on stderr.
+int ExportStoryboard(const std::string& path, const GridOptions& grid, const UnitExportOptions& options,
+                     UnitExport& exported);
+
+// What became of the storyboard's colours, on stdout, with a warning for anything lost.
+void ReportColours(const std::string& path, const UnitExport& exported, bool referenceGiven);
+
+}  // namespace korvane::cli
