@@ -102,8 +102,9 @@ bool FillClipped(std::uint8_t* row, std::int64_t width, std::int64_t x, std::uin
     return x >= 0 && x + count <= width;
 }
 
-// COLOR_256 and COLOR_64: packets of a skip and a count of RGB triples.
-bool DecodeColours(Cursor c, Canvas& canvas, bool sixBits) {
+// COLOR_256 and COLOR_64: packets of a skip and a count of RGB triples. Without a palette
+// to fill, it only walks the packets, which is how a palette sub-chunk is measured.
+bool DecodeColours(Cursor& c, std::array<RgbQuad, 256>* palette, bool sixBits) {
     if (!c.Has(2)) return false;
     const std::uint16_t packets = c.U16();
     std::size_t index = 0;
@@ -112,14 +113,16 @@ bool DecodeColours(Cursor c, Canvas& canvas, bool sixBits) {
         index += c.U8();
         std::size_t count = c.U8();
         if (count == 0) count = 256;
-        if (index + count > 256 || !c.Has(3 * count)) return false;
+        if (!c.Has(3 * count)) return false;
         const std::uint8_t* rgb = c.Take(3 * count);
+        if (palette == nullptr) continue;
+        if (index + count > 256) return false;
+        // 0-63 spread over 0-255, so 63 becomes 255.
+        auto channel = [&](std::uint8_t v) {
+            return sixBits ? static_cast<std::uint8_t>(((v & 63) << 2) | ((v & 63) >> 4)) : v;
+        };
         for (std::size_t i = 0; i < count; ++i, ++index) {
-            auto channel = [&](std::uint8_t v) {
-                // 0-63 spread over 0-255, so 63 becomes 255.
-                return sixBits ? static_cast<std::uint8_t>(((v & 63) << 2) | ((v & 63) >> 4)) : v;
-            };
-            canvas.palette[index] = {channel(rgb[3 * i + 2]), channel(rgb[3 * i + 1]), channel(rgb[3 * i]), 0};
+            (*palette)[index] = {channel(rgb[3 * i + 2]), channel(rgb[3 * i + 1]), channel(rgb[3 * i]), 0};
         }
     }
     return true;
@@ -129,19 +132,8 @@ bool DecodeColours(Cursor c, Canvas& canvas, bool sixBits) {
 // the game's own tools leave garbage (0xCDCDCDCD) in its size field.
 std::size_t MeasuredPaletteBytes(const std::uint8_t* chunk, std::size_t available) {
     Cursor c(chunk + kChunkHeaderBytes, available - kChunkHeaderBytes);
-    std::size_t bytes = kChunkHeaderBytes;
-    if (!c.Has(2)) return available;
-    const std::uint16_t packets = c.U16();
-    bytes += 2;
-    for (std::uint16_t k = 0; k < packets; ++k) {
-        if (!c.Has(2)) return available;
-        c.U8();
-        std::size_t count = c.U8();
-        if (count == 0) count = 256;
-        if (!c.Has(3 * count)) return available;
-        c.Take(3 * count);
-        bytes += 2 + 3 * count;
-    }
+    if (!DecodeColours(c, nullptr, false)) return available;
+    std::size_t bytes = available - c.Left();
     bytes += bytes & 1;  // the pad byte writers add
     return std::min(bytes, available);
 }
@@ -282,6 +274,11 @@ public:
         ListFrames();
         if (chunks_.empty()) return Refuse("FLC holds no frame");
         MarkRingFrames();
+        // Every frame a reader shows may be held at once, and each costs up to a whole picture
+        // of work however few bytes it takes (BLACK), so together they obey the picture cap.
+        if (std::uint64_t{header_.width} * header_.height * frameCount_ > kMaxImageBytes) {
+            return Refuse("Can't allocate memory");
+        }
         canvas_.width = header_.width;
         canvas_.height = header_.height;
         canvas_.pixels.assign(static_cast<std::size_t>(canvas_.width * canvas_.height), 0);
@@ -298,6 +295,7 @@ public:
 
     // Applies frame chunks until the next shown frame is on the canvas; false after the last.
     bool NextFrame() {
+        paletteChanged_ = false;
         while (next_ < chunks_.size()) {
             const FrameChunk& chunk = chunks_[next_];
             Apply(chunk, next_);
@@ -306,7 +304,7 @@ public:
         }
         return false;
     }
-    // Whether the last frame drawn changed the palette; the first always does what it does.
+    // Whether the chunks the last NextFrame drew changed the palette.
     bool PaletteChanged() const { return paletteChanged_; }
 
 private:
@@ -354,7 +352,8 @@ private:
     }
 
     // A unit file follows each direction with its own ring frame; a plain one has a single
-    // ring frame at its end. Any other count: every chunk is shown.
+    // ring frame at its end. Any other count, a header of no frames among them: every chunk is
+    // shown, so a file that opens always has a frame to show.
     void MarkRingFrames() {
         const std::size_t chunks = chunks_.size(), counted = header_.frames;
         const auto& u = header_.unit;
@@ -363,7 +362,7 @@ private:
             for (std::size_t i = u->framesPerDirection; i < chunks; i += u->framesPerDirection + 1u) {
                 chunks_[i].ring = true;
             }
-        } else if (chunks == counted + 1) {
+        } else if (counted > 0 && chunks == counted + 1) {
             chunks_.back().ring = true;
         } else {
             Warn("the header counts " + std::to_string(counted) + " frames but the file holds " +
@@ -385,7 +384,6 @@ private:
     // The sub-chunks of one frame, bounded by the frame's own size: the game's tools declare
     // one sub-chunk more than they write, so the frame's end is what stops the walk.
     void Apply(const FrameChunk& chunk, std::size_t number) {
-        paletteChanged_ = false;
         const std::string where = "frame chunk " + std::to_string(number + 1);
         std::size_t pos = chunk.begin;
         for (std::uint16_t i = 0; i < chunk.declared && chunk.end - pos >= kChunkHeaderBytes; ++i) {
@@ -409,7 +407,8 @@ private:
                 case COLOR_256:
                 case COLOR_64: {
                     const auto before = canvas_.palette;
-                    clean = DecodeColours(body, canvas_, type == COLOR_64);
+                    Cursor colours = body;
+                    clean = DecodeColours(colours, &canvas_.palette, type == COLOR_64);
                     paletteChanged_ |= std::memcmp(before.data(), canvas_.palette.data(), sizeof before) != 0;
                     break;
                 }
@@ -446,13 +445,21 @@ Result<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
+// The file's bytes through `decode`; every failure names the file.
+template <class Decode>
+auto ReadAndDecode(const std::string& path, Decode decode) -> decltype(decode(nullptr, 0)) {
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) return Failure{bytes.error()};
+    auto decoded = decode(bytes->data(), bytes->size());
+    if (!decoded) return Failure{"cannot read " + path + ": " + decoded.error()};
+    return decoded;
+}
+
 }  // namespace
 
 Result<FlcAnimation> DecodeFlc(const std::uint8_t* data, std::size_t size) {
     FlcWalker walker(data, size);
     if (!walker.Open()) return Failure{walker.Error()};
-    const std::uint64_t pixels = std::uint64_t{walker.Header().width} * walker.Header().height;
-    if (pixels * walker.FrameCount() > kMaxImageBytes) return Failure{"Can't allocate memory"};
 
     FlcAnimation animation;
     animation.width = walker.Header().width;
@@ -493,20 +500,11 @@ Result<FlcFrame> DecodeFlcFrame(const std::uint8_t* data, std::size_t size, std:
     return frame;
 }
 
-Result<FlcAnimation> ReadFlcFile(const std::string& path) {
-    auto bytes = ReadWholeFile(path);
-    if (!bytes) return Failure{bytes.error()};
-    auto animation = DecodeFlc(bytes->data(), bytes->size());
-    if (!animation) return Failure{"cannot read " + path + ": " + animation.error()};
-    return animation;
-}
+Result<FlcAnimation> ReadFlcFile(const std::string& path) { return ReadAndDecode(path, DecodeFlc); }
 
 Result<FlcFrame> ReadFlcFrameFile(const std::string& path, std::size_t index) {
-    auto bytes = ReadWholeFile(path);
-    if (!bytes) return Failure{bytes.error()};
-    auto frame = DecodeFlcFrame(bytes->data(), bytes->size(), index);
-    if (!frame) return Failure{"cannot read " + path + ": " + frame.error()};
-    return frame;
+    return ReadAndDecode(
+        path, [index](const std::uint8_t* data, std::size_t size) { return DecodeFlcFrame(data, size, index); });
 }
 
 }  // namespace korvane

@@ -57,6 +57,9 @@ const Fixture kFixtures[] = {
     {"flc/plain-one-ring.flc", 2, 1, 100, {{1, 1}, {2, 2}}},
     // The header counts 5 frames over two frame chunks: both shown, with a warning.
     {"flc/counts-disagree.flc", 2, 1, 100, {{1, 1}, {2, 2}}, true},
+    // The color-256 file's first frame, then a second frame that recolours entry 1: one
+    // palette holds the whole animation, so that is a warning.
+    {"flc/palette-changes.flc", 2, 1, 100, {{6, 6}, {6, 6}}, true},
 };
 
 }  // namespace
@@ -79,7 +82,9 @@ TEST(FlcDecoder, PalettesOfBothKinds) {
     ASSERT_TRUE(full) << full.error();
     const auto quirk = ReadFlcFile(FixturePath("flc/quirk-palette-size-garbage.flc"));
     ASSERT_TRUE(quirk) << quirk.error();
-    for (const auto* a : {&full.value(), &quirk.value()}) {
+    const auto changing = ReadFlcFile(FixturePath("flc/palette-changes.flc"));
+    ASSERT_TRUE(changing) << changing.error();
+    for (const auto* a : {&full.value(), &quirk.value(), &changing.value()}) {
         EXPECT_EQ(a->palette[0].red, 0);
         EXPECT_EQ(a->palette[1].red, 10);
         EXPECT_EQ(a->palette[1].green, 20);
@@ -133,6 +138,10 @@ TEST(FlcDecoder, OneFrameAsAnEightBitPicture) {
     auto colours = ReadPictureFile(FixturePath("flc/color-256.flc"));
     ASSERT_TRUE(colours) << colours.error();
     EXPECT_EQ(colours->PixelColour(0, 0), MakeColour(7, 8, 9));
+    // A single picture has the palette in force at its frame.
+    auto recoloured = ReadPictureFile(FixturePath("flc/palette-changes.flc"), std::nullopt, 1);
+    ASSERT_TRUE(recoloured) << recoloured.error();
+    EXPECT_EQ(recoloured->PaletteColour(1), MakeColour(99, 98, 97));
     // An FLI is read by its own extension.
     auto fli = ReadPictureFile(FixturePath("flc/color-64.fli"));
     ASSERT_TRUE(fli) << fli.error();

@@ -285,3 +285,29 @@ TEST(FlcFiles, AnimationsThatDisagreeWithThemselvesAreRefused) {
         EXPECT_EQ(encoded.error(), r.error);
     }
 }
+
+// A BYTE_RUN row starts with its packet count while that fits in a byte, and 0 above.
+TEST(FlcRoundTrip, KeyFrameRowsCountTheirPacketsUpTo255) {
+    const struct {
+        std::int32_t width;
+        std::uint8_t countByte;
+    } rows[] = {{3, 1}, {6, 2}, {765, 255}, {768, 0}, {999, 0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.width);
+        FlcAnimation a;
+        a.width = r.width;
+        a.height = 1;
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(r.width));
+        for (std::size_t x = 0; x < row.size(); ++x) row[x] = static_cast<std::uint8_t>(x / 3);  // runs of three
+        a.frames.push_back(row);
+        const auto encoded = EncodeFlc(a);
+        ASSERT_TRUE(encoded) << encoded.error();
+        // Header, frame header, the palette sub-chunk (778 bytes), the BYTE_RUN's own header.
+        const std::size_t rowStart = 128 + 16 + 778 + 6;
+        ASSERT_EQ(ReadLE<std::uint16_t>(encoded->data() + rowStart - 2), 15);
+        EXPECT_EQ(encoded.value()[rowStart], r.countByte);
+        const auto read = DecodeFlc(encoded->data(), encoded->size());
+        ASSERT_TRUE(read) << read.error();
+        EXPECT_EQ(read->frames.front(), row);
+    }
+}

@@ -118,12 +118,16 @@ const HostileCase kCases[] = {
     {"flc-65535-square.flc", FORMAT_FLC, "Can't allocate memory"},
     {"flc-depth-16.flc", FORMAT_FLC, "FLC of 16 bits per pixel not supported"},
     {"flc-no-frame.flc", FORMAT_FLC, "FLC holds no frame"},
+    {"flc-black-frames-over-cap.flc", FORMAT_FLC, "Can't allocate memory"},  // 10 frames of 64 MiB
     {"flc-truncated-frame.flc", FORMAT_FLC, nullptr, 4, 2, 8},
     {"flc-65535-frames-in-200-bytes.flc", FORMAT_FLC, nullptr, 4, 2, 8},
     {"flc-chunk-larger-than-frame.flc", FORMAT_FLC, nullptr, 4, 2, 8},
     {"flc-byte-run-past-row.flc", FORMAT_FLC, nullptr, 4, 2, 8},
     {"flc-delta-past-picture.flc", FORMAT_FLC, nullptr, 4, 2, 8},
     {"flc-delta-fli-past-picture.fli", FORMAT_FLC, nullptr, 4, 2, 8},
+    // Found by the FLC fuzzer: a header of no frames over one frame chunk took that chunk for
+    // a ring frame and opened as an animation with nothing to show.
+    {"flc-header-counts-no-frame.flc", FORMAT_FLC, nullptr, 4, 2, 8},
 };
 
 // The format each fixture's name gives it.
