@@ -11,6 +11,8 @@
 #include "image/FlcAnimation.h"
 #include "storyboard/Orientation.h"
 #include "storyboard/StoryboardGeometry.h"
+#include "unit/StoryboardToUnit.h"
+#include "unit/UnitDirections.h"
 #include "unit/UnitDrawing.h"
 #include "ui/viewer/ViewerClock.h"
 #include "ui/viewer/ViewerSettings.h"
@@ -57,6 +59,9 @@ public:
     // Writes the current frame at 1:1 as it is in the file (an 8-bit frame keeps its indices
     // and palette), in the format the extension names; a failure is reported.
     bool SaveFrame(const QString& path);
+    // Writes the open storyboard as one action of a game unit, as `korvane-cli flc` does with
+    // the same choices, and opens the result; a refusal or a failed write is reported.
+    bool ExportUnitAnimation(const QString& path, const UnitExportOptions& options, const UnitDirections& directions);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -80,6 +85,7 @@ private:
     void RememberFile(const QString& path);
     void UpdateDrawing();
     void BrowseSaveFrame();
+    void BrowseExportUnit();
     bool HandleKey(const QKeyEvent& event);
     void UseGrid(const StoryboardGeometry& grid);
     void ApplyHandGrid();

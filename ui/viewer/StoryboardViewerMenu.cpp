@@ -42,7 +42,12 @@ void StoryboardViewer::BuildMenu() {
     file->addSeparator();
     QAction* saveFrame = file->addAction("&Save frame as...", this, &StoryboardViewer::BrowseSaveFrame);
     saveFrame->setObjectName("saveFrameAction");
-    connect(file, &QMenu::aboutToShow, this, [this, saveFrame] { saveFrame->setEnabled(!cellImage_.isNull()); });
+    QAction* exportUnit = file->addAction("&Export unit animation...", this, &StoryboardViewer::BrowseExportUnit);
+    exportUnit->setObjectName("exportUnitAction");
+    connect(file, &QMenu::aboutToShow, this, [this, saveFrame, exportUnit] {
+        saveFrame->setEnabled(!cellImage_.isNull());
+        exportUnit->setEnabled(grid_.has_value());
+    });
     layout()->setMenuBar(bar);
 }
 
