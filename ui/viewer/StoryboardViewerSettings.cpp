@@ -41,7 +41,8 @@ void StoryboardViewer::ApplySettings() {
 void StoryboardViewer::RememberSettings() {
     settings_.background = backgroundCombo_->currentIndex();
     settings_.colour = backgroundColour_;
-    settings_.fps = fpsSpin_->value();
+    // While a unit file plays at its own speed, the speed box shows the file's, not the user's.
+    if (!fileIntervalMs_) settings_.fps = fpsSpin_->value();
     settings_.zoom = zoomSpin_->value();
     settings_.tileOutline = outlineCheck_->isChecked();
     settings_.civilizationColours = civilizationList_->Choice();
