@@ -37,7 +37,7 @@ ExportUnitDlg::ExportUnitDlg(DialogServices& services, std::uint32_t rows, const
     if (rows_ == 1) {
         for (const Orientation o : kStoryboardOrder) orientation_->addItem(orientationName(o));
     } else {
-        orientation_->addItem(rows_ == kOrientationCount ? "SW, S, SE, E, NE, N, NW, W" : "None");
+        orientation_->addItem(rows_ == kOrientationCount ? "Storyboard order" : "None");
         orientation_->setEnabled(false);
     }
     SetPalette({});
@@ -52,7 +52,9 @@ ExportUnitDlg::ExportUnitDlg(DialogServices& services, std::uint32_t rows, const
 
 void ExportUnitDlg::SetPalette(const QString& path) {
     palette_ = path;
-    ShowPath(*paletteText_, path.isEmpty() ? QString("None: the storyboard's own colours") : path);
+    ShowPath(*paletteText_, path.isEmpty() ? QString("None") : path);
+    // The field's name is its label's; what it holds is read as its description.
+    paletteText_->setAccessibleDescription(path.isEmpty() ? QString("None") : path);
 }
 
 void ExportUnitDlg::OnBrowse() {
@@ -75,15 +77,19 @@ bool ExportUnitDlg::CheckDirections() {
     }
     auto directions = unitDirections(rows_, named);
     export_->setEnabled(directions.ok());
-    if (!directions) {
-        verdict_->setText("This storyboard cannot be a unit: " + QString::fromStdString(directions.error()) + ".");
-        return false;
+    QString verdict;
+    if (directions) {
+        directions_ = directions.value();
+        verdict = QString("%1 %2 of the storyboard's rows, written as the game's FLC.")
+                      .arg(directions_.rows.size())
+                      .arg(directions_.rows.size() == 1 ? "direction" : "directions");
+    } else {
+        verdict = "This storyboard cannot be a unit: " + QString::fromStdString(directions.error()) + ".";
     }
-    directions_ = directions.value();
-    verdict_->setText(QString("%1 %2 of the storyboard's rows, written as the game's FLC.")
-                          .arg(directions_.rows.size())
-                          .arg(directions_.rows.size() == 1 ? "direction" : "directions"));
-    return true;
+    verdict_->setText(verdict);
+    // Read as it is shown: the sentence is what the user must hear.
+    verdict_->setAccessibleName(verdict);
+    return directions.ok();
 }
 
 void ExportUnitDlg::OnExport() {

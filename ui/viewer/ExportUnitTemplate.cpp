@@ -21,7 +21,8 @@ const DialogTemplate& ExportUnitTemplate() {
             {Id::kSpeedUpDown, K::UpDown, "", 128, 28, 11, 14, kNoFlags, "speedUpDown", "Speed (ms per frame) up-down"},
             {kNoId, K::StaticText, "Orientation", 7, 52, 66, 8},
             {Id::kOrientationList, K::DropDownList, "", 88, 49, 96, 80, kNoFlags, "orientationList"},
-            {Id::kVerdictText, K::StaticText, "", 7, 69, 248, 18, kNoFlags, "verdictText", "Verdict"},
+            {Id::kVerdictText, K::StaticText, "", 7, 69, 248, 18, kNoFlags, "verdictText",
+             "Verdict"},  // named by its text
             {Id::kExportButton, K::PushButton, "Export...", 150, 91, 50, 14, kDefault},
             {Id::kCancelButton, K::PushButton, "Cancel", 205, 91, 50, 14},
         },

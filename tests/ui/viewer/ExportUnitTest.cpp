@@ -98,6 +98,8 @@ TEST_F(ExportUnitTest, TheDialogRefusesWhatTheCommandRefuses) {
     const auto refusal = unitDirections(3, {});
     ASSERT_FALSE(refusal.ok());
     EXPECT_TRUE(In<QLabel>(three, Id::kVerdictText)->text().contains(QString::fromStdString(refusal.error())));
+    // Assistive technology reads the sentence itself.
+    EXPECT_EQ(In<QLabel>(three, Id::kVerdictText)->accessibleName(), In<QLabel>(three, Id::kVerdictText)->text());
 
     // A palette that cannot be read, or that has no palette, is named with its reason and the
     // dialog stays open with the choice.
