@@ -1,11 +1,10 @@
 #include "ui/viewer/CivilizationPaletteList.h"
 
 #include <QFileInfo>
-#include <QStringList>
 
-#include "image/FormatNames.h"
 #include "image/PictureFile.h"
 #include "ui/services/DialogServices.h"
+#include "ui/services/FileFilters.h"
 #include "ui/services/PathConversion.h"
 
 namespace korvane {
@@ -93,12 +92,8 @@ void CivilizationPaletteList::OnChosen(int index) {
 void CivilizationPaletteList::Browse() {
     FileRequest request;
     request.title = "Load a civilization palette";
-    QStringList patterns;
-    for (const ImageFormat format : {FORMAT_PCX, FORMAT_BMP, FORMAT_GIF, FORMAT_TGA}) {
-        const QString extension = QString::fromLatin1(FormatName(format));
-        patterns << "*." + extension << "*." + extension.toUpper();
-    }
-    request.filter = "8-bit pictures (" + patterns.join(' ') + ");;All files (*)";
+    request.filter = "8-bit pictures (" + NamePatterns({FORMAT_PCX, FORMAT_BMP, FORMAT_GIF, FORMAT_TGA, FORMAT_FLC}) +
+                     ");;All files (*)";
     request.initialPath = itemData(chosen_).toString();
     if (const auto chosen = services_.OpenFile(this, request)) {
         LoadPalette(*chosen);

@@ -3,11 +3,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QStringList>
 
-#include "image/FormatNames.h"
 #include "ui/dialogkit/DialogBuilder.h"
 #include "ui/services/DialogServices.h"
+#include "ui/services/FileFilters.h"
 #include "ui/services/PathConversion.h"
 #include "ui/viewer/ExportUnitTemplate.h"
 #include "ui/widgets/EditNumeric.h"
@@ -60,12 +59,8 @@ void ExportUnitDlg::SetPalette(const QString& path) {
 void ExportUnitDlg::OnBrowse() {
     FileRequest request;
     request.title = "Reference palette";
-    QStringList patterns;
-    for (const ImageFormat format : {FORMAT_PCX, FORMAT_FLC, FORMAT_BMP, FORMAT_GIF}) {
-        const QString extension = QString::fromLatin1(FormatName(format));
-        patterns << "*." + extension << "*." + extension.toUpper();
-    }
-    request.filter = "8-bit pictures (" + patterns.join(' ') + ");;All files (*)";
+    request.filter = "8-bit pictures (" + NamePatterns({FORMAT_PCX, FORMAT_FLC, FORMAT_BMP, FORMAT_GIF}) +
+                     ");;All files (*)";
     request.initialPath = palette_.isEmpty() ? paletteFolder_ : palette_;
     if (const auto chosen = services_.OpenFile(this, request)) SetPalette(*chosen);
 }

@@ -22,6 +22,7 @@
 #include "ui/services/ApplicationIcon.h"
 #include "ui/services/BitmapBridge.h"
 #include "ui/services/DialogServices.h"
+#include "ui/services/FileFilters.h"
 #include "image/FormatNames.h"
 #include "image/PictureFile.h"
 #include "ui/services/PathConversion.h"
@@ -286,12 +287,8 @@ void StoryboardViewer::Browse() {
     FileRequest request;
     request.title = "Open a storyboard";
     // Every format the core reads, named by the core's own table, in both letter cases.
-    QStringList patterns;
-    for (const ImageFormat format : {FORMAT_BMP, FORMAT_PCX, FORMAT_GIF, FORMAT_TGA, FORMAT_ICO, FORMAT_WBMP}) {
-        const QString extension = QString::fromLatin1(FormatName(format));
-        patterns << "*." + extension << "*." + extension.toUpper();
-    }
-    request.filter = "Storyboards and unit animations (" + patterns.join(' ') + " " + UnitFilePatterns() +
+    const QString pictures = NamePatterns({FORMAT_BMP, FORMAT_PCX, FORMAT_GIF, FORMAT_TGA, FORMAT_ICO, FORMAT_WBMP});
+    request.filter = "Storyboards and unit animations (" + pictures + " " + UnitFilePatterns() +
                      ");;Unit animations (" + UnitFilePatterns() + ");;All files (*)";
     request.initialPath = path_.isEmpty() ? settings_.lastFolder : path_;
     if (const auto chosen = services_.OpenFile(this, request)) OpenFile(*chosen);
