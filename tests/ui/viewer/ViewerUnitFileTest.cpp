@@ -113,9 +113,14 @@ TEST_F(ViewerUnitFileTest, DirectionsBecomeRowsAndPlayAtTheFilesSpeedWithoutRing
     EXPECT_EQ(Find<QComboBox>("orientationCombo")->currentText(), "E");
     EXPECT_EQ(FramePixel(5, 5), EntryColour(FrameIndex(3, viewer->CurrentFrame())));
 
+    // The file's speed is not remembered as the user's.
+    test::FakeViewerClock* played = clock;
+    Find<QCheckBox>("tileOutlineCheck")->toggle();
+    EXPECT_EQ(MakeViewer()->findChild<QSpinBox*>("fpsSpin")->value(), 10);
+
     // Set by the user, the speed box rules again.
     Find<QSpinBox>("fpsSpin")->setValue(20);
-    EXPECT_EQ(clock->interval, 50);
+    EXPECT_EQ(played->interval, 50);
 }
 
 TEST_F(ViewerUnitFileTest, TheSheetIsTheStoryboardUnflcWrites) {
