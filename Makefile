@@ -84,6 +84,9 @@ demo: configure
 	@$(CLI) conquest $(DEMO)/conquest/Musketeer --kind infantry
 	@echo "One row of the spearman as an animated GIF:"
 	@$(CLI) animate $(DEMO)/Spearman.bmp --orientation SW --scale 2 -o $(DEMO)/Spearman-SW.gif
+	@echo "The spearman as a unit folder the game loads (Spearman.INI and one FLC per action):"
+	@rm -rf $(DEMO)/Units/Spearman
+	@$(CLI) unit Spearman $(DEMO)/Units --action DEFAULT=$(DEMO)/Spearman.bmp --action RUN=$(DEMO)/Spearman.bmp
 	@: demo steps follow
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -1,6 +1,7 @@
 #include "image/ColourQuantiser.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <limits>
 
@@ -53,18 +54,12 @@ int Distance(Colour a, Colour b) {
     return dr * dr + dg * dg + db * db;
 }
 
-// The first of the nearest entries.
-std::size_t NearestOf(const std::vector<Colour>& palette, Colour colour) {
-    std::size_t best = 0;
-    int bestDistance = std::numeric_limits<int>::max();
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        const int distance = Distance(colour, palette[i]);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = i;
-        }
-    }
-    return best;
+constexpr int kCornerSide = 16;
+constexpr std::size_t kCorners = 16 * 16 * 16;
+
+std::size_t CornerOf(Colour c) {
+    return static_cast<std::size_t>(RedOf(c) >> 4) << 8 | static_cast<std::size_t>(GreenOf(c) >> 4) << 4 |
+           static_cast<std::size_t>(BlueOf(c) >> 4);
 }
 
 }  // namespace
@@ -111,9 +106,8 @@ void RefinePalette(const std::vector<ColourCount>& histogram, std::vector<Colour
     if (palette.empty()) return;
     std::vector<std::size_t> nearest(histogram.size());
     for (int round = 0; round < rounds; ++round) {
-        for (std::size_t i = 0; i < histogram.size(); ++i) {
-            nearest[i] = NearestOf(palette, histogram[i].colour);
-        }
+        CPaletteSearch search(palette);
+        for (std::size_t i = 0; i < histogram.size(); ++i) nearest[i] = search.Nearest(histogram[i].colour);
         std::vector<std::array<std::uint64_t, 4>> sums(palette.size(), {0, 0, 0, 0});
         for (std::size_t i = 0; i < histogram.size(); ++i) {
             auto& sum = sums[nearest[i]];
@@ -135,10 +129,56 @@ void RefinePalette(const std::vector<ColourCount>& histogram, std::vector<Colour
     }
 }
 
+CPaletteSearch::CPaletteSearch(std::vector<Colour> palette)
+    : palette_(std::move(palette)), corners_(kCorners), built_(kCorners, false) {}
+
+std::size_t CPaletteSearch::Nearest(Colour colour) {
+    const std::size_t corner = CornerOf(colour);
+    if (!built_[corner]) Build(corner);
+    const std::vector<std::uint16_t>& entries = corners_[corner];
+    std::size_t best = 0;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (const std::uint16_t i : entries) {
+        const int distance = Distance(colour, palette_[i]);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    return best;
+}
+
+// An entry can be nearest to some colour of the corner only when its nearest point of the
+// corner is no farther than the farthest point of the corner is from the best entry; every
+// entry at the least distance passes, so the first of them is still found.
+void CPaletteSearch::Build(std::size_t corner) {
+    const int low[3] = {static_cast<int>(corner >> 8) * kCornerSide, static_cast<int>(corner >> 4 & 15) * kCornerSide,
+                        static_cast<int>(corner & 15) * kCornerSide};
+    std::vector<int> nearest(palette_.size());
+    int bound = std::numeric_limits<int>::max();
+    for (std::size_t i = 0; i < palette_.size(); ++i) {
+        int nearSum = 0, farSum = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int value = Channel(palette_[i], c), high = low[c] + kCornerSide - 1;
+            const int near = value < low[c] ? low[c] - value : value > high ? value - high : 0;
+            const int far = std::max(std::abs(value - low[c]), std::abs(value - high));
+            nearSum += near * near;
+            farSum += far * far;
+        }
+        nearest[i] = nearSum;
+        bound = std::min(bound, farSum);
+    }
+    std::vector<std::uint16_t>& entries = corners_[corner];
+    for (std::size_t i = 0; i < palette_.size(); ++i) {
+        if (nearest[i] <= bound) entries.push_back(static_cast<std::uint16_t>(i));
+    }
+    built_[corner] = true;
+}
+
 std::uint8_t CNearestColour::IndexOf(Colour colour) {
     colour &= 0xFFFFFFu;
     if (const auto known = known_.find(colour); known != known_.end()) return known->second;
-    const auto best = static_cast<std::uint8_t>(NearestOf(palette_, colour));
+    const auto best = static_cast<std::uint8_t>(search_.Nearest(colour));
     known_.emplace(colour, best);
     return best;
 }

@@ -27,14 +27,30 @@ std::vector<Colour> MedianCutPalette(std::vector<ColourCount> histogram, std::si
 void RefinePalette(const std::vector<ColourCount>& histogram, std::vector<Colour>& palette, int rounds);
 
 // The palette entry nearest to a colour (squared distance in red, green and blue; the lowest
-// index on a tie), remembered, since sprites repeat their few colours many times.
+// index on a tie), found among the few entries that can be nearest anywhere in the colour's
+// 16 x 16 x 16 corner of the colour cube, each corner's list made when first needed: the
+// same answer as trying every entry, at a fraction of the cost for large palettes.
+class CPaletteSearch {
+public:
+    explicit CPaletteSearch(std::vector<Colour> palette);  // at least one entry
+    std::size_t Nearest(Colour colour);
+
+private:
+    void Build(std::size_t corner);
+
+    std::vector<Colour> palette_;
+    std::vector<std::vector<std::uint16_t>> corners_;
+    std::vector<bool> built_;
+};
+
+// The same, remembered, since sprites repeat their few colours many times.
 class CNearestColour {
 public:
-    explicit CNearestColour(std::vector<Colour> palette) : palette_(std::move(palette)) {}
+    explicit CNearestColour(std::vector<Colour> palette) : search_(std::move(palette)) {}
     std::uint8_t IndexOf(Colour colour);
 
 private:
-    std::vector<Colour> palette_;  // at most 256 entries
+    CPaletteSearch search_;  // at most 256 entries
     std::unordered_map<Colour, std::uint8_t> known_;
 };
 

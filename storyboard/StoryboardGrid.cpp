@@ -15,16 +15,34 @@ struct FullLines {
 
 FullLines findFullLines(const CDibImage& picture, Colour colour) {
     const std::int32_t width = picture.Width(), height = picture.Height();
-    FullLines lines{std::vector<bool>(static_cast<std::size_t>(width), true),
-                    std::vector<bool>(static_cast<std::size_t>(height), true)};
+    FullLines lines{std::vector<bool>(static_cast<std::size_t>(width), false),
+                    std::vector<bool>(static_cast<std::size_t>(height), false)};
+    // Storyboards are mostly 24-bit and large: their bytes are read directly.
+    const bool direct = picture.BitCount() == 24;
+    auto matches = [&](const std::uint8_t* row, std::int32_t x, std::int32_t y) {
+        const std::size_t at = 3 * static_cast<std::size_t>(x);
+        return SameRgb(direct ? MakeColour(row[at + 2], row[at + 1], row[at]) : picture.PixelColour(x, y), colour);
+    };
+    // Only the columns that were full so far are looked at again, and a row only up to its
+    // first other pixel: a storyboard's cells soon leave nothing but its separators to check.
+    std::vector<std::int32_t> columns(static_cast<std::size_t>(width));
+    for (std::int32_t x = 0; x < width; ++x) columns[static_cast<std::size_t>(x)] = x;
     for (std::int32_t y = 0; y < height; ++y) {
-        for (std::int32_t x = 0; x < width; ++x) {
-            if (!SameRgb(picture.PixelColour(x, y), colour)) {
-                lines.columns[static_cast<std::size_t>(x)] = false;
-                lines.rows[static_cast<std::size_t>(y)] = false;
+        const std::uint8_t* row = picture.Row(y);
+        bool full = true;
+        std::size_t kept = 0;
+        for (const std::int32_t x : columns) {
+            if (matches(row, x, y)) {
+                columns[kept++] = x;
+            } else {
+                full = false;
             }
         }
+        columns.resize(kept);
+        for (std::int32_t x = 0; full && x < width; ++x) full = matches(row, x, y);
+        lines.rows[static_cast<std::size_t>(y)] = full;
     }
+    for (const std::int32_t x : columns) lines.columns[static_cast<std::size_t>(x)] = true;
     return lines;
 }
 

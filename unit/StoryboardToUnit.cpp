@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <unordered_map>
 
 #include "image/DibImage.h"
+#include "unit/ColourIds.h"
 
 namespace korvane {
 
@@ -49,71 +49,40 @@ private:
 
 Colour ColourAt(const std::uint8_t* pixel) { return MakeColour(pixel[2], pixel[1], pixel[0]); }
 
-// Sprites repeat a colour along a line, so the last colour looked up is kept beside the table.
-template <class Value>
-class CColourTable {
-public:
-    Value& operator[](Colour colour) {
-        if (colour != lastColour_ || last_ == nullptr) {
-            last_ = &table_[colour];
-            lastColour_ = colour;
-        }
-        return *last_;
-    }
-    std::unordered_map<Colour, Value>& Table() {
-        last_ = nullptr;
-        return table_;
-    }
-
-private:
-    std::unordered_map<Colour, Value> table_;
-    Colour lastColour_ = 0;
-    Value* last_ = nullptr;
-};
-
-struct Frames {
-    std::vector<std::vector<std::uint8_t>> frames;
-    Box box;
-};
-
-// The see-through pixel marks a cell's background; the box is over every other one.
-template <class IndexOf, class Visible>
-Frames CropFrames(const CCellLines& cells, const StoryboardGeometry& grid, const UnitDirections& directions,
-                  std::uint32_t bytesPerPixel, Visible&& visible, IndexOf&& indexOf) {
-    Frames result;
+// Every line of every cell of the rows a unit takes: `visit(line, y)`. A picture line is read
+// from end to end before the next, which is what the memory likes best.
+template <class Visit>
+void ForEachCellLine(const CCellLines& cells, const StoryboardGeometry& grid, const UnitDirections& directions,
+                     Visit&& visit) {
     for (const std::uint32_t row : directions.rows) {
-        for (std::uint32_t column = 0; column < grid.columns; ++column) {
-            for (std::uint32_t y = 0; y < grid.cellHeight; ++y) {
-                const std::uint8_t* line = cells.Line(column, row, y);
-                std::int64_t first = -1, last = -1;
-                for (std::uint32_t x = 0; x < grid.cellWidth; ++x) {
-                    if (!visible(line + x * bytesPerPixel)) continue;
-                    if (first < 0) first = x;
-                    last = x;
-                }
-                if (first >= 0) result.box.addRun(first, last, y);
-            }
+        for (std::uint32_t y = 0; y < grid.cellHeight; ++y) {
+            for (std::uint32_t column = 0; column < grid.columns; ++column) visit(cells.Line(column, row, y), y);
         }
     }
-    if (result.box.empty()) return result;
-    const Box& box = result.box;
+}
+
+// The pixels of `box` in every cell, as indices: direction by direction, frames in order.
+template <class IndexOf>
+std::vector<std::vector<std::uint8_t>> CropFrames(const CCellLines& cells, const StoryboardGeometry& grid,
+                                                  const UnitDirections& directions, const Box& box,
+                                                  std::uint32_t bytesPerPixel, IndexOf&& indexOf) {
     const auto width = static_cast<std::size_t>(box.right - box.left + 1);
     const auto height = static_cast<std::size_t>(box.bottom - box.top + 1);
-    for (const std::uint32_t row : directions.rows) {
-        for (std::uint32_t column = 0; column < grid.columns; ++column) {
-            std::vector<std::uint8_t> frame(width * height);
-            for (std::size_t y = 0; y < height; ++y) {
+    std::vector<std::vector<std::uint8_t>> frames(directions.rows.size() * grid.columns,
+                                                  std::vector<std::uint8_t>(width * height));
+    for (std::size_t direction = 0; direction < directions.rows.size(); ++direction) {
+        for (std::size_t y = 0; y < height; ++y) {
+            for (std::uint32_t column = 0; column < grid.columns; ++column) {
                 const std::uint8_t* line = cells.Line(
-                                               column, row,
+                                               column, directions.rows[direction],
                                                static_cast<std::uint32_t>(box.top + static_cast<std::int64_t>(y))) +
                                            box.left * bytesPerPixel;
-                std::uint8_t* out = frame.data() + y * width;
+                std::uint8_t* out = frames[direction * grid.columns + column].data() + y * width;
                 for (std::size_t x = 0; x < width; ++x) out[x] = indexOf(line + x * bytesPerPixel);
             }
-            result.frames.push_back(std::move(frame));
         }
     }
-    return result;
+    return frames;
 }
 
 // Only 8- and 24-bit pixels are read directly; the few storyboards of 1 or 4 bits are widened.
@@ -156,7 +125,8 @@ Result<UnitExport> storyboardToUnit(const CDibImage& storyboard, const Storyboar
     }
 
     UnitExport result;
-    Frames frames;
+    std::vector<std::vector<std::uint8_t>> frames;
+    Box box;
     if (storyboard.BitCount() == 8) {
         // Magenta counts as see-through wherever an editor put it in the palette.
         std::array<std::uint8_t, 256> indices{};
@@ -170,13 +140,22 @@ Result<UnitExport> storyboardToUnit(const CDibImage& storyboard, const Storyboar
             }
         }
         std::array<bool, 256> used{};
-        frames = CropFrames(
-            CCellLines(storyboard, grid), grid, directions, 1,
-            [&indices](const std::uint8_t* p) { return indices[*p] != kSeeThroughIndex; },
-            [&indices, &used](const std::uint8_t* p) {
-                used[indices[*p]] = true;
-                return indices[*p];
-            });
+        const CCellLines cells(storyboard, grid);
+        ForEachCellLine(cells, grid, directions, [&](const std::uint8_t* line, std::uint32_t y) {
+            std::int64_t first = -1, last = -1;
+            for (std::uint32_t x = 0; x < grid.cellWidth; ++x) {
+                const std::uint8_t index = indices[line[x]];
+                used[index] = true;
+                if (index == kSeeThroughIndex) continue;
+                if (first < 0) first = x;
+                last = x;
+            }
+            if (first >= 0) box.addRun(first, last, y);
+        });
+        if (!box.empty()) {
+            frames = CropFrames(cells, grid, directions, box, 1,
+                                [&indices](const std::uint8_t* p) { return indices[*p]; });
+        }
         result.ownPalette = true;
         result.reduction.colours = static_cast<std::size_t>(std::count(used.begin(), used.end() - 1, true));
     } else {
@@ -188,26 +167,37 @@ Result<UnitExport> storyboardToUnit(const CDibImage& storyboard, const Storyboar
             widened.TakeOver(wide.value());
             picture = &widened;
         }
-        CColourTable<std::uint64_t> counts;
+        CColourIds ids;
+        std::vector<std::uint64_t> counts;
         const CCellLines cells(*picture, grid);
-        for (const std::uint32_t row : directions.rows) {
-            for (std::uint32_t column = 0; column < grid.columns; ++column) {
-                for (std::uint32_t y = 0; y < grid.cellHeight; ++y) {
-                    const std::uint8_t* line = cells.Line(column, row, y);
-                    for (std::uint32_t x = 0; x < grid.cellWidth; ++x) ++counts[ColourAt(line + 3 * x)];
-                }
+        const std::uint32_t width = grid.cellWidth;
+        ForEachCellLine(cells, grid, directions, [&](const std::uint8_t* line, std::uint32_t y) {
+            std::int64_t first = -1, last = -1;
+            for (std::uint32_t x = 0; x < width; ++x) {
+                const std::uint8_t* pixel = line + 3 * x;
+                if (pixel[0] == 255 && pixel[1] == 0 && pixel[2] == 255) continue;  // magenta
+                const Colour colour = ColourAt(pixel);
+                const std::uint32_t id = ids.IdOf(colour);
+                if (id == counts.size()) counts.push_back(0);
+                ++counts[id];
+                if (first < 0) first = x;
+                last = x;
             }
-        }
+            if (first >= 0) box.addRun(first, last, y);
+        });
         std::vector<ColourCount> histogram;
-        for (const auto& [colour, count] : counts.Table()) histogram.push_back({colour, count});
-        UnitPalette palette = makeUnitPalette(histogram, options.reference);
+        histogram.reserve(counts.size());
+        for (std::size_t id = 0; id < counts.size(); ++id) histogram.push_back({ids.Colours()[id], counts[id]});
+        const UnitPalette palette = makeUnitPalette(histogram, options.reference);
         result.animation.palette = palette.entries;
         result.reduction = palette.reduction;
-        CColourTable<std::uint8_t> indexOf;
-        indexOf.Table() = std::move(palette.indexOf);
-        frames = CropFrames(
-            cells, grid, directions, 3, [](const std::uint8_t* p) { return ColourAt(p) != kMagenta; },
-            [&indexOf](const std::uint8_t* p) { return indexOf[ColourAt(p)]; });
+        std::vector<std::uint8_t> indexOfId = palette.indices;
+        const std::uint32_t seeThrough = ids.IdOf(kMagenta);
+        if (seeThrough == indexOfId.size()) indexOfId.push_back(kSeeThroughIndex);
+        if (!box.empty()) {
+            frames = CropFrames(cells, grid, directions, box, 3,
+                                [&](const std::uint8_t* p) { return indexOfId[ids.IdOf(ColourAt(p))]; });
+        }
     }
 
     // Cells are centred on the canvas; the stored frames are the box inside it.
@@ -215,18 +205,18 @@ Result<UnitExport> storyboardToUnit(const CDibImage& storyboard, const Storyboar
     const std::uint32_t cellTop = (kUnitCanvasSize - grid.cellHeight) / 2;
     FlcAnimation& animation = result.animation;
     FlcUnitRecord unit;
-    if (frames.box.empty()) {
+    if (box.empty()) {
         // A file needs a picture of one pixel at least: the canvas's middle one, see-through.
         result.warnings.push_back("every frame is see-through");
         animation.width = animation.height = 1;
         unit.left = unit.top = kUnitCanvasSize / 2;
         animation.frames.assign(directions.rows.size() * grid.columns, std::vector<std::uint8_t>(1, kSeeThroughIndex));
     } else {
-        animation.width = static_cast<std::int32_t>(frames.box.right - frames.box.left + 1);
-        animation.height = static_cast<std::int32_t>(frames.box.bottom - frames.box.top + 1);
-        unit.left = static_cast<std::uint16_t>(cellLeft + frames.box.left);
-        unit.top = static_cast<std::uint16_t>(cellTop + frames.box.top);
-        animation.frames = std::move(frames.frames);
+        animation.width = static_cast<std::int32_t>(box.right - box.left + 1);
+        animation.height = static_cast<std::int32_t>(box.bottom - box.top + 1);
+        unit.left = static_cast<std::uint16_t>(cellLeft + box.left);
+        unit.top = static_cast<std::uint16_t>(cellTop + box.top);
+        animation.frames = std::move(frames);
     }
     animation.speedMs = options.speedMs;
     unit.directions = static_cast<std::uint16_t>(directions.rows.size());

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "image/ColourQuantiser.h"
@@ -43,8 +42,8 @@ struct ColourReduction {
 
 struct UnitPalette {
     UnitPaletteEntries entries{};
-    // The index of every colour of the histogram, and of magenta.
-    std::unordered_map<Colour, std::uint8_t> indexOf;
+    // The index of each colour of the histogram, in the histogram's order.
+    std::vector<std::uint8_t> indices;
     ColourReduction reduction;
 };
 

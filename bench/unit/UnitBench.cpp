@@ -63,11 +63,14 @@ struct Storyboards {
                                            dy = static_cast<std::int32_t>(y) - 130;
                         Colour c = kMagenta;
                         if (dx * dx / 2 + dy * dy < 70 * 70) {
+                            // A few shades per band of the body, or a smooth shading of
+                            // thousands of colours as a rendered unit has them.
                             c = colours > 0
-                                    ? MakeColour(static_cast<std::uint8_t>(40 + (x / 8 + y / 8 + row) % colours),
-                                                 static_cast<std::uint8_t>(90 + row * 10), 60)
-                                    : MakeColour(static_cast<std::uint8_t>(x + column), static_cast<std::uint8_t>(y),
-                                                 static_cast<std::uint8_t>(row * 30 + (x ^ y) % 16));
+                                    ? MakeColour(static_cast<std::uint8_t>(40 + (x / 4 + y / 4 * 3 + row) % colours),
+                                                 90, 60)
+                                    : MakeColour(static_cast<std::uint8_t>(60 + x / 6 * 3 + column),
+                                                 static_cast<std::uint8_t>(40 + y / 6 * 4),
+                                                 static_cast<std::uint8_t>(80 + row * 16));
                         }
                         p[0] = BlueOf(c), p[1] = GreenOf(c), p[2] = RedOf(c);
                     }
@@ -85,6 +88,24 @@ const Storyboards& Inputs() {
     return inputs;
 }
 
+struct Read {
+    CDibImage picture;
+    StoryboardGeometry grid;
+    UnitDirections directions;
+};
+
+// The storyboard read with its grid and rows, as the command reads it; the reason when not.
+Result<Read> ReadStoryboard(const std::string& path) {
+    auto picture = ReadPictureFile(path);
+    if (!picture) return Failure{picture.error()};
+    std::string error;
+    const auto grid = readStoryboardGrid(picture.value(), {}, error);
+    if (!grid) return Failure{error};
+    auto directions = unitDirections(grid->geometry.rows, {});
+    if (!directions) return Failure{directions.error()};
+    return Read{std::move(picture.value()), grid->geometry, std::move(directions.value())};
+}
+
 // As the command does it: read, find the grid, make the frames, write the FLC.
 void Flc(benchmark::State& state, const std::string& path) {
     const Storyboards& inputs = Inputs();
@@ -92,13 +113,9 @@ void Flc(benchmark::State& state, const std::string& path) {
     const std::string output = path + ".flc";
     ColourReduction reduction;
     for (auto _ : state) {
-        auto picture = ReadPictureFile(path);
-        if (!picture) return state.SkipWithError(picture.error().c_str());
-        std::string error;
-        const auto grid = readStoryboardGrid(picture.value(), {}, error);
-        if (!grid) return state.SkipWithError(error.c_str());
-        const auto directions = unitDirections(grid->geometry.rows, {});
-        auto exported = storyboardToUnit(picture.value(), grid->geometry, directions.value(), {});
+        const auto read = ReadStoryboard(path);
+        if (!read) return state.SkipWithError(read.error().c_str());
+        auto exported = storyboardToUnit(read->picture, read->grid, read->directions, {});
         if (!exported) return state.SkipWithError(exported.error().c_str());
         if (Status written = WriteFlcFile(output, exported->animation); !written) {
             return state.SkipWithError(written.error().c_str());
@@ -116,14 +133,10 @@ void Flc(benchmark::State& state, const std::string& path) {
 void Frames(benchmark::State& state, const std::string& path) {
     const Storyboards& inputs = Inputs();
     if (!inputs.error.empty()) return state.SkipWithError(inputs.error.c_str());
-    auto picture = ReadPictureFile(path);
-    if (!picture) return state.SkipWithError(picture.error().c_str());
-    std::string error;
-    const auto grid = readStoryboardGrid(picture.value(), {}, error);
-    if (!grid) return state.SkipWithError(error.c_str());
-    const auto directions = unitDirections(grid->geometry.rows, {});
+    const auto read = ReadStoryboard(path);
+    if (!read) return state.SkipWithError(read.error().c_str());
     for (auto _ : state) {
-        auto exported = storyboardToUnit(picture.value(), grid->geometry, directions.value(), {});
+        auto exported = storyboardToUnit(read->picture, read->grid, read->directions, {});
         benchmark::DoNotOptimize(exported.ok());
     }
 }

@@ -98,6 +98,20 @@ INSTANTIATE_TEST_SUITE_P(OddCells, UnitCommandRoundTrip,
                                     std::to_string(c.frames) + "_frames_" + std::to_string(c.rows) + "_rows";
                          });
 
+TEST_F(UnitCommands, AOneRowStoryboardIsTheDirectionItsRowIsNamed) {
+    Storyboard("Turn.bmp", {20, 20, 3, 1});
+    CommandRun run = Run("flc " + Q("Turn.bmp") + " --orientations e -o " + Q("Turn.flc"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.output.find("1 direction of 3 frames"), std::string::npos) << run.output;
+    EXPECT_EQ(Decoded("Turn.flc").unit->directionMask, 1u << 3);  // E is the fourth row of eight
+    run = Run("unflc " + Q("Turn.flc") + " -o " + Q("Turn2.bmp"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.output.find("1 direction (E) of 3 frames"), std::string::npos) << run.output;
+    run = Run("flc " + Q("Turn.bmp") + " --orientations E,W -o " + Q("Turn.flc"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("2 rows do not fit a picture 22 pixels height"), std::string::npos) << run.errors;
+}
+
 TEST_F(UnitCommands, TheEightBitEditLoopWritesTheSameUnitFileAgain) {
     Storyboard("Walk.bmp", {33, 41, 3, 8});
     ASSERT_EQ(Run("flc " + Q("Walk.bmp") + " -o " + Q("First.flc")).exitCode, 0);

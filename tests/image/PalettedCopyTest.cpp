@@ -115,3 +115,39 @@ TEST(ColourQuantiser, GivesFewColoursBackAsTheyAreAndNeverMoreThanAsked) {
     EXPECT_TRUE(MedianCutPalette({}, 4).empty());
     EXPECT_TRUE(MedianCutPalette(clusters, 0).empty());
 }
+
+// The corner lists only skip entries that cannot win: on random palettes of every size, and
+// palettes of repeated entries, the search answers as trying every entry in order does.
+TEST(ColourQuantiser, ThePaletteSearchFindsWhatTryingEveryEntryFinds) {
+    std::srand(7);
+    auto random = [] { return static_cast<std::uint8_t>(std::rand() % 256); };
+    for (const std::size_t size : {1u, 2u, 5u, 16u, 154u, 256u}) {
+        std::vector<Colour> palette;
+        for (std::size_t i = 0; i < size; ++i) palette.push_back(MakeColour(random(), random(), random()));
+        if (size > 4) palette[size - 1] = palette[1];  // a tie, which the lower index wins
+        CPaletteSearch search(palette);
+        for (int probe = 0; probe < 3000; ++probe) {
+            const Colour colour = probe == 0 ? palette[1] : MakeColour(random(), random(), random());
+            std::size_t best = 0;
+            int bestDistance = 1 << 30;
+            for (std::size_t i = 0; i < palette.size(); ++i) {
+                const int dr = RedOf(colour) - RedOf(palette[i]), dg = GreenOf(colour) - GreenOf(palette[i]),
+                          db = BlueOf(colour) - BlueOf(palette[i]);
+                if (dr * dr + dg * dg + db * db < bestDistance) {
+                    bestDistance = dr * dr + dg * dg + db * db;
+                    best = i;
+                }
+            }
+            ASSERT_EQ(search.Nearest(colour), best) << "palette of " << size << ", colour " << std::hex << colour;
+        }
+    }
+}
+
+TEST(ColourQuantiser, RefiningMovesEachColourToTheMeanOfThoseNearestIt) {
+    // Two tight clusters and a median cut start off their centres.
+    std::vector<ColourCount> histogram{
+        {MakeColour(10, 0, 0), 1}, {MakeColour(20, 0, 0), 1}, {MakeColour(200, 0, 0), 3}, {MakeColour(210, 0, 0), 1}};
+    std::vector<Colour> palette{MakeColour(0, 0, 0), MakeColour(255, 0, 0)};
+    RefinePalette(histogram, palette, 5);
+    EXPECT_EQ(palette, (std::vector<Colour>{MakeColour(15, 0, 0), MakeColour(203, 0, 0)}));
+}

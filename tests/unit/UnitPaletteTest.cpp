@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -28,10 +29,21 @@ std::vector<Colour> Reference(const std::vector<std::pair<int, Colour>>& set) {
     return reference;
 }
 
+// The index each colour of the histogram took.
+std::map<Colour, std::uint8_t> IndexOf(const UnitPalette& palette, const std::vector<ColourCount>& histogram) {
+    std::map<Colour, std::uint8_t> indices;
+    EXPECT_EQ(palette.indices.size(), histogram.size());
+    for (std::size_t i = 0; i < histogram.size() && i < palette.indices.size(); ++i) {
+        indices[histogram[i].colour] = palette.indices[i];
+    }
+    return indices;
+}
+
 // What must hold for every colour, whatever the case: reserved entries only for colours the
 // reference put there, 255 only for magenta, 64 to 69 only for exact matches.
-void ExpectRangesKept(const UnitPalette& palette, const std::vector<Colour>& reference) {
-    for (const auto& [colour, index] : palette.indexOf) {
+void ExpectRangesKept(const UnitPalette& palette, const std::vector<ColourCount>& histogram,
+                      const std::vector<Colour>& reference) {
+    for (const auto& [colour, index] : IndexOf(palette, histogram)) {
         const bool reserved = kCivilizationColours.contains(index) || kSmokeColours.contains(index) ||
                               kShadowColours.contains(index) || (index >= 64 && index < 70);
         if (index == kSeeThroughIndex) {
@@ -59,19 +71,20 @@ class ExactMatches : public ::testing::TestWithParam<MatchCase> {};
 TEST_P(ExactMatches, AColourEqualToReferenceEntriesKeepsTheRightOne) {
     const MatchCase& c = GetParam();
     const auto reference = Reference(c.reference);
-    const UnitPalette palette = makeUnitPalette({{kSkin, 40}, {kMagenta, 100}, {MakeColour(9, 9, 9), 3}}, reference);
-    ASSERT_TRUE(palette.indexOf.count(kSkin));
-    const std::uint8_t index = palette.indexOf.at(kSkin);
+    const std::vector<ColourCount> histogram{{kSkin, 40}, {kMagenta, 100}, {MakeColour(9, 9, 9), 3}};
+    const UnitPalette palette = makeUnitPalette(histogram, reference);
+    const auto indexOf = IndexOf(palette, histogram);
+    const std::uint8_t index = indexOf.at(kSkin);
     if (c.expected >= 0) {
         EXPECT_EQ(index, c.expected);
     } else {
         EXPECT_TRUE(kFreeUnitColours.contains(index)) << int(index);
     }
     EXPECT_EQ(EntryColour(palette, index), kSkin);
-    EXPECT_EQ(palette.indexOf.at(kMagenta), kSeeThroughIndex);
+    EXPECT_EQ(indexOf.at(kMagenta), kSeeThroughIndex);
     EXPECT_EQ(palette.reduction.colours, 2u);
     EXPECT_EQ(palette.reduction.reduced, 0u);
-    ExpectRangesKept(palette, reference);
+    ExpectRangesKept(palette, histogram, reference);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,9 +109,10 @@ TEST(UnitPalette, WithoutAReferenceEveryColourFitsExactlyIntoTheUnitsOwnEntries)
     }
     histogram.push_back({kMagenta, 5});
     const UnitPalette palette = makeUnitPalette(histogram, {});
+    const auto indexOf = IndexOf(palette, histogram);
     std::set<int> indices;
     for (const ColourCount& c : histogram) {
-        const std::uint8_t index = palette.indexOf.at(c.colour);
+        const std::uint8_t index = indexOf.at(c.colour);
         indices.insert(index);
         EXPECT_EQ(EntryColour(palette, index), c.colour);
         if (c.colour != kMagenta) {
@@ -110,16 +124,17 @@ TEST(UnitPalette, WithoutAReferenceEveryColourFitsExactlyIntoTheUnitsOwnEntries)
     EXPECT_EQ(palette.reduction.reduced, 0u);
     EXPECT_EQ(palette.reduction.largestError, 0);
     // The most frequent colour takes the first free entry.
-    EXPECT_EQ(palette.indexOf.at(MakeColour(153, 0, 0)), kFreeUnitColours.first);
+    EXPECT_EQ(indexOf.at(MakeColour(153, 0, 0)), kFreeUnitColours.first);
 }
 
 TEST(UnitPalette, ExactMatchesTakeTheirEntriesAwayFromTheNewColours) {
     const auto reference = Reference({{70, kRed}, {71, kGreen}});
     std::vector<ColourCount> histogram{{kRed, 10}, {kGreen, 10}, {kSkin, 50}};
     const UnitPalette palette = makeUnitPalette(histogram, reference);
-    EXPECT_EQ(palette.indexOf.at(kRed), 70);
-    EXPECT_EQ(palette.indexOf.at(kGreen), 71);
-    EXPECT_EQ(palette.indexOf.at(kSkin), 72);
+    const auto indexOf = IndexOf(palette, histogram);
+    EXPECT_EQ(indexOf.at(kRed), 70);
+    EXPECT_EQ(indexOf.at(kGreen), 71);
+    EXPECT_EQ(indexOf.at(kSkin), 72);
     // Entries no colour took keep the reference's colours: civilization colours, shadows.
     EXPECT_EQ(EntryColour(palette, 10), reference[10]);
     EXPECT_EQ(EntryColour(palette, 245), reference[245]);
@@ -136,17 +151,22 @@ TEST(UnitPalette, TooManyColoursAreReducedWithinTheUnitsOwnEntriesOnly) {
                              1 + i % 5});
     }
     const UnitPalette palette = makeUnitPalette(histogram, reference);
-    ExpectRangesKept(palette, reference);
-    EXPECT_EQ(palette.indexOf.at(kRed), 3);
-    EXPECT_EQ(palette.indexOf.at(MakeColour(20, 20, 20)), 242);
-    EXPECT_EQ(palette.indexOf.at(kGreen), 100);
+    ExpectRangesKept(palette, histogram, reference);
+    const auto indexOf = IndexOf(palette, histogram);
+    EXPECT_EQ(indexOf.at(kRed), 3);
+    EXPECT_EQ(indexOf.at(MakeColour(20, 20, 20)), 242);
+    EXPECT_EQ(indexOf.at(kGreen), 100);
     EXPECT_EQ(palette.reduction.colours, 1003u);
     EXPECT_GT(palette.reduction.reduced, 800u);
     EXPECT_GT(palette.reduction.meanError, 0);
     EXPECT_LT(palette.reduction.meanError, 6);
     EXPECT_GE(palette.reduction.largestError, palette.reduction.meanError);
     EXPECT_LT(palette.reduction.largestError, 30);
-    for (const ColourCount& c : histogram) EXPECT_TRUE(palette.indexOf.count(c.colour)) << std::hex << c.colour;
+    for (const ColourCount& c : histogram) {
+        const std::uint8_t index = indexOf.at(c.colour);
+        EXPECT_TRUE(index == kSeeThroughIndex || kUnitColours.contains(index) || index == 3 || index == 242)
+            << std::hex << c.colour;
+    }
 }
 
 TEST(UnitPalette, ReducedColoursMeetNoMoreErrorThanMedianCutAlone) {
