@@ -40,6 +40,8 @@ struct FlcAnimation {
 };
 
 Result<FlcAnimation> DecodeFlc(const std::uint8_t* data, std::size_t size);
+// The reason names the file.
+Result<FlcAnimation> ReadFlcFile(const std::string& path);
 
 // One shown frame of a flic, drawn over the ones before it, with the palette in force there:
 // what a single picture is read from, without holding every frame.
@@ -56,8 +58,6 @@ struct FlcFrame {
 Result<FlcFrame> DecodeFlcFrame(const std::uint8_t* data, std::size_t size, std::size_t index);
 // The reason names the file.
 Result<FlcFrame> ReadFlcFrameFile(const std::string& path, std::size_t index);
-// The reason names the file.
-Result<FlcAnimation> ReadFlcFile(const std::string& path);
 
 // Refuses an animation whose sizes or frames do not agree with each other or with its unit record.
 Result<std::vector<std::uint8_t>> EncodeFlc(const FlcAnimation& animation);

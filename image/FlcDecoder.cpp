@@ -322,7 +322,7 @@ private:
     }
 
     void ListFrames() {
-        std::size_t pos = kHeaderBytes;
+        std::size_t pos = FirstFrameAt();
         while (size_ - pos >= kChunkHeaderBytes) {
             const std::uint64_t declared = ReadLE<std::uint32_t>(data_ + pos);
             const std::uint16_t type = ReadLE<std::uint16_t>(data_ + pos + 4);
@@ -349,6 +349,23 @@ private:
                 pos += static_cast<std::size_t>(declared);
             }
         }
+    }
+
+    // Frames follow the header, after a prefix chunk at most; an FLC also names where its first
+    // frame starts, which is believed when a frame chunk stands there and the header's end holds
+    // none.
+    std::size_t FirstFrameAt() const {
+        auto frameAt = [&](std::uint64_t pos) {
+            return pos + kFrameHeaderBytes <= size_ && ReadLE<std::uint16_t>(data_ + pos + 4) == kFrameType;
+        };
+        const std::uint64_t named = ReadLE<std::uint32_t>(data_ + kFrame1At);
+        const bool usualStart = size_ < kHeaderBytes + kChunkHeaderBytes ||
+                                ReadLE<std::uint16_t>(data_ + kHeaderBytes + 4) == kFrameType ||
+                                ReadLE<std::uint16_t>(data_ + kHeaderBytes + 4) == kPrefixType;
+        if (header_.magic == kMagicFlc && !usualStart && named > kHeaderBytes && frameAt(named)) {
+            return static_cast<std::size_t>(named);
+        }
+        return kHeaderBytes;
     }
 
     // A unit file follows each direction with its own ring frame; a plain one has a single

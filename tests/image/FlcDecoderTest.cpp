@@ -51,6 +51,9 @@ const Fixture kFixtures[] = {
     {"flc/quirk-palette-size-garbage.flc", 2, 1, 100, {{6, 6}}},
     // Both frames declare one sub-chunk more than they hold.
     {"flc/quirk-one-sub-chunk-too-many.flc", 2, 1, 100, {{6, 6}}},
+    // Bytes of no chunk between the header and the first frame, which the header's offset of
+    // frame 1 steps over: a run of 4s.
+    {"flc/first-frame-after-a-gap.flc", 2, 1, 100, {{4, 4}}},
     // Two directions of one frame, each followed by a ring frame of other pixels (9s, 8s).
     {"flc/unit-ring-per-direction.flc", 2, 1, 100, {{1, 1}, {2, 2}}},
     // Two frames and a trailing ring frame of 9s.
@@ -112,6 +115,14 @@ TEST(FlcDecoder, UnitRecordIsReadFromTheReservedArea) {
     const auto plain = ReadFlcFile(FixturePath("flc/plain-one-ring.flc"));
     ASSERT_TRUE(plain) << plain.error();
     EXPECT_FALSE(plain->unit);
+    // Unit fields that count 2 x 2 frames where the file shows 3 are left out, with a warning.
+    const auto disagreeing = ReadFlcFile(FixturePath("flc/unit-fields-disagree.flc"));
+    ASSERT_TRUE(disagreeing) << disagreeing.error();
+    EXPECT_FALSE(disagreeing->unit);
+    EXPECT_EQ(disagreeing->frames, (std::vector<Frame>{{1, 1}, {2, 2}, {3, 3}}));
+    ASSERT_EQ(disagreeing->warnings.size(), 1u);
+    EXPECT_EQ(disagreeing->warnings.front(),
+              "the unit fields count 2 directions of 2 frames but the file shows 3; they are ignored");
 }
 
 // Through the dispatch, as `convert --frame K` and `info` read it.
