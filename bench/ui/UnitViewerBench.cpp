@@ -3,6 +3,7 @@
 // the game draws it. The goal is under 50 ms.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cstdlib>
 
@@ -57,7 +58,8 @@ FlcAnimation SwayingUnit() {
     return unit;
 }
 
-void BM_ViewerOpensUnitFlc(benchmark::State& state) {
+// With `withSheet`, until the sheet of every frame that follows the first is drawn too.
+void OpenUnit(benchmark::State& state, bool withSheet) {
     const QTemporaryDir folder;
     const QString path = folder.filePath("Walk.flc");
     if (const Status written = WriteFlcFile(path.toStdString(), SwayingUnit()); !written) {
@@ -71,10 +73,15 @@ void BM_ViewerOpensUnitFlc(benchmark::State& state) {
             state.SkipWithError("the unit did not open");
             break;
         }
+        if (withSheet) QCoreApplication::processEvents();
         benchmark::DoNotOptimize(viewer.CurrentCellImage().constBits());
     }
 }
+
+void BM_ViewerOpensUnitFlc(benchmark::State& state) { OpenUnit(state, false); }
+void BM_ViewerOpensUnitFlcAndSheet(benchmark::State& state) { OpenUnit(state, true); }
 BENCHMARK(BM_ViewerOpensUnitFlc)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewerOpensUnitFlcAndSheet)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvane
