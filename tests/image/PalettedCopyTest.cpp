@@ -127,7 +127,7 @@ TEST(ColourQuantiser, ThePaletteSearchFindsWhatTryingEveryEntryFinds) {
         if (size > 4) palette[size - 1] = palette[1];  // a tie, which the lower index wins
         CPaletteSearch search(palette);
         for (int probe = 0; probe < 3000; ++probe) {
-            const Colour colour = probe == 0 ? palette[1] : MakeColour(random(), random(), random());
+            const Colour colour = probe == 0 && size > 1 ? palette[1] : MakeColour(random(), random(), random());
             std::size_t best = 0;
             int bestDistance = 1 << 30;
             for (std::size_t i = 0; i < palette.size(); ++i) {
