@@ -30,8 +30,8 @@ struct Box {
     }
 };
 
-// Reads the cells of the rows a unit takes, line by line; `visit(rowOfCell, line from the top,
-// first pixel)` sees every line of every cell.
+// Where each line of a cell starts in the picture (8 or 24 bits), lines counted from the
+// cell's top.
 class CCellLines {
 public:
     CCellLines(const CDibImage& picture, const StoryboardGeometry& grid) : picture_(picture), grid_(grid) {}
