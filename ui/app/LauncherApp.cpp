@@ -11,6 +11,9 @@ namespace korvane {
 CLauncherApp::CLauncherApp(int& argc, char** argv) : application_(argc, argv) {
     // Only the name: a display name would be appended to every window title.
     QApplication::setApplicationName("Korvane");
+    // Settings live under the program's own name (~/.config/Korvane/ on Linux), not under
+    // Qt's "Unknown Organization".
+    QApplication::setOrganizationName("Korvane");
     QApplication::setDesktopFileName("korvane");
     QApplication::setWindowIcon(ApplicationIcon());
     InstallComboBoxAccessibility();

@@ -23,11 +23,14 @@
 #include "ui/services/ApplicationIcon.h"
 #include "ui/services/BitmapBridge.h"
 #include "ui/services/DialogServices.h"
+#include "ui/services/FileFilters.h"
 #include "image/FormatNames.h"
 #include "image/PictureFile.h"
 #include "ui/services/PathConversion.h"
 #include "storyboard/RowAnimation.h"
 #include "storyboard/StoryboardGrid.h"
+#include "ui/viewer/CivilizationPaletteList.h"
+#include "ui/viewer/GameDrawnFrame.h"
 #include "ui/viewer/StoryboardViews.h"
 #include "ui/viewer/ViewerAccessible.h"
 #include "storyboard/TerrainTextures.h"
@@ -97,14 +100,8 @@ StoryboardViewer::StoryboardViewer(DialogServices& services, std::unique_ptr<Vie
     setAcceptDrops(true);
     DescribeViewerToAssistiveTechnology();
     BuildControls();
-    // The usual keys of a document window, wherever the focus is in it.
-    auto* open = new QAction("Open...", this);
-    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    connect(open, &QAction::triggered, this, &StoryboardViewer::Browse);
-    auto* close = new QAction("Close", this);
-    close->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)});
-    connect(close, &QAction::triggered, this, &QWidget::close);
-    addActions({open, close});
+    BuildMenu();
+    ApplySettings();
     clock_->onTick = [this] { Step(1); };
 }
 
@@ -145,6 +142,9 @@ void StoryboardViewer::BuildControls() {
     statusLabel_ = new QLabel(this);
     statusLabel_->setObjectName("statusLabel");
     statusLabel_->setWordWrap(true);
+    unitLabel_ = new QLabel(this);
+    unitLabel_->setObjectName("unitLabel");
+    unitLabel_->setWordWrap(true);
 
     rowCombo_ = new QComboBox(this);
     rowCombo_->setObjectName("orientationCombo");
@@ -167,6 +167,10 @@ void StoryboardViewer::BuildControls() {
     for (int t = 0; t < kTerrainCount; ++t)
         backgroundCombo_->addItem(QString::fromUtf8(TerrainName(static_cast<korvane::Terrain>(t))));
     colourButton_ = MakeButton("Colour...", "colourButton", this);
+    civilizationList_ = new CivilizationPaletteList(services_, this);
+    outlineCheck_ = new QCheckBox("Tile outline", this);
+    outlineCheck_->setObjectName("tileOutlineCheck");
+    outlineCheck_->setFocusPolicy(Qt::TabFocus);
     frameLabel_ = new QLabel(this);
     frameLabel_->setObjectName("frameLabel");
     cellLabel_ = new QLabel(this);
@@ -194,6 +198,8 @@ void StoryboardViewer::BuildControls() {
     auto* backgroundLabel = new QLabel("Background", animation);
     backgroundLabel->setBuddy(backgroundCombo_);
     form->addRow(backgroundLabel, backgroundRow);
+    form->addRow("Civilization colours", civilizationList_);
+    form->addRow(outlineCheck_);
     form->addRow(frameLabel_);
     form->addRow(cellLabel_);
 
@@ -215,6 +221,7 @@ void StoryboardViewer::BuildControls() {
     auto* left = new QVBoxLayout;
     left->addLayout(top);
     left->addWidget(sheetArea_, 1);
+    left->addWidget(unitLabel_);
     left->addWidget(statusLabel_);
 
     auto* layout = new QHBoxLayout(this);
@@ -231,8 +238,9 @@ void StoryboardViewer::BuildControls() {
     connect(previousButton_, &QPushButton::clicked, this, [this] { Step(-1); });
     connect(nextButton_, &QPushButton::clicked, this, [this] { Step(1); });
     connect(rowCombo_, &QComboBox::currentIndexChanged, this, [this] { ShowFrame(frame_); });
-    connect(fpsSpin_, &QSpinBox::valueChanged, this, [this](int fps) {
-        if (clock_->IsRunning()) clock_->Start(1000 / fps);
+    connect(fpsSpin_, &QSpinBox::valueChanged, this, [this] {
+        fileIntervalMs_.reset();  // the user's speed from now on, not the file's
+        if (clock_->IsRunning()) clock_->Start(IntervalMs());
     });
     connect(zoomSpin_, &QSpinBox::valueChanged, frameView_, &FrameView::SetZoom);
     connect(backgroundCombo_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -245,6 +253,9 @@ void StoryboardViewer::BuildControls() {
     });
     connect(colourButton_, &QPushButton::clicked, this, &StoryboardViewer::ChooseBackground);
     connect(applyGridButton_, &QPushButton::clicked, this, &StoryboardViewer::ApplyHandGrid);
+    connect(civilizationList_, &CivilizationPaletteList::ColoursChanged, this, &StoryboardViewer::UpdateDrawing);
+    connect(outlineCheck_, &QCheckBox::toggled, this,
+            [this](bool shown) { frameView_->SetTileOutline(shown ? TileOutlineImage() : QImage()); });
 
     frameView_->SetZoom(zoomSpin_->value());
     frameView_->SetBackground(backgroundColour_);
@@ -253,19 +264,14 @@ void StoryboardViewer::BuildControls() {
 }
 
 bool StoryboardViewer::OpenFile(const QString& path) {
+    if (FormatFromPath(ToPath(path)) == FORMAT_FLC) return OpenUnitFile(path);
     auto picture = ReadPictureFile(ToPath(path));
     if (!picture) {
         services_.Inform(this, "Cannot open " + path + ":\n" + QString::fromLocal8Bit(picture.error().c_str()), kTitle,
                          MessageIcon::Error);
         return false;
     }
-    Pause();
-    picture_.TakeOver(picture.value());
-    path_ = path;
-    sheet_ = ToImage(picture_).convertToFormat(QImage::Format_ARGB32);
-    sheetView_->SetSheet(sheet_);
-    setWindowTitle(QFileInfo(path).fileName() + " - " + kTitle);
-    grid_.reset();
+    ShowPicture(picture.value(), path);
     std::string error;
     if (const auto reading = readStoryboardGrid(picture_, {}, error)) {
         statusLabel_->clear();
@@ -276,21 +282,35 @@ bool StoryboardViewer::OpenFile(const QString& path) {
         FillRows();
         ShowFrame(0);
     }
+    RememberFile(path);
     return true;
+}
+
+void StoryboardViewer::ShowPicture(CDibImage& picture, const QString& path) {
+    Pause();
+    picture_.TakeOver(picture);
+    path_ = path;
+    // Opaque: the sheet shows the file's own colours, and painting skips a search for alpha.
+    sheet_ = ToImage(picture_).convertToFormat(QImage::Format_RGB32);
+    indexed_ = picture_.BitCount() == 8 ? ToImage(picture_) : QImage();
+    unit_.reset();
+    grid_.reset();
+    UpdateDrawing();
+    sheetView_->SetSheet(sheet_);
+    setWindowTitle(QFileInfo(path).fileName() + " - " + kTitle);
+    unitLabel_->clear();
+    fileIntervalMs_.reset();
 }
 
 void StoryboardViewer::Browse() {
     FileRequest request;
     request.title = "Open a storyboard";
     // Every format the core reads, named by the core's own table, in both letter cases.
-    QStringList patterns;
-    for (const ImageFormat format :
-         {FORMAT_BMP, FORMAT_PNG, FORMAT_PCX, FORMAT_GIF, FORMAT_TGA, FORMAT_ICO, FORMAT_WBMP}) {
-        const QString extension = QString::fromLatin1(FormatName(format));
-        patterns << "*." + extension << "*." + extension.toUpper();
-    }
-    request.filter = "Storyboards (" + patterns.join(' ') + ");;All files (*)";
-    request.initialPath = path_;
+    const QString pictures = NamePatterns(
+        {FORMAT_BMP, FORMAT_PNG, FORMAT_PCX, FORMAT_GIF, FORMAT_TGA, FORMAT_ICO, FORMAT_WBMP});
+    request.filter = "Storyboards and unit animations (" + pictures + " " + UnitFilePatterns() +
+                     ");;Unit animations (" + UnitFilePatterns() + ");;All files (*)";
+    request.initialPath = path_.isEmpty() ? settings_.lastFolder : path_;
     if (const auto chosen = services_.OpenFile(this, request)) OpenFile(*chosen);
 }
 
@@ -336,6 +356,8 @@ void StoryboardViewer::FillRows() {
 
 int StoryboardViewer::CurrentRow() const { return rowCombo_->currentIndex(); }
 
+int StoryboardViewer::IntervalMs() const { return fileIntervalMs_.value_or(1000 / fpsSpin_->value()); }
+
 void StoryboardViewer::ShowFrame(int frame) {
     const bool playable = grid_ && grid_->columns > 0 && grid_->rows > 0 && grid_->cellWidth > 0 &&
                           grid_->cellHeight > 0;
@@ -343,7 +365,8 @@ void StoryboardViewer::ShowFrame(int frame) {
                              static_cast<QWidget*>(nextButton_), static_cast<QWidget*>(rowCombo_)}) {
         control->setEnabled(playable);
     }
-    applyGridButton_->setEnabled(!picture_.IsEmpty());
+    // A unit file's grid is its own: directions and frames.
+    applyGridButton_->setEnabled(!picture_.IsEmpty() && !unit_);
     if (!playable) {
         frame_ = 0;
         cellImage_ = QImage();
@@ -359,8 +382,12 @@ void StoryboardViewer::ShowFrame(int frame) {
     const QRect cell(static_cast<int>(grid_->cellLeft(static_cast<std::uint32_t>(frame_))),
                      static_cast<int>(grid_->cellTop(row)), static_cast<int>(grid_->cellWidth),
                      static_cast<int>(grid_->cellHeight));
-    cellImage_ = SeeThroughCell(sheet_, cell);
-    frameView_->SetFrame(cellImage_);
+    if (unit_) {
+        ShowUnitFrame(row, static_cast<std::uint32_t>(frame_));
+    } else {
+        cellImage_ = indexed_.isNull() ? SeeThroughCell(sheet_, cell) : GameDrawnFrame(indexed_.copy(cell), drawing_);
+        frameView_->SetFrame(cellImage_);
+    }
     sheetView_->SetCurrentCell(cell);
     frameLabel_->setText(QString("Frame %1 of %2").arg(frame_ + 1).arg(columns));
 }
@@ -371,7 +398,7 @@ void StoryboardViewer::TogglePlay() {
     if (clock_->IsRunning()) {
         Pause();
     } else if (playButton_->isEnabled()) {
-        clock_->Start(1000 / fpsSpin_->value());
+        clock_->Start(IntervalMs());
         playButton_->setText("Pause");
     }
 }
@@ -392,7 +419,17 @@ void StoryboardViewer::ChooseBackground() {
     if (const auto colour = services_.ChooseColour(this, backgroundColour_)) {
         backgroundColour_ = *colour;
         frameView_->SetBackground(backgroundColour_);
+        RememberSettings();
     }
+}
+
+void StoryboardViewer::UpdateDrawing() {
+    const std::span<const RgbQuad> palette = unit_ ? std::span<const RgbQuad>(unit_->palette)
+                                                   : std::span<const RgbQuad>(
+                                                         picture_.Palette(),
+                                                         picture_.IsEmpty() ? 0 : picture_.PaletteBytes() / 4);
+    drawing_ = drawingTable(palette, civilizationList_->Colours());
+    if (!indexed_.isNull() || unit_) ShowFrame(frame_);
 }
 
 const QPixmap& StoryboardViewer::TerrainTile(int index) {

@@ -8,9 +8,14 @@
 #include <vector>
 
 #include "image/DibImage.h"
+#include "image/FlcAnimation.h"
 #include "storyboard/Orientation.h"
 #include "storyboard/StoryboardGeometry.h"
+#include "unit/StoryboardToUnit.h"
+#include "unit/UnitDirections.h"
+#include "unit/UnitDrawing.h"
 #include "ui/viewer/ViewerClock.h"
+#include "ui/viewer/ViewerSettings.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,8 +26,10 @@ class QSpinBox;
 
 namespace korvane {
 
+class CivilizationPaletteList;
 class DialogServices;
 class FrameView;
+class RecentFilesMenu;
 class SheetView;
 
 class StoryboardViewer : public QWidget {
@@ -44,8 +51,17 @@ public:
     int CurrentFrame() const { return frame_; }
     int CurrentRow() const;
     bool IsPlaying() const { return clock_->IsRunning(); }
-    // The picture the animation shows now: the current cell, magenta see-through.
+    // The picture the animation shows now: the current cell, magenta see-through, or for an
+    // 8-bit picture drawn as the game draws it (the alpha is each pixel's coverage).
     const QImage& CurrentCellImage() const { return cellImage_; }
+    // File > Open recent, the latest first.
+    QStringList RecentFiles() const;
+    // Writes the current frame at 1:1 as it is in the file (an 8-bit frame keeps its indices
+    // and palette), in the format the extension names; a failure is reported.
+    bool SaveFrame(const QString& path);
+    // Writes the open storyboard as one action of a game unit, as `korvane-cli flc` does with
+    // the same choices, and opens the result; a refusal or a failed write is reported.
+    bool ExportUnitAnimation(const QString& path, const UnitExportOptions& options, const UnitDirections& directions);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -55,6 +71,21 @@ protected:
 
 private:
     void BuildControls();
+    void BuildMenu();
+    bool OpenUnitFile(const QString& path);
+    void ShowUnitFrame(std::uint32_t row, std::uint32_t column);
+    // The storyboard of the open unit file, for the sheet view and for saving frames; made
+    // once the first frame shows, or at once when a frame is saved.
+    void BuildUnitSheet();
+    // Shows `picture` (taken over) as the open file, before its grid is known.
+    void ShowPicture(CDibImage& picture, const QString& path);
+    int IntervalMs() const;
+    void ApplySettings();
+    void RememberSettings();
+    void RememberFile(const QString& path);
+    void UpdateDrawing();
+    void BrowseSaveFrame();
+    void BrowseExportUnit();
     bool HandleKey(const QKeyEvent& event);
     void UseGrid(const StoryboardGeometry& grid);
     void ApplyHandGrid();
@@ -71,6 +102,13 @@ private:
     std::unique_ptr<ViewerClock> clock_;
     CDibImage picture_;
     QImage sheet_;
+    QImage indexed_;  // an 8-bit picture's indices, drawn as the game draws them; else null
+    std::array<DrawnColour, 256> drawing_{};
+    ViewerSettings settings_;
+    std::optional<int> fileIntervalMs_;
+    // The open unit file: its frames are shown as they are stored, on their canvas.
+    std::optional<FlcAnimation> unit_;
+    bool unitSheetPending_ = false;  // a unit file's own speed, until the user sets another
     QString path_;
     std::optional<StoryboardGeometry> grid_;
     int frame_ = 0;
@@ -94,11 +132,18 @@ private:
     QLabel* frameLabel_ = nullptr;
     QLabel* cellLabel_ = nullptr;
     QLabel* statusLabel_ = nullptr;
+    QLabel* unitLabel_ = nullptr;  // a unit file's record in one line
+    CivilizationPaletteList* civilizationList_ = nullptr;
+    QCheckBox* outlineCheck_ = nullptr;
+    RecentFilesMenu* recentMenu_ = nullptr;
     QScrollArea* sheetArea_ = nullptr;
     QScrollArea* frameArea_ = nullptr;
     SheetView* sheetView_ = nullptr;
     FrameView* frameView_ = nullptr;
 };
+
+// The name patterns of unit animations in a file dialog's filter.
+QString UnitFilePatterns();
 
 // Opens a viewer of its own that lives until the user closes it. With an owner it is a window
 // of the owner's, closed with it; without one it is a window of the program's. With a path it

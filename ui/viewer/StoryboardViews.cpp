@@ -1,6 +1,8 @@
 #include "ui/viewer/StoryboardViews.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cstdlib>
 
 namespace korvane {
 
@@ -50,8 +52,15 @@ void SheetView::paintEvent(QPaintEvent*) {
 
 FrameView::FrameView(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
 
-void FrameView::SetFrame(const QImage& frame) {
+void FrameView::SetFrame(const QImage& frame, std::optional<QPoint> offsetFromTileCentre) {
     frame_ = frame;
+    offset_ = offsetFromTileCentre;
+    updateGeometry();
+    update();
+}
+
+void FrameView::SetTileOutline(const QImage& outline) {
+    outline_ = outline;
     updateGeometry();
     update();
 }
@@ -73,9 +82,19 @@ void FrameView::SetBackground(const QPixmap& tile) {
     update();
 }
 
-QSize FrameView::sizeHint() const { return (frame_.size() * zoom_).expandedTo(QSize(120, 120)) + QSize(16, 16); }
+QSize FrameView::sizeHint() const { return minimumSizeHint().expandedTo(QSize(120, 120)) + QSize(16, 16); }
 
-QSize FrameView::minimumSizeHint() const { return frame_.size() * zoom_; }
+QSize FrameView::minimumSizeHint() const {
+    QSize needed = frame_.size() * zoom_;
+    if (offset_) {
+        // Twice the farthest reach from the tile's centre, so that nothing is ever cut off.
+        const int right = std::max(std::abs(offset_->x()), std::abs(offset_->x() + frame_.width()));
+        const int down = std::max(std::abs(offset_->y()), std::abs(offset_->y() + frame_.height()));
+        needed = QSize(2 * right, 2 * down) * zoom_;
+    }
+    if (!outline_.isNull()) needed = needed.expandedTo((outline_.size() + QSize(2, 2)) * zoom_);
+    return needed;
+}
 
 void FrameView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -84,11 +103,23 @@ void FrameView::paintEvent(QPaintEvent*) {
     } else {
         painter.fillRect(rect(), QBrush(tile_));
     }
-    if (frame_.isNull()) return;
-    const QSize size = frame_.size() * zoom_;
-    const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(target, frame_);
+    const QSize size = frame_.size() * zoom_;
+    QPoint tileCentre(width() / 2, height() / 2);
+    QPoint corner = tileCentre;
+    if (offset_) {
+        corner += *offset_ * zoom_;
+    } else {
+        // A frame that is its own canvas is centred in the view, and its centre pixel stands
+        // on the tile.
+        corner = QPoint((width() - size.width()) / 2, (height() - size.height()) / 2);
+        if (!frame_.isNull()) tileCentre = corner + QPoint(frame_.width() / 2, frame_.height() / 2) * zoom_;
+    }
+    if (!outline_.isNull()) {
+        const QPoint outlineCorner = tileCentre - QPoint(outline_.width() / 2, outline_.height() / 2) * zoom_;
+        painter.drawImage(QRect(outlineCorner, outline_.size() * zoom_), outline_);
+    }
+    if (!frame_.isNull()) painter.drawImage(QRect(corner, size), frame_);
 }
 
 QImage SeeThroughCell(const QImage& sheet, const QRect& cell) {

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QWidget>
+#include <optional>
 
 namespace korvane {
 
@@ -33,12 +34,16 @@ private:
 };
 
 // One frame, magenta see-through, enlarged by a whole factor over a colour or a tiled texture.
+// The frame stands on a map tile in the middle of the view, where the game puts it; the
+// tile's outline can be drawn on the ground beneath it.
 class FrameView : public QWidget {
     Q_OBJECT
 
 public:
     explicit FrameView(QWidget* parent = nullptr);
-    void SetFrame(const QImage& frame);  // ARGB, see-through pixels already clear
+    // ARGB, see-through pixels already clear; without an offset the frame is centred on the tile.
+    void SetFrame(const QImage& frame, std::optional<QPoint> offsetFromTileCentre = std::nullopt);
+    void SetTileOutline(const QImage& outline);  // null: none
     void SetZoom(int zoom);
     void SetBackground(const QColor& colour);
     void SetBackground(const QPixmap& tile);
@@ -50,6 +55,8 @@ protected:
 
 private:
     QImage frame_;
+    std::optional<QPoint> offset_;
+    QImage outline_;
     int zoom_ = 1;
     QColor colour_{0, 128, 128};
     QPixmap tile_;

@@ -18,6 +18,28 @@
 
 namespace korvane::test {
 
+namespace {
+
+void KeepSettingsIn(const QString& folder) {
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, folder);
+        QSettings::setPath(format, QSettings::SystemScope, folder);
+    }
+}
+
+// The settings of the whole test run, removed when it ends.
+const QString& RunSettingsFolder() {
+    static const QTemporaryDir folder;
+    static const QString path = folder.path();
+    return path;
+}
+
+}  // namespace
+
+ScratchSettings::ScratchSettings() { KeepSettingsIn(folder_.path()); }
+
+ScratchSettings::~ScratchSettings() { KeepSettingsIn(RunSettingsFolder()); }
+
 QApplication& HeadlessApplication() {
     // Never a real screen: a test that opened a real window could wait on it forever.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -26,11 +48,9 @@ QApplication& HeadlessApplication() {
     static char* argv[] = {name, nullptr};
     // Left alive to the end of the process: widgets of a failed test may outlive main.
     static QApplication* application = [] {
-        // What the dialogs remember goes to a scratch folder, never into the user's own settings.
-        static QTemporaryDir settings;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
         auto* made = new QApplication(argc, argv);
         InstallComboBoxAccessibility();
+        KeepSettingsIn(RunSettingsFolder());
         return made;
     }();
     return *application;

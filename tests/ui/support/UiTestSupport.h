@@ -4,13 +4,29 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace korvane::test {
 
+// Made on first use; from then on QSettings reads and writes a scratch folder of the test
+// run, never the user's own settings.
 QApplication& HeadlessApplication();
 
 // What the dialogs remembered of earlier tests is forgotten, so each test starts as a first run.
 void ForgetRememberedSettings();
+
+// While it lives, QSettings starts empty in a folder of its own; afterwards it goes back to
+// the test run's scratch folder.
+class ScratchSettings {
+public:
+    ScratchSettings();
+    ~ScratchSettings();
+    ScratchSettings(const ScratchSettings&) = delete;
+    ScratchSettings& operator=(const ScratchSettings&) = delete;
+
+private:
+    QTemporaryDir folder_;
+};
 
 // Base of fixtures that hold widgets: the application exists before any member is made, and
 // no dialog remembers an earlier test.

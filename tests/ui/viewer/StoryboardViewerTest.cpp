@@ -27,25 +27,13 @@
 #include "ui/viewer/StoryboardViewer.h"
 #include "ui/viewer/StoryboardViews.h"
 #include "tests/ui/support/UiTestSupport.h"
+#include "tests/ui/viewer/ViewerFixture.h"
 
 using namespace korvane;
 
 namespace {
 
-class FakeClock : public ViewerClock {
-public:
-    void Start(int intervalMs) override {
-        running = true;
-        interval = intervalMs;
-    }
-    void Stop() override { running = false; }
-    bool IsRunning() const override { return running; }
-    void Tick(int times = 1) {
-        for (int i = 0; i < times && running; ++i) onTick();
-    }
-    bool running = false;
-    int interval = 0;
-};
+using FakeClock = test::FakeViewerClock;
 
 constexpr int kCellW = 4, kCellH = 3, kFrames = 3;
 

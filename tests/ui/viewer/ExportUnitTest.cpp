@@ -1,0 +1,195 @@
+// "Export unit animation...": the dialog's defaults and refusals are those of `korvane-cli flc`,
+// and the unit file it writes is the command's, byte for byte.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <variant>
+
+#include "tests/support/RunCommand.h"
+#include "tests/support/UnitStoryboard.h"
+#include "tests/ui/viewer/ViewerFixture.h"
+#include "ui/dialogkit/DialogBuilder.h"
+#include "ui/viewer/ExportUnitDlg.h"
+#include "ui/viewer/ExportUnitTemplate.h"
+#include "ui/widgets/EditNumeric.h"
+#include "unit/ReferencePalette.h"
+
+using namespace korvane;
+using Id = ExportUnitIds;
+
+namespace {
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ExportUnitTest : public test::ViewerFixture {
+protected:
+    // A sprite storyboard of `rows` rows of four 30 x 40 cells (or as given).
+    QString WriteStoryboard(const char* name, std::uint32_t rows, std::uint32_t cellWidth = 30) {
+        CDibImage picture;
+        test::SpriteStoryboard(picture, StoryboardGeometry{cellWidth, 40, 4, rows});
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(picture.Save(path.toLocal8Bit().constData(), FORMAT_BMP)) << picture.LastError();
+        return path;
+    }
+    // An 8-bit picture whose palette a unit's colours can keep.
+    QString WritePalette(const char* name, int bits = 8) {
+        CDibImage picture(1, 1, bits, FORMAT_PCX);
+        for (std::uint32_t i = 0; bits == 8 && i < 256; ++i) {
+            picture.SetPaletteColour(i, static_cast<std::uint8_t>(i), 20, static_cast<std::uint8_t>(255 - i));
+        }
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(picture.Save(path.toLocal8Bit().constData(), bits == 8 ? FORMAT_PCX : FORMAT_BMP));
+        return path;
+    }
+    template <class W>
+    static W* In(const QDialog& dialog, int id) {
+        W* control = Control<W>(dialog, id);
+        EXPECT_NE(control, nullptr) << id;
+        return control;
+    }
+};
+
+}  // namespace
+
+TEST_F(ExportUnitTest, TheDialogStartsWithTheCommandsDefaults) {
+    ExportUnitDlg eight(services, 8, dir.path());
+    EXPECT_EQ(eight.windowTitle(), "Export unit animation");
+    auto* speed = In<CEditNumeric>(eight, Id::kSpeedEdit);
+    EXPECT_EQ(speed->Value(), kDefaultUnitSpeedMs);
+    EXPECT_EQ(speed->Minimum(), 1);
+    EXPECT_EQ(speed->Maximum(), kSlowestUnitSpeedMs);
+    EXPECT_FALSE(In<QComboBox>(eight, Id::kOrientationList)->isEnabled());
+    EXPECT_TRUE(In<QPushButton>(eight, Id::kExportButton)->isEnabled());
+    EXPECT_TRUE(test::AmbiguousAccessibleNames(eight).isEmpty())
+        << test::AmbiguousAccessibleNames(eight).join(", ").toStdString();
+    QTest::mouseClick(In<QPushButton>(eight, Id::kExportButton), Qt::LeftButton);
+    EXPECT_EQ(eight.result(), QDialog::Accepted);
+    EXPECT_TRUE(eight.Options().reference.empty());
+    EXPECT_EQ(eight.Options().speedMs, kDefaultUnitSpeedMs);
+    EXPECT_EQ(eight.Directions().rows.size(), 8u);
+    EXPECT_EQ(eight.Directions().mask, 0xFF);
+
+    // One row is one direction, SW unless another is chosen.
+    ExportUnitDlg one(services, 1, dir.path());
+    auto* orientation = In<QComboBox>(one, Id::kOrientationList);
+    EXPECT_EQ(orientation->currentText(), "SW");
+    orientation->setCurrentText("E");
+    In<CEditNumeric>(one, Id::kSpeedEdit)->SetValue(200);
+    QTest::mouseClick(In<QPushButton>(one, Id::kExportButton), Qt::LeftButton);
+    EXPECT_EQ(one.Options().speedMs, 200u);
+    const auto east = unitDirections(1, {Orientation::E});
+    ASSERT_TRUE(east.ok());
+    EXPECT_EQ(one.Directions().mask, east->mask);
+}
+
+TEST_F(ExportUnitTest, TheDialogRefusesWhatTheCommandRefuses) {
+    // Neither eight rows nor one: no unit, and the reason shown.
+    ExportUnitDlg three(services, 3, dir.path());
+    EXPECT_FALSE(In<QPushButton>(three, Id::kExportButton)->isEnabled());
+    const auto refusal = unitDirections(3, {});
+    ASSERT_FALSE(refusal.ok());
+    EXPECT_TRUE(In<QLabel>(three, Id::kVerdictText)->text().contains(QString::fromStdString(refusal.error())));
+    // Assistive technology reads the sentence itself.
+    EXPECT_EQ(In<QLabel>(three, Id::kVerdictText)->accessibleName(), In<QLabel>(three, Id::kVerdictText)->text());
+
+    // A palette that cannot be read, or that has no palette, is named with its reason and the
+    // dialog stays open with the choice.
+    const QString deep = WritePalette("deep.bmp", 24);
+    const QString missing = dir.filePath("gone.pcx");
+    for (const QString& path : {deep, missing}) {
+        ExportUnitDlg dialog(services, 8, dir.path());
+        services.Clear();
+        services.QueueFile(path);
+        QTest::mouseClick(Control<QPushButton>(dialog, Id::kPaletteBrowse), Qt::LeftButton);
+        QTest::mouseClick(In<QPushButton>(dialog, Id::kExportButton), Qt::LeftButton);
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << path.toStdString();
+        const auto messages = services.Messages();
+        ASSERT_EQ(messages.size(), 1u);
+        const auto reason = readReferencePalette(path.toStdString());
+        ASSERT_FALSE(reason.ok());
+        EXPECT_EQ(messages[0].request.text.toStdString(), reason.error());
+        EXPECT_EQ(messages[0].request.icon, MessageIcon::Error);
+        EXPECT_EQ(In<QLabel>(dialog, Id::kPaletteText)->toolTip(), path);
+    }
+}
+
+TEST_F(ExportUnitTest, TheViewerWritesTheCommandsUnitFileAndOpensIt) {
+    const QString storyboard = WriteStoryboard("Walk.bmp", 8);
+    const QString palette = WritePalette("ntp05.pcx");
+    ASSERT_TRUE(viewer->OpenFile(storyboard));
+    const QString out = dir.filePath("Walk.flc");
+    // The dialog is modal: it is answered once it shows, as a user would.
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ExportUnitDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->SetPalette(palette);
+        Control<CEditNumeric>(*dialog, Id::kSpeedEdit)->SetValue(150);
+        QTest::mouseClick(Control<QPushButton>(*dialog, Id::kExportButton), Qt::LeftButton);
+    });
+    services.QueueFile(out);
+    Find<QAction>("exportUnitAction")->trigger();
+    EXPECT_TRUE(services.Messages().empty());
+    ASSERT_TRUE(QFile::exists(out));
+    const auto& request = std::get<FileRecord>(services.Records().back()).request;
+    EXPECT_EQ(request.initialPath, out);
+    EXPECT_EQ(request.defaultExtension, "flc");
+    // The result is open.
+    EXPECT_TRUE(viewer->windowTitle().startsWith("Walk.flc"));
+    EXPECT_EQ(viewer->Grid().rows, 8u);
+    EXPECT_EQ(viewer->Grid().columns, 4u);
+
+    const std::filesystem::path scratch = dir.path().toStdString();
+    const QString byCommand = dir.filePath("command.flc");
+    const auto run = korvane::testing::RunCommand(
+        KORVANE_CLI_PATH,
+        "flc " + korvane::testing::ShellQuote(storyboard.toStdString()) + " -o " +
+            korvane::testing::ShellQuote(byCommand.toStdString()) + " --palette " +
+            korvane::testing::ShellQuote(palette.toStdString()) + " --speed 150",
+        scratch);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(Bytes(out), Bytes(byCommand));
+}
+
+TEST_F(ExportUnitTest, AStoryboardTheCoreRefusesIsReportedAndNothingIsWritten) {
+    // Cells wider than the game's canvas.
+    const QString wide = WriteStoryboard("Wide.bmp", 8, 250);
+    ASSERT_TRUE(viewer->OpenFile(wide));
+    const auto directions = unitDirections(8, {});
+    ASSERT_TRUE(directions.ok());
+    struct Case {
+        QString path;
+        QString reason;
+    };
+    const Case cases[] = {
+        {dir.filePath("Wide.flc"), "240"},
+        {wide, "it is the open file"},
+    };
+    for (const Case& c : cases) {
+        services.Clear();
+        EXPECT_FALSE(viewer->ExportUnitAnimation(c.path, UnitExportOptions{}, directions.value()));
+        const auto messages = services.Messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].request.text.startsWith("Cannot export " + c.path + ":\n"));
+        EXPECT_TRUE(messages[0].request.text.contains(c.reason)) << messages[0].request.text.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("Wide.flc")));
+    EXPECT_TRUE(viewer->windowTitle().startsWith("Wide.bmp"));
+    // A folder that is not there: the system's reason.
+    const QString fine = WriteStoryboard("Fine.bmp", 8);
+    ASSERT_TRUE(viewer->OpenFile(fine));
+    services.Clear();
+    EXPECT_FALSE(
+        viewer->ExportUnitAnimation(dir.filePath("missing/Fine.flc"), UnitExportOptions{}, directions.value()));
+    ASSERT_EQ(services.Messages().size(), 1u);
+    EXPECT_TRUE(services.Messages()[0].request.text.contains("No such file or directory"))
+        << services.Messages()[0].request.text.toStdString();
+}
