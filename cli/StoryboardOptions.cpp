@@ -79,7 +79,7 @@ int LoadStoryboardGrid(const std::string& path, const GridOptions& options, Stor
                        std::vector<Orientation>& named) {
     GridChoice choice;
     if (const int status = ReadGridOptions(options, choice); status != 0) return status;
-    if (const int status = LoadGrid(path, choice, storyboard, Console{std::cout, std::cerr}); status != 0)
+    if (const int status = LoadGrid(path, choice, storyboard, Console{std::cout, std::cerr, false, {}}); status != 0)
         return status;
     named = choice.named;
     return 0;
