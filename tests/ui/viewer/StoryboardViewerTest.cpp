@@ -40,12 +40,9 @@ constexpr int kCellW = 4, kCellH = 3, kFrames = 3;
 // The colour of every cell but its top-left pixel, which is magenta.
 QColor CellColour(int rowFromTop, int frame) { return QColor(20 + rowFromTop * 20, 40 + frame * 50, 7); }
 
-class StoryboardViewerTest : public test::WidgetTest {
+class StoryboardViewerTest : public test::ViewerFixture {
 protected:
     StoryboardViewerTest() {
-        auto fake = std::make_unique<FakeClock>();
-        clock = fake.get();
-        viewer = std::make_unique<StoryboardViewer>(services, std::move(fake));
         storyboard = dir.filePath("Walk.bmp");
         WriteStoryboard(storyboard, 8);
     }
@@ -68,22 +65,11 @@ protected:
         ASSERT_TRUE(picture.Save(path.toLocal8Bit().constData(), FORMAT_BMP));
     }
 
-    template <class T>
-    T* Find(const char* name) {
-        T* widget = viewer->findChild<T*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    QString Text(const char* label) { return Find<QLabel>(label)->text(); }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(viewer.get(), Qt::Key(key), modifiers);
     }
 
-    ScriptedDialogServices services;
-    QTemporaryDir dir;
     QString storyboard;
-    FakeClock* clock = nullptr;
-    std::unique_ptr<StoryboardViewer> viewer;
 };
 
 }  // namespace
