@@ -22,7 +22,7 @@ struct MessageRequest {
     // The button that Enter presses; when the box has no such button, its first one.
     MessageAnswer defaultAnswer = MessageAnswer::Ok;
     // A long list the text only sums up, shown on request; empty: none.
-    QString details;
+    QString details{};
 };
 
 struct FileRequest {

@@ -40,7 +40,9 @@ TEST(ConversionMessages, IdenticalReasonsShareOneLineAndEveryFileIsInTheDetails)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const SkippedFilesText text = DescribeSkippedFiles(c.report, "skipped", "frame");
-        if (!c.summary.isEmpty()) EXPECT_EQ(text.summary.toStdString(), c.summary.toStdString());
+        if (!c.summary.isEmpty()) {
+            EXPECT_EQ(text.summary.toStdString(), c.summary.toStdString());
+        }
         EXPECT_EQ(text.details.split('\n').size(), c.detailLines);
         EXPECT_LE(text.summary.count('\n'), 2 + 8 + 1);  // a heading, a blank line, eight reasons, the rest
         EXPECT_TRUE(text.details.startsWith("/units/Knight/CivIII/SW/Knight0.bmp: "));

@@ -187,9 +187,11 @@ TEST_F(SingleUnitDialogTest, NothingIsClippedAtTheDefaultFont) {
     }
     for (QGroupBox* group : dialog->findChildren<QGroupBox*>())
         EXPECT_LE(group->fontMetrics().horizontalAdvance(group->title()), group->width());
-    for (QWidget* child : dialog->findChildren<QWidget*>())
-        if (child->property(kControlIdProperty).isValid())
+    for (QWidget* child : dialog->findChildren<QWidget*>()) {
+        if (child->property(kControlIdProperty).isValid()) {
             EXPECT_TRUE(child->parentWidget()->rect().contains(child->geometry())) << child->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(SingleUnitDialogTest, LongPathsStayOnOneLineShortenedInTheMiddle) {
