@@ -484,7 +484,9 @@ TEST(SingleUnitBuilder, ReadsAheadOnNoMoreThreadsThanTheRequestAllows) {
     CDibImage suited, none;
     std::string error;
     ASSERT_TRUE(drawSingleUnitStoryboard(request, suited, error)) << error;
-    if (FrameReadAhead::threadsFor(source) > 0) EXPECT_GT(most, before);  // the count sees the workers
+    if (FrameReadAhead::threadsFor(source) > 0) {
+        EXPECT_GT(most, before);  // the count sees the workers
+    }
     most = 0;
     request.readAheadThreads = 0;
     ASSERT_TRUE(drawSingleUnitStoryboard(request, none, error)) << error;
