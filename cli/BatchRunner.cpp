@@ -103,6 +103,12 @@ unsigned AvailableProcessors() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+unsigned JobsAtOnce(const BatchSettings& settings, std::size_t items) {
+    if (items <= 1) return 1;
+    return static_cast<unsigned>(
+        std::min<std::size_t>(settings.jobs > 0 ? settings.jobs : AvailableProcessors(), items));
+}
+
 int RunBatch(const std::vector<BatchItem>& items, const BatchSettings& settings, const BatchWork& work) {
     if (items.empty()) return 0;
     if (items.size() == 1) {
@@ -118,8 +124,7 @@ int RunBatch(const std::vector<BatchItem>& items, const BatchSettings& settings,
 
     Pool pool;
     pool.finished.resize(items.size());
-    const std::size_t wanted = std::min<std::size_t>(settings.jobs > 0 ? settings.jobs : AvailableProcessors(),
-                                                     items.size());
+    const std::size_t wanted = JobsAtOnce(settings, items.size());
     std::vector<std::jthread> workers;
     for (std::size_t k = 0; k < wanted; ++k) {
         try {

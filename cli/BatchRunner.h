@@ -41,6 +41,10 @@ void AddJobsOption(CLI::App& command, unsigned& jobs);
 // at least 1.
 unsigned AvailableProcessors();
 
+// How many of `items` items run at once: one alone, else up to the jobs asked for (or the
+// processors), never more than there are items.
+unsigned JobsAtOnce(const BatchSettings& settings, std::size_t items);
+
 // One item runs on the calling thread, printing as it goes, and gives its own status. Several
 // are first checked for two that would write the same file (refused with exit 2, nothing
 // written), then run on up to `jobs` threads; the result is 1 when any failed or the output

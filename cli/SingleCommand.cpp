@@ -67,7 +67,7 @@ Result<FrameSource> SourceFromFrame(const std::string& frame, std::uint32_t firs
 }
 
 int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std::string& frame,
-             const std::string& output, const Console& console);
+             const std::string& output, bool sideBySide, const Console& console);
 
 // One frame: -o names the storyboard. Several: -o names the folder they all go into, each
 // under the name it would have beside its own orientation folders.
@@ -106,15 +106,16 @@ int RunSingle(const SingleOptions& options, bool quiet) {
     for (const std::string& frame : options.frames) items.push_back(BatchItem{frame, OutputFor(options, frame)});
     const BatchSettings batch{"Building storyboards", "storyboard", options.jobs, quiet,
                               options.frames.size() > 1 ? options.output : std::string()};
+    const bool sideBySide = JobsAtOnce(batch, items.size()) > 1;
     return RunBatch(items, batch, [&](std::size_t item, const Console& console) {
         const std::vector<std::string>& outputs = items[item].outputs;
         return BuildOne(options, choices, options.frames[item], outputs.empty() ? std::string() : outputs.front(),
-                        console);
+                        sideBySide, console);
     });
 }
 
 int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std::string& frame,
-             const std::string& output, const Console& console) {
+             const std::string& output, bool sideBySide, const Console& console) {
     if (!FindCaseInsensitive(frame)) return console.Fail("cannot read " + frame + ": " + SystemReason(ENOENT));
 
     // The folders are counted with the numbering the build will use.
@@ -151,10 +152,10 @@ int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std:
                                   " cell; choose the cell size with --size");
     }
     // The foreground is never counted; its frames are looked at by the background's numbers.
+    std::vector<UnreadableFrame> foregroundUnreadable;
     if (hasForeground(request)) {
-        for (const UnreadableFrame& frame :
-             measureFrames(request.foreground, request.frameCount, request.orientations).unreadable)
-            console.Warn(frame.path + ": " + frame.reason);
+        foregroundUnreadable = measureFrames(request.foreground, request.frameCount, request.orientations).unreadable;
+        for (const UnreadableFrame& frame : foregroundUnreadable) console.Warn(frame.path + ": " + frame.reason);
     }
     if (!options.foreground.empty() && !hasForeground(request)) {
         console.Warn("the foreground frame names carry no prefix, so no foreground is laid over");
@@ -162,8 +163,16 @@ int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std:
 
     ProgressBar progress("Drawing frames", static_cast<std::int64_t>(framesToPrepare(request)), console.quiet);
     request.onFramePrepared = [&progress](const CDibImage&) { progress.Step(); };
+    // Units built side by side keep every core busy already: frames read ahead would only queue.
+    if (sideBySide) request.readAheadThreads = 0;
     const StoryboardWriteResult result = buildSingleUnitStoryboard(request);
     progress.Finish();
+    // Frames whose headers were sound but whose pixels were not are found only as they are drawn.
+    for (const UnreadableFrame& frame : notNamedIn(result.unreadable, scanned.unreadable))
+        console.Warn(frame.path + ": " + frame.reason);
+    for (const UnreadableFrame& frame : notNamedIn(result.foregroundUnreadable, foregroundUnreadable))
+        console.Warn(frame.path + ": " + frame.reason);
+    if (!result.nothingToBuild.empty()) return console.Fail("nothing to build: " + result.nothingToBuild);
     if (!result.written) return console.Fail("cannot write " + request.outputPath + ": " + result.error);
     return 0;
 }

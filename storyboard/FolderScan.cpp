@@ -105,6 +105,26 @@ FrameMeasure measureFrames(const FrameSource& source, std::uint32_t frameCount, 
     return measure;
 }
 
+std::string noFrameCanBeRead(const FrameSource& source, OrientationSet orientations) {
+    std::string names;
+    for (Orientation o : kStoryboardOrder) {
+        if (orientations.contains(o)) names += (names.empty() ? "" : ", ") + std::string(orientationName(o));
+    }
+    return "none of the frame files in the orientation folders (" + names + ") of " + source.baseFolder +
+           " can be read";
+}
+
+std::vector<UnreadableFrame> notNamedIn(const std::vector<UnreadableFrame>& found,
+                                        const std::vector<UnreadableFrame>& named) {
+    std::vector<UnreadableFrame> added;
+    for (const UnreadableFrame& frame : found) {
+        const bool told = std::any_of(named.begin(), named.end(),
+                                      [&frame](const UnreadableFrame& other) { return other.path == frame.path; });
+        if (!told) added.push_back(frame);
+    }
+    return added;
+}
+
 FrameSize largestFrameSize(const FrameSource& source, std::uint32_t frameCount, OrientationSet orientations) {
     return measureFrames(source, frameCount, orientations).largest;
 }

@@ -40,12 +40,6 @@ std::optional<std::string> findFirstFrame(const std::string& folder);
 // Counts all eight orientations. A mismatch is only flagged: telling the user is the caller's job.
 FolderScan scanFrameFolders(const FrameSource& source);
 
-// A frame whose file is there but cannot be read, and why (the codec's words).
-struct UnreadableFrame {
-    std::string path;
-    std::string reason;
-};
-
 // What measuring a unit's frames found.
 struct FrameMeasure {
     FrameSize largest;                                        // over the frames that can be read
@@ -56,6 +50,14 @@ struct FrameMeasure {
 // Looks at frames 0 .. frameCount - 1 of the given orientations, from their headers alone. A
 // missing frame is only missing; one whose file is there but cannot be read is listed.
 FrameMeasure measureFrames(const FrameSource& source, std::uint32_t frameCount, OrientationSet orientations);
+
+// Why no frame of these orientations can be drawn, as a sentence naming the unit's folder.
+std::string noFrameCanBeRead(const FrameSource& source, OrientationSet orientations);
+
+// The frames of `found` whose files `named` does not hold, in `found`'s order: what a later
+// look adds to what the user was told already.
+std::vector<UnreadableFrame> notNamedIn(const std::vector<UnreadableFrame>& found,
+                                        const std::vector<UnreadableFrame>& named);
 
 // The largest width and, independently, the largest height among frames 0 .. frameCount - 1
 // of the given orientations. Missing or unreadable frames count as 0 x 0.

@@ -54,17 +54,19 @@ void FrameReadAhead::work() {
             k = claimed_++;
         }
         CDibImage frame;
-        loadFrame(source_, order_[k].orientation, order_[k].index, frame);
+        UnreadableFrame unreadable;
+        loadFrame(source_, order_[k].orientation, order_[k].index, frame, &unreadable);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             slots_[k].frame.TakeOver(frame);
+            slots_[k].unreadable = std::move(unreadable);
             slots_[k].ready = true;
         }
         readyChanged_.notify_all();
     }
 }
 
-void FrameReadAhead::take(std::size_t k, CDibImage& frame) {
+void FrameReadAhead::take(std::size_t k, CDibImage& frame, UnreadableFrame* unreadable) {
     if (k >= order_.size()) return;
     std::unique_lock<std::mutex> lock(mutex_);
     if (workers_.empty() || (k >= claimed_ && !slots_[k].ready)) {
@@ -73,11 +75,12 @@ void FrameReadAhead::take(std::size_t k, CDibImage& frame) {
         taken_ = k + 1;
         lock.unlock();
         roomChanged_.notify_all();
-        loadFrame(source_, order_[k].orientation, order_[k].index, frame);
+        loadFrame(source_, order_[k].orientation, order_[k].index, frame, unreadable);
         return;
     }
     readyChanged_.wait(lock, [this, k] { return slots_[k].ready; });
     frame.TakeOver(slots_[k].frame);
+    if (unreadable != nullptr) *unreadable = std::move(slots_[k].unreadable);
     taken_ = k + 1;
     lock.unlock();
     roomChanged_.notify_all();

@@ -30,9 +30,9 @@ public:
     FrameReadAhead(const FrameReadAhead&) = delete;
     FrameReadAhead& operator=(const FrameReadAhead&) = delete;
 
-    // Frame `k` of the order as loadFrame gives it (empty when its file is missing or unreadable).
-    // Frames are taken in order, each once.
-    void take(std::size_t k, CDibImage& frame);
+    // Frame `k` of the order as loadFrame gives it (empty when its file is missing or unreadable),
+    // `unreadable` filled as loadFrame fills it. Frames are taken in order, each once.
+    void take(std::size_t k, CDibImage& frame, UnreadableFrame* unreadable = nullptr);
 
     // Workers worth starting for a unit's frames: PNG frames only, up to a few cores.
     static unsigned threadsFor(const FrameSource& source);
@@ -42,6 +42,7 @@ private:
 
     struct Slot {
         CDibImage frame;
+        UnreadableFrame unreadable;
         bool ready = false;
     };
 

@@ -2,6 +2,7 @@
 
 #include "image/BmpFastLoad.h"
 #include "image/DibImage.h"
+#include "image/PictureFile.h"
 #include "image/PngCodec.h"
 #include "storyboard/FileNames.h"
 
@@ -54,23 +55,51 @@ std::optional<std::string> findFrameFile(const FrameSource& source, Orientation 
     return std::nullopt;
 }
 
-bool loadFrame(const FrameSource& source, Orientation o, std::uint32_t index, CDibImage& frame) {
+namespace {
+
+void MakeEmpty(CDibImage& frame) {
     frame.Release();
     frame.head.biWidth = frame.head.biHeight = 0;
+}
+
+// Names the file that would not load. The codec's words when the load kept any; otherwise the
+// file is read once more, for the reason an open or a read gives. Only a failure pays for it.
+void NameUnreadable(const std::string& path, const FrameSource& source, const std::string& codecError,
+                    UnreadableFrame* unreadable) {
+    if (unreadable == nullptr) return;
+    std::string reason = codecError;
+    if (reason.empty()) {
+        const Result<CDibImage> read = ReadPictureFile(path, frameFormat(source));
+        reason = read ? "not a readable picture" : read.error();
+    }
+    *unreadable = UnreadableFrame{path, reason};
+}
+
+}  // namespace
+
+bool loadFrame(const FrameSource& source, Orientation o, std::uint32_t index, CDibImage& frame,
+               UnreadableFrame* unreadable) {
+    MakeEmpty(frame);
+    if (unreadable != nullptr) *unreadable = UnreadableFrame{};
     const auto path = FindCaseInsensitive(frameFilePath(source, o, index));
     if (!path) return false;
     CDibImage loaded(path->c_str(), frameFormat(source));
-    if (loaded.IsEmpty()) return false;
+    if (loaded.IsEmpty()) {
+        NameUnreadable(*path, source, loaded.LastError(), unreadable);
+        return false;
+    }
     frame.TakeOver(loaded);
     return true;
 }
 
-bool loadFrameReusing(const FrameSource& source, Orientation o, std::uint32_t index, CDibImage& frame) {
-    if (frameFormat(source) != FORMAT_BMP) return loadFrame(source, o, index, frame);
+bool loadFrameReusing(const FrameSource& source, Orientation o, std::uint32_t index, CDibImage& frame,
+                      UnreadableFrame* unreadable) {
+    if (frameFormat(source) != FORMAT_BMP) return loadFrame(source, o, index, frame, unreadable);
+    if (unreadable != nullptr) *unreadable = UnreadableFrame{};
     const auto path = FindCaseInsensitive(frameFilePath(source, o, index));
     if (path && LoadBmpReusing(path->c_str(), frame)) return true;
-    frame.Release();
-    frame.head.biWidth = frame.head.biHeight = 0;
+    MakeEmpty(frame);
+    if (path) NameUnreadable(*path, source, {}, unreadable);
     return false;
 }
 

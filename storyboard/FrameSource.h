@@ -53,12 +53,21 @@ std::string frameFilePath(const FrameSource& source, Orientation o, std::uint32_
 // frames names it rather than taking it for a missing frame. Nothing when neither exists.
 std::optional<std::string> findFrameFile(const FrameSource& source, Orientation o, std::uint32_t index);
 
+// A frame whose file is there but cannot be read, and why (the codec's words).
+struct UnreadableFrame {
+    std::string path;
+    std::string reason;
+};
+
 // Loads that frame in the unit's format, finding its file without regard to letter case. A missing or
-// unreadable file leaves `frame` empty (0 x 0) and gives false.
-bool loadFrame(const FrameSource& source, Orientation o, std::uint32_t index, CDibImage& frame);
+// unreadable file leaves `frame` empty (0 x 0) and gives false. Given `unreadable`, a file that is
+// there but cannot be read is named in it, with the reason; after any other outcome it is cleared.
+bool loadFrame(const FrameSource& source, Orientation o, std::uint32_t index, CDibImage& frame,
+               UnreadableFrame* unreadable = nullptr);
 
 // The same pixels as loadFrame, with `frame`'s storage kept when the new frame has its size.
-bool loadFrameReusing(const FrameSource& source, Orientation o, std::uint32_t index, CDibImage& frame);
+bool loadFrameReusing(const FrameSource& source, Orientation o, std::uint32_t index, CDibImage& frame,
+                      UnreadableFrame* unreadable = nullptr);
 
 // The width and height loadFrame would give, read from the file's headers alone; false when
 // it would leave the frame empty.

@@ -89,9 +89,10 @@ void FramePreparer::prepare(const CDibImage& frame, FrameSize canvasSize, CellSi
     SampleNearest(canvas, prepared, columns_, rows_);
 }
 
-void FramePreparer::prepare(const FrameSource& source, Orientation o, std::uint32_t index, FrameSize canvas,
-                            CellSize finalSize, const ColourReplacement& replacement, CDibImage& prepared) {
-    loadFrameReusing(source, o, index, *frame_);
+bool FramePreparer::prepare(const FrameSource& source, Orientation o, std::uint32_t index, FrameSize canvas,
+                            CellSize finalSize, const ColourReplacement& replacement, CDibImage& prepared,
+                            UnreadableFrame* unreadable) {
+    const bool loaded = loadFrameReusing(source, o, index, *frame_, unreadable);
     const bool resize = finalSize.width > 0 && finalSize.height > 0 &&
                         (std::int64_t{finalSize.width} != std::int64_t{canvas.width} ||
                          std::int64_t{finalSize.height} != std::int64_t{canvas.height});
@@ -100,7 +101,7 @@ void FramePreparer::prepare(const FrameSource& source, Orientation o, std::uint3
                              std::int64_t{frame_->Height()} == std::int64_t{canvas.height};
     if (!fillsCanvas || resize) {
         prepare(*frame_, canvas, finalSize, replacement, prepared);
-        return;
+        return loaded;
     }
     // The canvas would be a copy of the frame: the frame's picture becomes the prepared
     // frame, and the last prepared frame's storage receives the next file.
@@ -112,6 +113,7 @@ void FramePreparer::prepare(const FrameSource& source, Orientation o, std::uint3
     prepared.SetDpiY(72);
     prepared.SyncBlockHeader();
     ReplaceColour(prepared, 0, 0, prepared.Width(), prepared.Height(), replacement.from(), replacement.to());
+    return loaded;
 }
 
 // A single frame gets a picture of its own, whatever `prepared` held before.

@@ -41,8 +41,9 @@ public:
 
     void prepare(const CDibImage& frame, FrameSize canvas, CellSize finalSize, const ColourReplacement& replacement,
                  CDibImage& prepared);
-    void prepare(const FrameSource& source, Orientation o, std::uint32_t index, FrameSize canvas, CellSize finalSize,
-                 const ColourReplacement& replacement, CDibImage& prepared);
+    // Loads the frame first, as loadFrameReusing does, and tells whether its file was read.
+    bool prepare(const FrameSource& source, Orientation o, std::uint32_t index, FrameSize canvas, CellSize finalSize,
+                 const ColourReplacement& replacement, CDibImage& prepared, UnreadableFrame* unreadable = nullptr);
 
 private:
     std::unique_ptr<CDibImage> frame_, canvas_;

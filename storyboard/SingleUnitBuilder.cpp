@@ -1,5 +1,7 @@
 #include "storyboard/SingleUnitBuilder.h"
 
+#include <algorithm>
+
 #include "image/DibImage.h"
 #include "image/RowOperations.h"
 #include "storyboard/FrameReadAhead.h"
@@ -32,10 +34,14 @@ void DrawCell(const CDibImage& prepared, const StoryboardGeometry& geometry, std
     }
 }
 
-void DrawPass(const SingleUnitBuildRequest& request, const FrameSource& source, bool seeThrough,
-              const StoryboardGeometry& geometry, CDibImage& storyboard) {
+// Draws every cell of one pass; gives the frames it read from their files and names, in
+// `unreadable`, those that are there but could not be read.
+std::uint64_t DrawPass(const SingleUnitBuildRequest& request, const FrameSource& source, bool seeThrough,
+                       const StoryboardGeometry& geometry, CDibImage& storyboard,
+                       std::vector<UnreadableFrame>& unreadable) {
     std::vector<FrameRef> order;
-    const unsigned threads = FrameReadAhead::threadsFor(source);
+    const unsigned suited = FrameReadAhead::threadsFor(source);
+    const unsigned threads = std::min(suited, request.readAheadThreads.value_or(suited));
     for (Orientation o : kStoryboardOrder) {
         for (std::uint32_t i = 0; threads > 0 && request.orientations.contains(o) && i < request.frameCount; ++i) {
             order.push_back({o, i});
@@ -44,22 +50,30 @@ void DrawPass(const SingleUnitBuildRequest& request, const FrameSource& source, 
     FrameReadAhead ahead(source, std::move(order), threads);
     FramePreparer preparer;
     CDibImage prepared(FORMAT_BMP), frame(FORMAT_BMP);
+    UnreadableFrame why;
+    std::uint64_t read = 0;
     std::size_t k = 0;
     std::uint32_t rowFromBottom = geometry.rows;
     for (Orientation o : kStoryboardOrder) {
         if (!request.orientations.contains(o)) continue;
         --rowFromBottom;  // the first orientation visited takes the top row
         for (std::uint32_t i = 0; i < request.frameCount; ++i) {
+            bool loaded = false;
             if (threads > 0) {
-                ahead.take(k++, frame);
+                ahead.take(k++, frame, &why);
+                loaded = !frame.IsEmpty();
                 preparer.prepare(frame, request.canvas, request.finalSize, request.replacement, prepared);
             } else {
-                preparer.prepare(source, o, i, request.canvas, request.finalSize, request.replacement, prepared);
+                loaded = preparer.prepare(source, o, i, request.canvas, request.finalSize, request.replacement,
+                                          prepared, &why);
             }
+            if (loaded) ++read;
+            if (!why.path.empty()) unreadable.push_back(std::move(why));
             if (request.onFramePrepared) request.onFramePrepared(prepared);
             DrawCell(prepared, geometry, i, rowFromBottom, seeThrough, storyboard);
         }
     }
+    return read;
 }
 
 }  // namespace
@@ -69,7 +83,8 @@ std::uint64_t framesToPrepare(const SingleUnitBuildRequest& request) {
     return hasForeground(request) ? 2 * perPass : perPass;
 }
 
-bool drawSingleUnitStoryboard(const SingleUnitBuildRequest& request, CDibImage& storyboard, std::string& error) {
+bool drawSingleUnitStoryboard(const SingleUnitBuildRequest& request, CDibImage& storyboard, std::string& error,
+                              DrawnFrames* drawn) {
     if (request.finalSize.width < 0 || request.finalSize.height < 0) {
         error = "the cell size " + std::to_string(request.finalSize.width) + " x " +
                 std::to_string(request.finalSize.height) + " is negative";
@@ -79,15 +94,28 @@ bool drawSingleUnitStoryboard(const SingleUnitBuildRequest& request, CDibImage& 
                                       static_cast<std::uint32_t>(request.finalSize.height), request.frameCount,
                                       request.orientations.size()};
     if (!allocateStoryboard(geometry, storyboard, error)) return false;
-    DrawPass(request, request.background, false, geometry, storyboard);
-    if (hasForeground(request)) DrawPass(request, request.foreground, true, geometry, storyboard);
+    DrawnFrames found;
+    found.backgroundRead = DrawPass(request, request.background, false, geometry, storyboard, found.unreadable);
+    if (hasForeground(request)) {
+        DrawPass(request, request.foreground, true, geometry, storyboard, found.foregroundUnreadable);
+    }
+    if (drawn != nullptr) *drawn = std::move(found);
     return true;
 }
 
 StoryboardWriteResult buildSingleUnitStoryboard(const SingleUnitBuildRequest& request) {
     StoryboardWriteResult result;
     CDibImage storyboard(FORMAT_BMP);
-    if (!drawSingleUnitStoryboard(request, storyboard, result.error)) return result;
+    DrawnFrames drawn;
+    if (!drawSingleUnitStoryboard(request, storyboard, result.error, &drawn)) return result;
+    result.unreadable = std::move(drawn.unreadable);
+    result.foregroundUnreadable = std::move(drawn.foregroundUnreadable);
+    // Frames may have been spoilt since they were measured, or have had sound headers over
+    // pixels that are not: a storyboard of key colour alone is no storyboard.
+    if (framesToPrepare(request) > 0 && drawn.backgroundRead == 0) {
+        result.nothingToBuild = noFrameCanBeRead(request.background, request.orientations);
+        return result;
+    }
     result.written = storyboard.Save(request.outputPath.c_str(), FORMAT_BMP);
     if (!result.written) {
         result.error = storyboard.LastError().empty() ? "the file could not be written" : storyboard.LastError();

@@ -3,7 +3,9 @@
 // an optional foreground folder laid over the background with the key colour see-through.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "storyboard/FolderScan.h"
 #include "storyboard/FrameSource.h"
@@ -28,11 +30,28 @@ struct SingleUnitBuildRequest {
     ColourReplacement replacement;
     std::string outputPath;
     FramePreparedHandler onFramePrepared;  // may be empty
+    // Threads that may read frames ahead of the drawing, at most; none given: as many as suit
+    // the frames. A caller that builds several units side by side has the cores busy already.
+    std::optional<unsigned> readAheadThreads;
+};
+
+// What drawing met in the frame files.
+struct DrawnFrames {
+    std::uint64_t backgroundRead = 0;                   // background frames drawn from their files
+    std::vector<UnreadableFrame> unreadable;            // background frames there that could not be read
+    std::vector<UnreadableFrame> foregroundUnreadable;  // the same of the foreground
 };
 
 struct StoryboardWriteResult {
     bool written = false;
     std::string error;  // why the storyboard could not be made or written
+    // Set, and nothing written, when cells were asked for and not one background frame could be
+    // read as they were drawn; the sentence as nothingToBuild words it.
+    std::string nothingToBuild;
+    // Frames that are there but could not be read as they were drawn, with the codec's reason,
+    // in drawing order; their headers may have looked sound when the frames were measured.
+    std::vector<UnreadableFrame> unreadable;
+    std::vector<UnreadableFrame> foregroundUnreadable;
 };
 
 constexpr bool hasForeground(const SingleUnitBuildRequest& request) { return !request.foreground.prefix.empty(); }
@@ -40,11 +59,14 @@ constexpr bool hasForeground(const SingleUnitBuildRequest& request) { return !re
 // Frames the build prepares (and hands to the handler): both passes together.
 std::uint64_t framesToPrepare(const SingleUnitBuildRequest& request);
 
-// Draws the storyboard in memory; false, with the reason, when it cannot be allocated.
-bool drawSingleUnitStoryboard(const SingleUnitBuildRequest& request, CDibImage& storyboard, std::string& error);
+// Draws the storyboard in memory; false, with the reason, when it cannot be allocated. Given
+// `drawn`, it receives what the frame files held.
+bool drawSingleUnitStoryboard(const SingleUnitBuildRequest& request, CDibImage& storyboard, std::string& error,
+                              DrawnFrames* drawn = nullptr);
 
 // Draws the storyboard and saves it as a BMP at the output path. The save replaces an
-// existing file only once the new one is complete, so a failure leaves it untouched.
+// existing file only once the new one is complete, so a failure leaves it untouched. A
+// storyboard none of whose background frames could be read is not saved.
 StoryboardWriteResult buildSingleUnitStoryboard(const SingleUnitBuildRequest& request);
 
 // Prepares frame 0 of the first available orientation, in storyboard order, and hands it to

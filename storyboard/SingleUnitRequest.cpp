@@ -19,15 +19,10 @@ std::string nothingToBuild(const FrameSource& background, const ScannedUnit& sca
     }
     if (orientations.empty()) return "no orientation is chosen";
     std::uint32_t readable = 0;
-    std::string names;
     for (Orientation o : kStoryboardOrder) {
-        if (!orientations.contains(o)) continue;
-        readable += scanned.readable[indexOf(o)];
-        names += (names.empty() ? "" : ", ") + std::string(orientationName(o));
+        if (orientations.contains(o)) readable += scanned.readable[indexOf(o)];
     }
-    if (readable > 0) return {};
-    return "none of the frame files in the orientation folders (" + names + ") of " + background.baseFolder +
-           " can be read";
+    return readable > 0 ? std::string() : noFrameCanBeRead(background, orientations);
 }
 
 SingleUnitRequestVerdict singleUnitRequest(const SingleUnitChoices& choices, const ScannedUnit& scanned) {

@@ -190,3 +190,49 @@ TEST_F(SingleCommand, ForegroundFramesThatCannotBeReadAreNamed) {
     EXPECT_EQ(run.errors, "korvane-cli: warning: " + jpg.string() + ": not a BMP file\n");
     EXPECT_TRUE(fs::exists(unit.root() / "Foot" / "Foot.bmp"));
 }
+
+// A frame whose header is sound but whose pixel data is damaged is found only as it is drawn:
+// it is named all the same, and a unit of nothing else is refused. Alone, the unit's frames are
+// read ahead on other cores; in a batch of several jobs, each as its cell is drawn.
+TEST_F(SingleCommand, FramesDamagedPastTheirHeadersAreNamedAndAUnitOfThemAloneIsRefused) {
+    const fs::path hostile = fs::path(KORVANE_FIXTURES_DIR) / "hostile";
+    const fs::path mixed = unit.root() / "Mixed" / "SW", damaged = unit.root() / "Damaged" / "SW";
+    fs::create_directories(damaged);
+    ASSERT_TRUE(SaveFrame(mixed / "Mixed0000.png", SolidFrame(16, 16, MakeColour(5, 6, 7))));
+    fs::copy_file(hostile / "png-bad-crc.png", mixed / "Mixed0001.png");
+    ASSERT_TRUE(SaveFrame(mixed / "Mixed0002.png", SolidFrame(16, 16, MakeColour(8, 9, 10))));
+    fs::copy_file(hostile / "png-bad-crc.png", damaged / "Damaged0000.png");
+    fs::copy_file(hostile / "png-truncated-idat.png", damaged / "Damaged0001.png");
+    const std::string mixedProblem = (mixed / "Mixed0001.png").string() + ": corrupted PNG: IDAT: CRC error\n";
+    const std::string damagedProblems[] = {
+        (damaged / "Damaged0000.png").string() + ": corrupted PNG: IDAT: CRC error\n",
+        (damaged / "Damaged0001.png").string() + ": corrupted PNG: the file ends too soon\n"};
+    const std::string refusal = "nothing to build: none of the frame files in the orientation folders (SW) of " +
+                                (unit.root() / "Damaged").string() + "/ can be read\n";
+    const std::string mixedFrame = korvane::testing::ShellQuote((mixed / "Mixed0000.png").string());
+    const std::string damagedFrame = korvane::testing::ShellQuote((damaged / "Damaged0000.png").string());
+    const fs::path written = unit.root() / "Mixed" / "Mixed.bmp";
+
+    CommandRun run = RunCli(unit, "-q single " + mixedFrame);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors, "korvane-cli: warning: " + mixedProblem);
+    const CDibImage storyboard(written.string().c_str(), FORMAT_BMP);
+    ASSERT_EQ(storyboard.Width(), 3 * 17 + 1);
+    EXPECT_EQ(storyboard.PixelColour(1, 1), MakeColour(5, 6, 7));
+    EXPECT_EQ(storyboard.PixelColour(17 + 1, 1), kMagenta);
+    fs::remove(written);
+
+    run = RunCli(unit, "-q single " + damagedFrame);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "korvane-cli: warning: " + damagedProblems[0] +
+                              "korvane-cli: warning: " + damagedProblems[1] + "korvane-cli: " + refusal);
+    EXPECT_FALSE(fs::exists(unit.root() / "Damaged" / "Damaged.bmp"));
+
+    run = RunCli(unit, "-q single " + mixedFrame + " " + damagedFrame + " --jobs 2");
+    EXPECT_EQ(run.exitCode, 1);
+    for (const std::string& problem : {mixedProblem, damagedProblems[0], damagedProblems[1]})
+        EXPECT_NE(run.errors.find(problem), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(refusal), std::string::npos) << run.errors;
+    EXPECT_TRUE(fs::exists(written));
+    EXPECT_FALSE(fs::exists(unit.root() / "Damaged" / "Damaged.bmp"));
+}

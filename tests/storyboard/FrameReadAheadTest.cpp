@@ -28,7 +28,11 @@ TEST(FrameReadAhead, HandsOverEveryFrameInOrderWhateverTheWorkers) {
         FrameReadAhead ahead(source, order, threads);
         for (std::size_t k = 0; k < order.size(); ++k) {
             CDibImage frame;
-            ahead.take(k, frame);
+            UnreadableFrame unreadable;
+            ahead.take(k, frame, &unreadable);
+            // Only the file that is there is named; a missing one is only missing.
+            EXPECT_EQ(unreadable.path, k == 6 ? unit.root() / "S/Foot0006.png" : "") << k;
+            EXPECT_EQ(unreadable.reason.empty(), k != 6) << k;
             if (k == 4 || k == 6) {
                 EXPECT_TRUE(frame.IsEmpty()) << k;
                 continue;

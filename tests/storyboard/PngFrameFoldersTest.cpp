@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "image/DibImage.h"
 #include "storyboard/FrameSource.h"
@@ -127,4 +128,60 @@ TEST(PngFrameFolders, ATransparentBackgroundBecomesMagentaAroundTheUnit) {
         }
     }
     EXPECT_EQ(storyboard.PixelColour(0, 0), MakeColour(0, 0, 0));  // the border stays black
+}
+
+// Headers sound, pixel data damaged: measuring takes such frames for readable, so the build
+// names them as it draws them, in both passes and whoever reads them (read ahead on other cores
+// or not at all), and refuses a unit of nothing else, leaving the file that was there alone.
+TEST(PngFrameFolders, FramesDamagedPastTheirHeadersAreNamedAsTheyAreDrawn) {
+    UnitFolder unit("damaged-frames");
+    const fs::path hostile = fs::path(KORVANE_FIXTURES_DIR) / "hostile";
+    ASSERT_TRUE(SaveFrame(unit.root() / "Foot/SW/Foot0000.png", SolidFrame(16, 16, MakeColour(5, 6, 7))));
+    fs::copy_file(hostile / "png-bad-crc.png", unit.root() / "Foot/SW/Foot0001.png");
+    ASSERT_TRUE(SaveFrame(unit.root() / "Flag/SW/Flag0000.png", SolidFrame(2, 2, MakeColour(1, 1, 1))));
+    fs::copy_file(hostile / "png-truncated-idat.png", unit.root() / "Flag/SW/Flag0001.png");
+    fs::create_directories(unit.root() / "Bad/SW");
+    fs::copy_file(hostile / "png-bad-crc.png", unit.root() / "Bad/SW/Bad0000.png");
+    fs::copy_file(hostile / "png-truncated-idat.png", unit.root() / "Bad/SW/Bad0001.png");
+    { std::ofstream(unit.root() / "Bad.bmp") << "earlier storyboard"; }
+    const std::string crc = "corrupted PNG: IDAT: CRC error", truncated = "corrupted PNG: the file ends too soon";
+    const auto named = [](const std::vector<UnreadableFrame>& frames) {
+        std::vector<std::pair<std::string, std::string>> pairs;
+        for (const UnreadableFrame& frame : frames) pairs.emplace_back(frame.path, frame.reason);
+        return pairs;
+    };
+
+    for (const std::optional<unsigned> threads : {std::optional<unsigned>(), std::optional<unsigned>(0u)}) {
+        SCOPED_TRACE(threads ? "no read-ahead" : "read-ahead as suits the frames");
+        SingleUnitChoices choices;
+        choices.background = frameSourceFromChosenFile((unit.root() / "Foot/SW/Foot0000.png").string());
+        choices.foreground = frameSourceFromChosenFile((unit.root() / "Flag/SW/Flag0000.png").string());
+        choices.outputPath = (unit.root() / "Foot.bmp").string();
+        const ScannedUnit scanned = scanUnit(choices.background);
+        EXPECT_TRUE(scanned.unreadable.empty());
+        SingleUnitRequestVerdict verdict = singleUnitRequest(choices, scanned);
+        ASSERT_TRUE(verdict.buildable());
+        verdict.request.readAheadThreads = threads;
+        const StoryboardWriteResult built = buildSingleUnitStoryboard(verdict.request);
+        EXPECT_TRUE(built.written) << built.error;
+        EXPECT_EQ(built.nothingToBuild, "");
+        using Named = std::vector<std::pair<std::string, std::string>>;
+        EXPECT_EQ(named(built.unreadable), (Named{{(unit.root() / "Foot/SW/Foot0001.png").string(), crc}}));
+        EXPECT_EQ(named(built.foregroundUnreadable),
+                  (Named{{(unit.root() / "Flag/SW/Flag0001.png").string(), truncated}}));
+
+        choices.background = frameSourceFromChosenFile((unit.root() / "Bad/SW/Bad0000.png").string());
+        choices.foreground = {};
+        choices.outputPath = (unit.root() / "Bad.bmp").string();
+        verdict = singleUnitRequest(choices, scanUnit(choices.background));
+        ASSERT_TRUE(verdict.buildable());
+        verdict.request.readAheadThreads = threads;
+        const StoryboardWriteResult refused = buildSingleUnitStoryboard(verdict.request);
+        EXPECT_FALSE(refused.written);
+        EXPECT_EQ(refused.nothingToBuild, "none of the frame files in the orientation folders (SW) of " +
+                                              (unit.root() / "Bad").string() + "/ can be read");
+        EXPECT_EQ(named(refused.unreadable), (Named{{(unit.root() / "Bad/SW/Bad0000.png").string(), crc},
+                                                    {(unit.root() / "Bad/SW/Bad0001.png").string(), truncated}}));
+        EXPECT_EQ(ReadAll(unit.root() / "Bad.bmp"), "earlier storyboard");
+    }
 }

@@ -11,6 +11,7 @@
 #include "storyboard/FileNames.h"
 #include "tests/support/FileSizeLimit.h"
 #include "storyboard/FolderScan.h"
+#include "storyboard/FrameReadAhead.h"
 #include "storyboard/SingleUnitBuilder.h"
 #include "tests/support/UnitFolder.h"
 
@@ -452,4 +453,46 @@ TEST(SingleUnitBuilder, PreviewIsFrameZeroOfTheFirstAvailableOrientation) {
     EXPECT_FALSE(
         previewFirstFrame(source, FolderScan{}, FrameSize{2, 2}, CellSize{4, 4}, ColourReplacement{}, handler));
     EXPECT_FALSE(shown.has_value());
+}
+
+namespace {
+
+// The threads of this process, as the system lists them.
+std::size_t ThreadsNow() {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+}
+
+}  // namespace
+
+// A request may forbid reading frames ahead on other threads (a batch building units side by
+// side asks so); the storyboard is the same either way.
+TEST(SingleUnitBuilder, ReadsAheadOnNoMoreThreadsThanTheRequestAllows) {
+    UnitFolder unit("read-ahead-threads");
+    // More frames than the workers may hold ahead, so they are still there at the first cell.
+    for (std::uint32_t i = 0; i < 24; ++i) {
+        ASSERT_TRUE(SaveFrame(unit.root() / "SW" / ("Foot" + paddedNumber(i, 4) + ".png"),
+                              GradientFrame(5, 4, static_cast<std::uint8_t>(i))));
+    }
+    const FrameSource source{unit.base(""), "Foot", 0, kPngFrames};
+    const FolderScan scan = scanFrameFolders(source);
+    SingleUnitBuildRequest request = RequestFor(unit.base(""), "Foot", scan, FrameSize{5, 4}, CellSize{5, 4});
+    request.background = source;
+    const std::size_t before = ThreadsNow();
+    std::size_t most = 0;
+    request.onFramePrepared = [&most](const CDibImage&) { most = std::max(most, ThreadsNow()); };
+
+    CDibImage suited, none;
+    std::string error;
+    ASSERT_TRUE(drawSingleUnitStoryboard(request, suited, error)) << error;
+    if (FrameReadAhead::threadsFor(source) > 0) {
+        EXPECT_GT(most, before);  // the count sees the workers
+    }
+    most = 0;
+    request.readAheadThreads = 0;
+    ASSERT_TRUE(drawSingleUnitStoryboard(request, none, error)) << error;
+    EXPECT_EQ(most, before);
+    ASSERT_EQ(suited.Width(), none.Width());
+    for (std::int32_t y = 0; y < suited.Height(); ++y) {
+        for (std::int32_t x = 0; x < suited.Width(); ++x) ASSERT_EQ(At(suited, x, y), At(none, x, y)) << x << "," << y;
+    }
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -31,6 +32,19 @@ namespace {
 
 using Id = SingleUnitIds;
 using Trigger = MismatchWarnings::Trigger;
+
+// The sentences that introduce a list of frames that are there but cannot be read.
+QString BackgroundUnreadableText(std::size_t count) {
+    return count == 1 ? QString("1 frame file cannot be read; its cell will hold only the key colour.")
+                      : QString("%1 frame files cannot be read; their cells will hold only the key colour.").arg(count);
+}
+
+QString ForegroundUnreadableText(std::size_t count) {
+    return count == 1
+               ? QString("1 frame file of the foreground cannot be read; it will add nothing to its cell.")
+               : QString("%1 frame files of the foreground cannot be read; they will add nothing to their cells.")
+                     .arg(count);
+}
 
 struct OrientationControl {
     Orientation orientation;
@@ -186,17 +200,14 @@ void CSingleUnitBuilderDlg::OnBrowseForeground() {
     if (!chosen) return;
     foreground_ = frameSourceFromChosenFile(*chosen);
     ShowPath(*foregroundFolderText_, FromPath(foreground_.baseFolder));
+    foregroundUnreadable_.clear();
     if (foreground_.prefix.empty()) return;
     foreground_.firstNumber = firstFrameNumber(firstIsOne_->isChecked());
-    const std::vector<UnreadableFrame> unreadable =
-        measureFrames(foreground_, scanned_.scan.frameCount, scanned_.scan.available()).unreadable;
-    if (unreadable.empty()) return;
-    const QString text =
-        unreadable.size() == 1
-            ? QString("1 frame file of the foreground cannot be read; it will add nothing to its cell.")
-            : QString("%1 frame files of the foreground cannot be read; they will add nothing to their cells.")
-                  .arg(unreadable.size());
-    services_.Inform(this, text + '\n' + FileProblemsText(unreadable), windowTitle(), MessageIcon::Warning);
+    foregroundUnreadable_ = measureFrames(foreground_, scanned_.scan.frameCount, scanned_.scan.available()).unreadable;
+    if (foregroundUnreadable_.empty()) return;
+    services_.Inform(
+        this, ForegroundUnreadableText(foregroundUnreadable_.size()) + '\n' + FileProblemsText(foregroundUnreadable_),
+        windowTitle(), MessageIcon::Warning);
 }
 
 void CSingleUnitBuilderDlg::OnBrowseOutput() {
@@ -286,9 +297,7 @@ void CSingleUnitBuilderDlg::ReportUnreadableFrames(const std::string& nothingToB
     if (!nothingToBuild.empty()) {
         text = "No storyboard can be built: " + FromPath(nothingToBuild) + '.';
     } else {
-        text = count == 1
-                   ? QString("1 frame file cannot be read; its cell will hold only the key colour.")
-                   : QString("%1 frame files cannot be read; their cells will hold only the key colour.").arg(count);
+        text = BackgroundUnreadableText(count);
     }
     if (count > 0) text += '\n' + FileProblemsText(scanned_.unreadable);
     services_.Inform(this, text, windowTitle(), MessageIcon::Warning);
@@ -322,6 +331,15 @@ void CSingleUnitBuilderDlg::OnGenerate() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const StoryboardWriteResult result = buildSingleUnitStoryboard(request);
     QApplication::restoreOverrideCursor();
+    // Frames whose headers were sound but whose pixels were not are found only as they are drawn.
+    const std::vector<UnreadableFrame> background = notNamedIn(result.unreadable, scanned_.unreadable);
+    const std::vector<UnreadableFrame> foreground = notNamedIn(result.foregroundUnreadable, foregroundUnreadable_);
+    if (!result.nothingToBuild.empty()) {
+        QString text = "No storyboard can be built: " + FromPath(result.nothingToBuild) + '.';
+        if (!background.empty()) text += '\n' + FileProblemsText(background);
+        services_.Inform(this, text, windowTitle(), MessageIcon::Warning);
+        return;
+    }
     if (!result.written) {
         // Everything the user set stays, so the storyboard can be saved elsewhere.
         services_.Inform(this,
@@ -329,6 +347,14 @@ void CSingleUnitBuilderDlg::OnGenerate() {
                              .arg(FromPath(outputPath_), FromPath(result.error)),
                          QString(), MessageIcon::Warning);
         return;
+    }
+    if (!background.empty() || !foreground.empty()) {
+        QStringList parts;
+        if (!background.empty())
+            parts << BackgroundUnreadableText(background.size()) + '\n' + FileProblemsText(background);
+        if (!foreground.empty())
+            parts << ForegroundUnreadableText(foreground.size()) + '\n' + FileProblemsText(foreground);
+        services_.Inform(this, parts.join("\n\n"), windowTitle(), MessageIcon::Warning);
     }
     accept();
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "storyboard/FolderScan.h"
 #include "storyboard/FrameSource.h"
@@ -74,7 +75,8 @@ private:
     FrameSource foreground_;
     bool backgroundChosen_ = false;
     std::string outputPath_;
-    ScannedUnit scanned_;  // the background folders as the last refresh found them
+    ScannedUnit scanned_;                                // the background folders as the last refresh found them
+    std::vector<UnreadableFrame> foregroundUnreadable_;  // named when the foreground was chosen
     std::int32_t finalWidth_ = 0;
     std::int32_t finalHeight_ = 0;
     MismatchWarnings mismatchWarnings_;

@@ -740,3 +740,50 @@ TEST_F(SingleUnitDialogTest, ForegroundFramesThatCannotBeReadAreNamed) {
                             QString::fromStdString((flag / "Flag0001.png").string()) + ": Not a PNG file");
     EXPECT_TRUE(Button(Id::kGenerate)->isEnabled());
 }
+
+// A frame whose header is sound but whose pixel data is damaged is found only as Generate draws
+// it: it is named then, in the words used for the frames measured when the unit was chosen, and
+// a unit of nothing else is refused with the dialog left open.
+TEST_F(SingleUnitDialogTest, FramesDamagedPastTheirHeadersAreNamedAtGenerate) {
+    const fs::path hostile = fs::path(KORVANE_FIXTURES_DIR) / "hostile";
+    const fs::path mixed = unit.root() / "Mixed" / "SW", damaged = unit.root() / "Damaged" / "SW";
+    fs::create_directories(damaged);
+    ASSERT_TRUE(SaveFrame(mixed / "Mixed0000.png", SolidFrame(16, 16, MakeColour(5, 6, 7))));
+    fs::copy_file(hostile / "png-bad-crc.png", mixed / "Mixed0001.png");
+    fs::copy_file(hostile / "png-bad-crc.png", damaged / "Damaged0000.png");
+    fs::copy_file(hostile / "png-truncated-idat.png", damaged / "Damaged0001.png");
+    const auto path = [](const fs::path& file) { return QString::fromStdString(file.string()); };
+    struct Case {
+        fs::path chosen, storyboard;
+        QString message;
+        bool accepted;
+    } cases[] = {
+        {mixed / "Mixed0000.png", unit.root() / "Mixed" / "Mixed.bmp",
+         "1 frame file cannot be read; its cell will hold only the key colour.\n\n" + path(mixed / "Mixed0001.png") +
+             ": corrupted PNG: IDAT: CRC error",
+         true},
+        {damaged / "Damaged0000.png", unit.root() / "Damaged" / "Damaged.bmp",
+         "No storyboard can be built: none of the frame files in the orientation folders (SW) of " +
+             path(unit.root() / "Damaged") + "/ can be read.\n\n" + path(damaged / "Damaged0000.png") +
+             ": corrupted PNG: IDAT: CRC error\n" + path(damaged / "Damaged0001.png") +
+             ": corrupted PNG: the file ends too soon",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen.string());
+        dialog = std::make_unique<CSingleUnitBuilderDlg>(services);
+        services.Clear();
+        Choose(Id::kBackgroundBrowse, c.chosen.string());
+        EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(" | ").toStdString();  // the headers are sound
+        ASSERT_TRUE(Button(Id::kGenerate)->isEnabled());
+        dialog->show();
+        Click(Id::kGenerate);
+        const QStringList texts = MessageTexts();
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_EQ(texts[0], c.message);
+        EXPECT_EQ(services.Messages()[0].request.icon, MessageIcon::Warning);
+        EXPECT_EQ(dialog->result() == QDialog::Accepted, c.accepted);
+        EXPECT_EQ(dialog->isVisible(), !c.accepted);
+        EXPECT_EQ(fs::exists(c.storyboard), c.accepted);
+    }
+}
