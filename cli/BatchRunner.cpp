@@ -122,6 +122,11 @@ int RunBatch(const std::vector<BatchItem>& items, const BatchSettings& settings,
         if (ec) return Fail("cannot write " + settings.outputFolder + ": " + ec.message());
     }
 
+    // Drawn before any work starts, so that the line is there however fast the units go by.
+    ProgressBar progress(settings.progressLabel, static_cast<std::int64_t>(items.size()), settings.quiet);
+    progress.SetDetail("0/" + std::to_string(items.size()) + " " + items.front().label);
+    progress.Update(0);
+
     Pool pool;
     pool.finished.resize(items.size());
     const std::size_t wanted = JobsAtOnce(settings, items.size());
@@ -135,7 +140,6 @@ int RunBatch(const std::vector<BatchItem>& items, const BatchSettings& settings,
     }
     if (workers.empty()) Work(pool, items, work);
 
-    ProgressBar progress(settings.progressLabel, static_cast<std::int64_t>(items.size()), settings.quiet);
     std::size_t printed = 0, failed = 0, seen = 0;
     std::unique_lock lock(pool.mutex);
     while (printed < items.size()) {
