@@ -18,10 +18,11 @@ struct FlcOptions {
 };
 
 // One storyboard into one unit file.
-int FlcOne(const std::string& storyboard, const std::string& output, const GridChoice& grid,
+int FlcOne(const std::string& storyboard, const std::string& output, bool named, const GridChoice& grid,
            const UnitExportOptions& exportOptions, bool referenceGiven, const Console& console) {
     if (SameFile(storyboard, output)) {
-        return console.UsageError("-o names the storyboard itself, which the unit file would replace");
+        return console.UsageError(named ? "-o names the storyboard itself, which the unit file would replace"
+                                        : storyboard + " would be replaced by its own unit file; name another with -o");
     }
     UnitExport exported;
     if (const int status = ExportStoryboard(storyboard, grid, exportOptions, exported, console); status != 0) {
@@ -46,6 +47,7 @@ int RunFlc(const FlcOptions& options, bool quiet) {
     if (const int status = ReadGridOptions(options.grid, grid); status != 0) return status;
 
     const bool several = options.storyboards.size() > 1;
+    const bool named = !several && !options.output.empty();
     std::vector<BatchItem> items;
     for (const std::string& storyboard : options.storyboards) {
         items.push_back(BatchItem{storyboard, {ConvertedOutputFor(storyboard, options.output, several, ".flc")}});
@@ -53,7 +55,7 @@ int RunFlc(const FlcOptions& options, bool quiet) {
     const BatchSettings batch{"Writing unit animations", "unit animation", options.jobs, quiet,
                               several ? options.output : std::string()};
     return RunBatch(items, batch, [&](std::size_t item, const Console& console) {
-        return FlcOne(options.storyboards[item], items[item].outputs.front(), grid, exportOptions,
+        return FlcOne(options.storyboards[item], items[item].outputs.front(), named, grid, exportOptions,
                       !options.unit.palette.empty(), console);
     });
 }

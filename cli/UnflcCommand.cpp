@@ -33,7 +33,8 @@ int UnflcOne(const std::string& unit, const std::string& output, bool named, con
                                   " file; a storyboard is written as BMP or PCX");
     }
     if (SameFile(unit, output)) {
-        return console.UsageError("-o names the unit file itself, which the storyboard would replace");
+        return console.UsageError(named ? "-o names the unit file itself, which the storyboard would replace"
+                                        : unit + " would be replaced by its own storyboard; name another with -o");
     }
     std::error_code ec;
     if (!named && std::filesystem::exists(output, ec)) {

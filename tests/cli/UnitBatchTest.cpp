@@ -210,6 +210,12 @@ TEST_F(UnitBatch, OneInputWritesAndSpeaksAsItAlwaysDid) {
     EXPECT_EQ(run.errors, "korvane-cli: " + Storyboard("Scout").string() +
                               " already exists; nothing was written (-o names the storyboard to write)\n");
     EXPECT_TRUE(ReadText(Storyboard("Scout")) == drawn);
+    // Nor is an input that already bears the name its output would take written over.
+    run = Run("-q unflc " + Q(Storyboard("Pike")));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find(Storyboard("Pike").string() + " would be replaced by its own storyboard"),
+              std::string::npos)
+        << run.errors;
     fs::rename(Storyboard("Scout"), In() / "Drawn.bmp");
     run = Run("-q unflc " + Q(In() / "Scout.flc"));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
