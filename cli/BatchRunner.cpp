@@ -165,7 +165,9 @@ int RunBatch(const std::vector<BatchItem>& items, const BatchSettings& settings,
     lock.unlock();
     workers.clear();
     progress.Clear();
-    std::cout << Counted(items.size() - failed, settings.noun) << " written, " << failed << " failed" << std::endl;
+    if (!settings.noun.empty()) {
+        std::cout << Counted(items.size() - failed, settings.noun) << " written, " << failed << " failed" << std::endl;
+    }
     return failed > 0 ? kExitFailure : 0;
 }
 

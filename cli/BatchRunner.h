@@ -25,7 +25,8 @@ struct BatchItem {
 
 struct BatchSettings {
     std::string progressLabel;  // "Building storyboards"
-    std::string noun;           // in the singular: "storyboard" gives "3 storyboards written, 1 failed"
+    std::string noun;           // in the singular: "storyboard" gives "3 storyboards written, 1 failed"; empty
+                                // for items that are parts of one output, which their caller reports
     unsigned jobs = 0;          // 0: as many as the processors this process may run on
     bool quiet = false;         // -q: no progress line
     std::string outputFolder;   // made, with its parents, once the items were found not to clash

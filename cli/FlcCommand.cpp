@@ -1,8 +1,8 @@
 // korvane-cli flc: one action of a game unit, as the game's FLC, from its storyboard.
-#include <iostream>
-
+#include "cli/BatchRunner.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
+#include "cli/ConvertedOutputs.h"
 #include "cli/UnitCommandSupport.h"
 
 namespace korvane::cli {
@@ -10,30 +10,54 @@ namespace korvane::cli {
 namespace {
 
 struct FlcOptions {
+    std::vector<std::string> storyboards;
+    std::string output;
     GridOptions grid;
     UnitOptions unit;
+    unsigned jobs = 0;
 };
 
 // One storyboard into one unit file.
-int RunFlc(const std::string& storyboard, const std::string& output, const FlcOptions& options) {
+int FlcOne(const std::string& storyboard, const std::string& output, bool named, const GridChoice& grid,
+           const UnitExportOptions& exportOptions, bool referenceGiven, const Console& console) {
     if (SameFile(storyboard, output)) {
-        return UsageError("-o names the storyboard itself, which the unit file would replace");
+        return console.UsageError(named ? "-o names the storyboard itself, which the unit file would replace"
+                                        : storyboard + " would be replaced by its own unit file; name another with -o");
     }
-    UnitExportOptions exportOptions;
-    if (const int status = ReadUnitOptions(options.unit, exportOptions); status != 0) return status;
     UnitExport exported;
-    if (const int status = ExportStoryboard(storyboard, options.grid, exportOptions, exported); status != 0) {
+    if (const int status = ExportStoryboard(storyboard, grid, exportOptions, exported, console); status != 0) {
         return status;
     }
-    if (Status written = WriteFlcFile(output, exported.animation); !written) return Fail(written.error());
+    if (Status written = WriteFlcFile(output, exported.animation); !written) return console.Fail(written.error());
     const FlcAnimation& animation = exported.animation;
     const FlcUnitRecord& unit = *animation.unit;
-    std::cout << unit.directions << (unit.directions == 1 ? " direction" : " directions") << " of "
-              << unit.framesPerDirection << " frames, " << animation.width << " x " << animation.height << " pixels at "
-              << unit.left << ", " << unit.top << " on the " << unit.canvasWidth << " x " << unit.canvasHeight
-              << " canvas, written to " << output << '\n';
-    ReportColours(storyboard, exported, !options.unit.palette.empty());
+    console.out << unit.directions << (unit.directions == 1 ? " direction" : " directions") << " of "
+                << unit.framesPerDirection << " frames, " << animation.width << " x " << animation.height
+                << " pixels at " << unit.left << ", " << unit.top << " on the " << unit.canvasWidth << " x "
+                << unit.canvasHeight << " canvas, written to " << output << '\n';
+    ReportColours(storyboard, exported, referenceGiven, console);
     return 0;
+}
+
+int RunFlc(const FlcOptions& options, bool quiet) {
+    // What every storyboard shares is read once, so that a bad option is one message.
+    UnitExportOptions exportOptions;
+    if (const int status = ReadUnitOptions(options.unit, exportOptions); status != 0) return status;
+    GridChoice grid;
+    if (const int status = ReadGridOptions(options.grid, grid); status != 0) return status;
+
+    const bool several = options.storyboards.size() > 1;
+    const bool named = !several && !options.output.empty();
+    std::vector<BatchItem> items;
+    for (const std::string& storyboard : options.storyboards) {
+        items.push_back(BatchItem{storyboard, {ConvertedOutputFor(storyboard, options.output, several, ".flc")}});
+    }
+    const BatchSettings batch{"Writing unit animations", "unit animation", options.jobs, quiet,
+                              several ? options.output : std::string()};
+    return RunBatch(items, batch, [&](std::size_t item, const Console& console) {
+        return FlcOne(options.storyboards[item], items[item].outputs.front(), named, grid, exportOptions,
+                      !options.unit.palette.empty(), console);
+    });
 }
 
 }  // namespace
@@ -41,14 +65,17 @@ int RunFlc(const std::string& storyboard, const std::string& output, const FlcOp
 void AddFlcCommand(CLI::App& app, CommandContext& context) {
     auto* command = app.add_subcommand("flc", "Write a storyboard as one action of a game unit (FLC)");
     auto options = std::make_shared<FlcOptions>();
-    auto storyboard = std::make_shared<std::string>();
-    auto output = std::make_shared<std::string>();
-    command->add_option("STORYBOARD", *storyboard, "The storyboard: eight rows (SW, S, SE, ... W) or one")->required();
-    command->add_option("-o,--output", *output, "The FLC to write")->required();
+    command
+        ->add_option("STORYBOARD", options->storyboards,
+                     "The storyboards: eight rows (SW, S, SE, ... W) or one; several are written side by side")
+        ->required();
+    command->add_option("-o,--output", options->output,
+                        "The FLC to write (default: beside the storyboard, Archer.bmp giving Archer.flc); with "
+                        "several storyboards, the folder they are written into");
     AddUnitOptions(*command, options->unit);
     AddGridOptions(*command, options->grid);
-    command->callback(
-        [&context, options, storyboard, output] { context.exitCode = RunFlc(*storyboard, *output, *options); });
+    AddJobsOption(*command, options->jobs);
+    command->callback([&context, options] { context.exitCode = RunFlc(*options, context.quiet); });
 }
 
 }  // namespace korvane::cli

@@ -1,7 +1,5 @@
 #include "cli/StoryboardOptions.h"
 
-#include <iostream>
-
 #include "cli/CommandSupport.h"
 
 namespace korvane::cli {
@@ -75,14 +73,9 @@ int LoadStoryboard(const std::string& path, const GridChoice& choice, Storyboard
     return 0;
 }
 
-int LoadStoryboardGrid(const std::string& path, const GridOptions& options, Storyboard& storyboard,
-                       std::vector<Orientation>& named) {
-    GridChoice choice;
-    if (const int status = ReadGridOptions(options, choice); status != 0) return status;
-    if (const int status = LoadGrid(path, choice, storyboard, Console{std::cout, std::cerr, false, {}}); status != 0)
-        return status;
-    named = choice.named;
-    return 0;
+int LoadStoryboardGrid(const std::string& path, const GridChoice& choice, Storyboard& storyboard,
+                       const Console& console) {
+    return LoadGrid(path, choice, storyboard, console);
 }
 
 }  // namespace korvane::cli

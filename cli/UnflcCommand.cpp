@@ -1,8 +1,10 @@
 // korvane-cli unflc: a unit's FLC taken back out into a storyboard to edit.
-#include <iostream>
+#include <filesystem>
 
+#include "cli/BatchRunner.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
+#include "cli/ConvertedOutputs.h"
 #include "unit/UnitDirections.h"
 #include "unit/UnitToStoryboard.h"
 
@@ -13,12 +15,52 @@ namespace {
 constexpr int kLargestCell = 9999;
 
 struct UnflcOptions {
+    std::vector<std::string> units;
+    std::string output;
     std::string cell;
     std::uint16_t depth = 8;
+    unsigned jobs = 0;
 };
 
-// One unit file into one storyboard.
-int RunUnflc(const std::string& unit, const std::string& output, const UnflcOptions& options) {
+// One unit file into one storyboard. A storyboard that -o does not name is one the user may
+// have drawn, the very one the unit file was made from, so it is never replaced unasked.
+int UnflcOne(const std::string& unit, const std::string& output, bool named, const UnitStoryboardOptions& request,
+             const Console& console) {
+    // Storyboards are BMP, or PCX for the multi-figure builder's figure sheets.
+    const ImageFormat format = FormatFromPath(output).value_or(FORMAT_BMP);
+    if (format != FORMAT_BMP && format != FORMAT_PCX) {
+        return console.UsageError("-o names a " + std::string(FormatName(format)) +
+                                  " file; a storyboard is written as BMP or PCX");
+    }
+    if (SameFile(unit, output)) {
+        return console.UsageError(named ? "-o names the unit file itself, which the storyboard would replace"
+                                        : unit + " would be replaced by its own storyboard; name another with -o");
+    }
+    std::error_code ec;
+    if (!named && std::filesystem::exists(output, ec)) {
+        return console.Fail(output + " already exists; nothing was written (-o names the storyboard to write)");
+    }
+
+    const auto animation = ReadFlcFile(unit);
+    if (!animation) return console.Fail(animation.error());
+    for (const std::string& warning : animation->warnings) Warn(console.err, unit + ": " + warning);
+    auto storyboard = unitToStoryboard(animation.value(), request);
+    if (!storyboard) return console.Fail(unit + ": " + storyboard.error());
+    for (const std::string& warning : storyboard->warnings) Warn(console.err, unit + ": " + warning);
+    std::string error;
+    if (!SavePicture(output, format, storyboard->picture, error)) return console.Fail(error);
+
+    const StoryboardGeometry& grid = storyboard->grid;
+    std::ostream& out = console.out;
+    out << grid.rows << (grid.rows == 1 ? " direction" : " directions");
+    if (grid.rows == 1 && animation->unit)
+        out << " (" << orientationName(singleDirectionOf(animation->unit->directionMask)) << ")";
+    out << " of " << grid.columns << " frames written to " << output << " as a storyboard of " << grid.cellWidth
+        << " x " << grid.cellHeight << " cells, " << request.depth << " bits\n";
+    return 0;
+}
+
+int RunUnflc(const UnflcOptions& options, bool quiet) {
     UnitStoryboardOptions request;
     request.depth = options.depth;
     if (!options.cell.empty()) {
@@ -31,32 +73,18 @@ int RunUnflc(const std::string& unit, const std::string& output, const UnflcOpti
         request.cellWidth = static_cast<std::uint32_t>(width);
         request.cellHeight = static_cast<std::uint32_t>(height);
     }
-    // Storyboards are BMP, or PCX for the multi-figure builder's figure sheets.
-    const ImageFormat format = FormatFromPath(output).value_or(FORMAT_BMP);
-    if (format != FORMAT_BMP && format != FORMAT_PCX) {
-        return UsageError("-o names a " + std::string(FormatName(format)) +
-                          " file; a storyboard is written as BMP or PCX");
-    }
-    if (SameFile(unit, output)) {
-        return UsageError("-o names the unit file itself, which the storyboard would replace");
-    }
 
-    const auto animation = ReadFlcFile(unit);
-    if (!animation) return Fail(animation.error());
-    for (const std::string& warning : animation->warnings) Warn(unit + ": " + warning);
-    auto storyboard = unitToStoryboard(animation.value(), request);
-    if (!storyboard) return Fail(unit + ": " + storyboard.error());
-    for (const std::string& warning : storyboard->warnings) Warn(unit + ": " + warning);
-    std::string error;
-    if (!SavePicture(output, format, storyboard->picture, error)) return Fail(error);
-
-    const StoryboardGeometry& grid = storyboard->grid;
-    std::cout << grid.rows << (grid.rows == 1 ? " direction" : " directions");
-    if (grid.rows == 1 && animation->unit)
-        std::cout << " (" << orientationName(singleDirectionOf(animation->unit->directionMask)) << ")";
-    std::cout << " of " << grid.columns << " frames written to " << output << " as a storyboard of " << grid.cellWidth
-              << " x " << grid.cellHeight << " cells, " << options.depth << " bits\n";
-    return 0;
+    const bool several = options.units.size() > 1;
+    const bool named = !several && !options.output.empty();
+    std::vector<BatchItem> items;
+    for (const std::string& unit : options.units) {
+        items.push_back(BatchItem{unit, {ConvertedOutputFor(unit, options.output, several, ".bmp")}});
+    }
+    const BatchSettings batch{"Writing storyboards", "storyboard", options.jobs, quiet,
+                              several ? options.output : std::string()};
+    return RunBatch(items, batch, [&](std::size_t item, const Console& console) {
+        return UnflcOne(options.units[item], items[item].outputs.front(), named, request, console);
+    });
 }
 
 }  // namespace
@@ -64,17 +92,19 @@ int RunUnflc(const std::string& unit, const std::string& output, const UnflcOpti
 void AddUnflcCommand(CLI::App& app, CommandContext& context) {
     auto* command = app.add_subcommand("unflc", "Take a unit's FLC back out into a storyboard to edit");
     auto options = std::make_shared<UnflcOptions>();
-    auto unit = std::make_shared<std::string>();
-    auto output = std::make_shared<std::string>();
-    command->add_option("UNIT", *unit, "The unit's FLC")->required();
-    command->add_option("-o,--output", *output, "The storyboard to write (BMP, or PCX)")->required();
+    command->add_option("UNIT", options->units, "The unit's FLC; several are taken out side by side")->required();
+    command->add_option("-o,--output", options->output,
+                        "The storyboard to write, BMP or PCX (default: beside the FLC, ArcherRun.flc giving "
+                        "ArcherRun.bmp, never replacing one there); with several FLCs, the folder they are "
+                        "written into");
     command->add_option("--cell", options->cell,
                         "Cell size WxH, centred on the unit's canvas (default: the whole canvas, 240x240)");
     command
         ->add_option("--depth", options->depth,
                      "8: the file's own indices and palette (the default), 24: the colours, magenta see-through")
         ->check(CLI::IsMember({8, 24}));
-    command->callback([&context, options, unit, output] { context.exitCode = RunUnflc(*unit, *output, *options); });
+    AddJobsOption(*command, options->jobs);
+    command->callback([&context, options] { context.exitCode = RunUnflc(*options, context.quiet); });
 }
 
 }  // namespace korvane::cli

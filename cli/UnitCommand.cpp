@@ -3,9 +3,9 @@
 #include <iostream>
 #include <set>
 
+#include "cli/BatchRunner.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
-#include "cli/ProgressBar.h"
 #include "cli/UnitCommandSupport.h"
 #include "unit/UnitActions.h"
 #include "unit/UnitFolder.h"
@@ -19,6 +19,7 @@ struct UnitCommandOptions {
     std::vector<std::string> actions;  // KEY=STORYBOARD
     UnitOptions unit;
     bool force = false;
+    unsigned jobs = 0;
 };
 
 struct ActionSource {
@@ -51,21 +52,20 @@ int RunUnit(const UnitCommandOptions& options, bool quiet) {
     UnitExportOptions exportOptions;
     if (const int status = ReadUnitOptions(options.unit, exportOptions); status != 0) return status;
 
-    // Every action is made before anything is written, so that a bad storyboard leaves no half unit.
-    ProgressBar progress("Making actions", static_cast<std::int64_t>(sources.size()), quiet);
+    // Every action is made before anything is written, so that a bad storyboard leaves no half
+    // unit; the storyboards are made side by side, each into its own slot, and every one that
+    // cannot be is named.
+    std::vector<UnitExport> exports(sources.size());
+    std::vector<BatchItem> items;
+    for (const ActionSource& source : sources) items.push_back(BatchItem{source.storyboard, {}});
+    const BatchSettings batch{"Making actions", {}, options.jobs, quiet, {}};
+    const int made = RunBatch(items, batch, [&](std::size_t i, const Console& console) {
+        return ExportStoryboard(sources[i].storyboard, GridChoice{}, exportOptions, exports[i], console);
+    });
+    if (made != 0) return made;
     std::vector<UnitFolderAction> actions;
-    std::vector<UnitExport> exports;
-    for (const ActionSource& source : sources) {
-        UnitExport exported;
-        if (const int status = ExportStoryboard(source.storyboard, GridOptions{}, exportOptions, exported);
-            status != 0) {
-            return status;
-        }
-        actions.push_back({source.action, exported.animation});
-        exports.push_back(std::move(exported));
-        progress.Step();
-    }
-    progress.Finish();
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        actions.push_back({sources[i].action, std::move(exports[i].animation)});
     // A unit's INI carries what its author set by hand (sounds, timings); it is replaced only on request.
     if (!options.force) {
         for (const std::string& file : unitFolderFiles(options.folder, options.name, actions)) {
@@ -81,12 +81,13 @@ int RunUnit(const UnitCommandOptions& options, bool quiet) {
     const std::filesystem::path folder = std::filesystem::path(options.folder) / options.name;
     std::cout << options.name << ": " << actions.size() << (actions.size() == 1 ? " action" : " actions")
               << " written to " << folder.string() << '/' << '\n';
+    const Console console{std::cout, std::cerr, quiet, {}};
     for (std::size_t i = 0; i < actions.size(); ++i) {
         const FlcUnitRecord& unit = *actions[i].animation.unit;
         std::cout << kUnitActions[actions[i].action].key << ": " << unitActionFileName(options.name, actions[i].action)
                   << ", " << unit.directions << (unit.directions == 1 ? " direction" : " directions") << " of "
                   << unit.framesPerDirection << " frames; ";
-        ReportColours(sources[i].storyboard, exports[i], !options.unit.palette.empty());
+        ReportColours(sources[i].storyboard, exports[i], !options.unit.palette.empty(), console);
     }
     return 0;
 }
@@ -106,6 +107,7 @@ void AddUnitCommand(CLI::App& app, CommandContext& context) {
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     AddUnitOptions(*command, options->unit);
     command->add_flag("--force", options->force, "Replace the INI and FLC files of a unit folder already there");
+    AddJobsOption(*command, options->jobs);
     command->callback([&context, options] { context.exitCode = RunUnit(*options, context.quiet); });
 }
 

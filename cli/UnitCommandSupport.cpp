@@ -1,7 +1,6 @@
 #include "cli/UnitCommandSupport.h"
 
 #include <cstdio>
-#include <iostream>
 
 #include "cli/CommandSupport.h"
 #include "unit/ReferencePalette.h"
@@ -36,33 +35,36 @@ int ReadUnitOptions(const UnitOptions& options, UnitExportOptions& exportOptions
     return 0;
 }
 
-int ExportStoryboard(const std::string& path, const GridOptions& grid, const UnitExportOptions& options,
-                     UnitExport& exported) {
+int ExportStoryboard(const std::string& path, const GridChoice& grid, const UnitExportOptions& options,
+                     UnitExport& exported, const Console& console) {
     Storyboard storyboard;
-    std::vector<Orientation> named;
-    if (const int status = LoadStoryboardGrid(path, grid, storyboard, named); status != 0) return status;
-    const auto directions = unitDirections(storyboard.grid.rows, named);
-    if (!directions) return Fail(path + ": " + directions.error());
+    if (const int status = LoadStoryboardGrid(path, grid, storyboard, console); status != 0) return status;
+    const auto directions = unitDirections(storyboard.grid.rows, grid.named);
+    if (!directions) return console.Fail(path + ": " + directions.error());
     auto made = storyboardToUnit(storyboard.picture, storyboard.grid, directions.value(), options);
-    if (!made) return Fail(path + ": " + made.error());
+    if (!made) return console.Fail(path + ": " + made.error());
     exported = std::move(made.value());
-    for (const std::string& warning : exported.warnings) Warn(path + ": " + warning);
+    for (const std::string& warning : exported.warnings) cli::Warn(console.err, path + ": " + warning);
     return 0;
 }
 
-void ReportColours(const std::string& path, const UnitExport& exported, bool referenceGiven) {
+void ReportColours(const std::string& path, const UnitExport& exported, bool referenceGiven, const Console& console) {
     const ColourReduction& r = exported.reduction;
+    std::ostream& out = console.out;
     if (exported.ownPalette) {
-        if (referenceGiven) Warn(path + " is 8-bit: its own indices and palette are kept, --palette is not used");
-        std::cout << "colours: " << r.colours << " indices of the storyboard's own palette, kept as they are\n";
+        if (referenceGiven) {
+            cli::Warn(console.err, path + " is 8-bit: its own indices and palette are kept, --palette is not used");
+        }
+        out << "colours: " << r.colours << " indices of the storyboard's own palette, kept as they are\n";
     } else if (r.reduced == 0) {
-        std::cout << "colours: " << r.colours << ", every one kept exactly\n";
+        out << "colours: " << r.colours << ", every one kept exactly\n";
     } else {
-        std::cout << "colours: " << r.colours << ", of which " << r.reduced << " reduced (mean error "
-                  << Decimal(r.meanError) << ", largest " << Decimal(r.largestError) << ")\n";
-        Warn(path + ": " + std::to_string(r.colours) + " colours do not fit the unit's own palette entries; " +
-             std::to_string(r.reduced) + " were reduced to the nearest kept colour (mean error " +
-             Decimal(r.meanError) + ", largest " + Decimal(r.largestError) + " in red, green and blue)");
+        out << "colours: " << r.colours << ", of which " << r.reduced << " reduced (mean error " << Decimal(r.meanError)
+            << ", largest " << Decimal(r.largestError) << ")\n";
+        cli::Warn(console.err, path + ": " + std::to_string(r.colours) +
+                                   " colours do not fit the unit's own palette entries; " + std::to_string(r.reduced) +
+                                   " were reduced to the nearest kept colour (mean error " + Decimal(r.meanError) +
+                                   ", largest " + Decimal(r.largestError) + " in red, green and blue)");
     }
 }
 

@@ -22,11 +22,12 @@ void AddUnitOptions(CLI::App& command, UnitOptions& options);
 int ReadUnitOptions(const UnitOptions& options, UnitExportOptions& exportOptions);
 
 // One storyboard as one action of a unit: loaded with its grid, its rows taken as directions,
-// its cells made into frames. 0 on success, else the exit status, the reason on stderr.
-int ExportStoryboard(const std::string& path, const GridOptions& grid, const UnitExportOptions& options,
-                     UnitExport& exported);
+// its cells made into frames. 0 on success, else the exit status, the reason on the console.
+int ExportStoryboard(const std::string& path, const GridChoice& grid, const UnitExportOptions& options,
+                     UnitExport& exported, const Console& console);
 
-// What became of the storyboard's colours, on stdout, with a warning for anything lost.
-void ReportColours(const std::string& path, const UnitExport& exported, bool referenceGiven);
+// What became of the storyboard's colours, on the console's output, with a warning for
+// anything lost.
+void ReportColours(const std::string& path, const UnitExport& exported, bool referenceGiven, const Console& console);
 
 }  // namespace korvane::cli
