@@ -82,14 +82,23 @@ void AppendByteRun(Bytes& out, const std::uint8_t* pixels, std::size_t width, st
 // 255 pixels. Unchanged words between two changes are sent along when a single one stands
 // between them (a new packet would cost as much).
 std::size_t AppendDeltaRow(Bytes& out, const std::uint8_t* before, const std::uint8_t* after, std::size_t words) {
-    auto changed = [&](std::size_t w) {
-        return before[2 * w] != after[2 * w] || before[2 * w + 1] != after[2 * w + 1];
+    auto word = [](const std::uint8_t* row, std::size_t w) {
+        std::uint16_t value;
+        std::memcpy(&value, row + 2 * w, 2);
+        return value;
     };
-    auto same = [&](std::size_t a, std::size_t b) {
-        return after[2 * a] == after[2 * b] && after[2 * a + 1] == after[2 * b + 1];
+    auto changed = [&](std::size_t w) { return word(before, w) != word(after, w); };
+    auto same = [&](std::size_t a, std::size_t b) { return word(after, a) == word(after, b); };
+    // Unchanged stretches, most of a unit's row, are passed over four words at a time.
+    auto unchangedFour = [&](std::size_t w) {
+        std::uint64_t b, a;
+        std::memcpy(&b, before + 2 * w, 8);
+        std::memcpy(&a, after + 2 * w, 8);
+        return a == b;
     };
     std::size_t packets = 0, x = 0, i = 0;  // x: the pixel the next packet's skip starts from
     for (;;) {
+        while (i + 4 <= words && unchangedFour(i)) i += 4;
         while (i < words && !changed(i)) ++i;
         if (i == words) break;
         std::size_t end = i + 1;

@@ -51,16 +51,37 @@ private:
 Colour ColourAt(const std::uint8_t* pixel) { return MakeColour(pixel[2], pixel[1], pixel[0]); }
 
 // Where the run of pixels equal to pixel `x` of a line ends: sprites paint in runs, so a
-// colour is looked up once per run rather than once per pixel.
+// colour is looked up once per run rather than once per pixel. A 24-bit run is followed pixel
+// by pixel at first, which short runs of shading like best; once it has lasted eight pixels
+// (the see-through ground above all) it is compared eight pixels, three words, at a time.
 std::size_t RunEnd(const std::uint8_t* line, std::size_t x, std::size_t width, std::uint32_t bytesPerPixel) {
     const std::uint8_t* first = line + x * bytesPerPixel;
     std::size_t end = x + 1;
     if (bytesPerPixel == 1) {
         while (end < width && line[end] == first[0]) ++end;
-    } else {
-        const Colour colour = ColourAt(first);
-        for (const std::uint8_t* p = first + 3; end < width && ColourAt(p) == colour; p += 3) ++end;
+        return end;
     }
+    std::uint16_t pair;
+    std::memcpy(&pair, first, 2);
+    auto sameAsFirst = [&](std::size_t at) {
+        const std::uint8_t* p = line + at * 3;
+        std::uint16_t next;
+        std::memcpy(&next, p, 2);
+        return next == pair && p[2] == first[2];
+    };
+    for (; end < width && end < x + 8; ++end) {
+        if (!sameAsFirst(end)) return end;
+    }
+    std::uint8_t eight[24];
+    for (int i = 0; i < 24; i += 3) std::memcpy(eight + i, first, 3);
+    std::uint64_t pattern[3];
+    std::memcpy(pattern, eight, 24);
+    for (; end + 8 <= width; end += 8) {
+        std::uint64_t next[3];
+        std::memcpy(next, line + end * 3, 24);
+        if (((next[0] ^ pattern[0]) | (next[1] ^ pattern[1]) | (next[2] ^ pattern[2])) != 0) break;
+    }
+    while (end < width && sameAsFirst(end)) ++end;
     return end;
 }
 

@@ -179,6 +179,35 @@ INSTANTIATE_TEST_SUITE_P(Sizes, UnitRoundTrip,
                                     std::to_string(t.frames) + "_frames_" + std::to_string(t.rows) + "_rows";
                          });
 
+// Runs are followed pixel by pixel and then eight pixels at a time: runs of every length
+// around those steps, next to colours that differ from theirs in one channel only, and runs
+// that end at the cell's edge, come back exactly.
+TEST(StoryboardToUnit, RunsOfEveryLengthComeBackExactly) {
+    const StoryboardGeometry grid{239, 24, 2, 1};
+    CDibImage storyboard;
+    PaintStoryboard(storyboard, grid, [](std::uint32_t, std::uint32_t column, std::uint32_t x, std::uint32_t y) {
+        // Line y holds runs of 1 + y, 2 + y, ... pixels; frame 1 starts its runs one pixel later.
+        std::uint32_t run = 0, length = 1 + y, at = column;
+        while (at + length <= x) at += length++, ++run;
+        if (y == 0 && x > 200) return kMagenta;  // a see-through run up to the edge
+        const auto shade = static_cast<std::uint8_t>(run / 4 % 3);
+        switch (run % 4) {
+            case 0: return MakeColour(200, 10, shade);
+            case 1: return MakeColour(201, 10, shade);  // red alone differs
+            case 2: return MakeColour(201, 11, shade);  // green alone
+            default: return kMagenta;
+        }
+    });
+    const UnitExport exported = Export(storyboard, grid);
+    ASSERT_EQ(exported.reduction.reduced, 0u);
+    UnitStoryboardOptions options;
+    options.cellWidth = grid.cellWidth;
+    options.cellHeight = grid.cellHeight;
+    auto back = unitToStoryboard(exported.animation, options);
+    ASSERT_TRUE(back.ok()) << back.error();
+    ExpectSamePixels(back->picture, storyboard);
+}
+
 TEST(UnitToStoryboard, TheEightBitEditLoopGivesTheSameUnitBack) {
     const StoryboardGeometry grid{33, 28, 3, 8};
     CDibImage storyboard;
