@@ -1,0 +1,54 @@
+#include "unit/UnitFolderNames.h"
+
+#include "unit/IniDocument.h"
+
+namespace korvane {
+
+namespace fs = std::filesystem;
+
+std::optional<FoundName> findUnitFile(const fs::path& folder, const std::string& name) {
+    FoundName found{folder, true};
+    std::size_t at = 0;
+    while (at <= name.size()) {
+        const auto stop = name.find_first_of("\\/", at);
+        const std::string part = name.substr(at, stop == std::string::npos ? std::string::npos : stop - at);
+        at = stop == std::string::npos ? name.size() + 1 : stop + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            found.path /= "..";
+            continue;
+        }
+        std::error_code ec;
+        if (fs::exists(found.path / part, ec)) {
+            found.path /= part;
+            continue;
+        }
+        std::optional<fs::path> other;
+        for (fs::directory_iterator it(found.path, ec), end; !ec && it != end; it.increment(ec)) {
+            if (SameIniName(it->path().filename().string(), part)) {
+                other = it->path();
+                break;
+            }
+        }
+        if (!other) return std::nullopt;
+        found.path = *other;
+        found.sameCase = false;
+    }
+    std::error_code ec;
+    if (found.path == folder || !fs::is_regular_file(found.path, ec)) return std::nullopt;
+    return found;
+}
+
+std::optional<FoundName> findUnitIni(const fs::path& folder) {
+    return findUnitFile(folder, unitFolderName(folder) + ".INI");
+}
+
+std::string unitFolderName(const fs::path& folder) {
+    std::error_code ec;
+    fs::path plain = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+    if (plain.empty()) plain = folder.lexically_normal();
+    if (!plain.has_filename()) plain = plain.parent_path();
+    return plain.filename().string();
+}
+
+}  // namespace korvane
