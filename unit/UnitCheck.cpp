@@ -1,16 +1,12 @@
 #include "unit/UnitCheck.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
 #include <cstdlib>
 
 #include "image/FlcAnimation.h"
-#include "image/WriteFailure.h"
 #include "unit/StoryboardToUnit.h"
 #include "unit/UnitActions.h"
 #include "unit/UnitDrawing.h"
@@ -87,13 +83,12 @@ private:
             found = FoundName{others.front(), true};
         }
         iniFile_ = Relative(found->path);
-        std::ifstream in(found->path, std::ios::binary);
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (!in && !in.eof()) {
-            Add(FindingLevel::Error, iniFile_, "cannot be read");
+        const auto bytes = readUnitFile(found->path);
+        if (!bytes) {
+            Add(FindingLevel::Error, iniFile_, "cannot be read: " + bytes.error());
             return false;
         }
-        ini_ = IniDocument::Parse(text);
+        ini_ = IniDocument::Parse(std::string(bytes->begin(), bytes->end()));
         if (ini_.HasByteOrderMark()) {
             Add(FindingLevel::Warning, iniFile_, "starts with a byte-order mark, which the game's own INIs never have");
         }
@@ -184,14 +179,12 @@ private:
     }
 
     std::optional<std::size_t> ReadUnitFlc(const fs::path& path, const std::string& file) {
-        std::ifstream in(path, std::ios::binary);
-        errno = 0;
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (!in && !in.eof()) {
-            Add(FindingLevel::Error, file, WithSystemReason("cannot be read", errno));
+        const auto bytes = readUnitFile(path);
+        if (!bytes) {
+            Add(FindingLevel::Error, file, "cannot be read: " + bytes.error());
             return std::nullopt;
         }
-        auto decoded = DecodeFlc(bytes.data(), bytes.size());
+        auto decoded = DecodeFlc(bytes->data(), bytes->size());
         if (!decoded) {
             Add(FindingLevel::Error, file, decoded.error());
             return std::nullopt;

@@ -1,5 +1,10 @@
 #include "unit/UnitFolderNames.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "image/WriteFailure.h"
 #include "unit/IniDocument.h"
 
 namespace korvane {
@@ -41,6 +46,20 @@ std::optional<FoundName> findUnitFile(const fs::path& folder, const std::string&
 
 std::optional<FoundName> findUnitIni(const fs::path& folder) {
     return findUnitFile(folder, unitFolderName(folder) + ".INI");
+}
+
+Result<std::vector<std::uint8_t>> readUnitFile(const fs::path& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return Failure{"it is a folder, not a file"};
+    errno = 0;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) return Failure{SystemReason(errno)};
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    if (std::ferror(file.get())) return Failure{SystemReason(errno ? errno : EIO)};
+    return bytes;
 }
 
 std::string unitFolderName(const fs::path& folder) {

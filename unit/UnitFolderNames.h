@@ -3,7 +3,11 @@
 // does not matter and `..\Infantry\Run.amb` reaches into another unit's folder.
 #include <filesystem>
 #include <optional>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "image/Result.h"
 
 namespace korvane {
 
@@ -18,6 +22,9 @@ std::optional<FoundName> findUnitFile(const std::filesystem::path& folder, const
 
 // The folder's INI: NAME.INI where NAME is the folder's own name, in any letter case.
 std::optional<FoundName> findUnitIni(const std::filesystem::path& folder);
+
+// A file of the unit, whole; a failure is the system's reason, without the file's name.
+Result<std::vector<std::uint8_t>> readUnitFile(const std::filesystem::path& path);
 
 // The unit's name: the folder's own, whatever way the path names it ("Units/Spearman/", ".").
 std::string unitFolderName(const std::filesystem::path& folder);
