@@ -10,7 +10,7 @@
 #include "unit/StoryboardToUnit.h"
 #include "unit/UnitActions.h"
 #include "unit/UnitDrawing.h"
-#include "unit/UnitFolderNames.h"
+#include "unit/UnitFiles.h"
 #include "unit/UnitIni.h"
 
 namespace korvane {

@@ -5,11 +5,10 @@
 #include <filesystem>
 #include <set>
 
-#include "image/AtomicFile.h"
 #include "image/WriteFailure.h"
 #include "unit/UnitActions.h"
 #include "unit/UnitFolder.h"
-#include "unit/UnitFolderNames.h"
+#include "unit/UnitFiles.h"
 #include "unit/UnitIni.h"
 
 namespace korvane {
@@ -24,18 +23,6 @@ struct PlannedFile {
     std::string path;
     Bytes bytes;
 };
-
-Status WriteBytes(const std::string& path, const Bytes& bytes) {
-    CAtomicFile file(path);
-    std::FILE* stream = file.Open();
-    if (stream == nullptr) return Failure{"cannot write " + path + ": " + file.Error()};
-    errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) {
-        return Failure{"cannot write " + path + ": " + WithSystemReason("cannot write the file", errno)};
-    }
-    if (!file.Commit()) return Failure{"cannot write " + path + ": " + file.Error()};
-    return Success();
-}
 
 std::optional<Bytes> ReadBytes(const fs::path& path) {
     auto bytes = readUnitFile(path);
@@ -195,7 +182,7 @@ Result<UnitFolderWritten> writeUnitFolder(const UnitFolderWrite& write) {
     auto takeBack = [&](const std::string& reason) -> Result<UnitFolderWritten> {
         for (auto it = before.rbegin(); it != before.rend(); ++it) {
             if (it->second) {
-                (void)WriteBytes(it->first, *it->second);
+                (void)writeUnitFile(it->first, *it->second);
             } else {
                 fs::remove(it->first, ec);
             }
@@ -209,7 +196,7 @@ Result<UnitFolderWritten> writeUnitFolder(const UnitFolderWrite& write) {
             old = ReadBytes(file.path);
             if (!old) return takeBack("cannot read " + file.path + " to keep it safe; nothing was written");
         }
-        if (Status status = WriteBytes(file.path, file.bytes); !status) return takeBack(status.error());
+        if (Status status = writeUnitFile(file.path, file.bytes); !status) return takeBack(status.error());
         before.emplace_back(file.path, std::move(old));
     }
     return written;

@@ -1,6 +1,7 @@
 #pragma once
-// Names as a unit's INI gives them, found on disk: the game runs on Windows, where letter case
-// does not matter and `..\Infantry\Run.amb` reaches into another unit's folder.
+// A unit's files: names as its INI gives them found on disk (the game runs on Windows, where
+// letter case does not matter and `..\Infantry\Run.amb` reaches into another unit's folder),
+// read whole and written safely.
 #include <filesystem>
 #include <optional>
 #include <cstdint>
@@ -25,6 +26,10 @@ std::optional<FoundName> findUnitIni(const std::filesystem::path& folder);
 
 // A file of the unit, whole; a failure is the system's reason, without the file's name.
 Result<std::vector<std::uint8_t>> readUnitFile(const std::filesystem::path& path);
+
+// Written safely (temporary file, flush, rename); a failure names the file and the system's reason.
+Status writeUnitFile(const std::filesystem::path& path, const std::string& bytes);
+Status writeUnitFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
 // The unit's name: the folder's own, whatever way the path names it ("Units/Spearman/", ".").
 std::string unitFolderName(const std::filesystem::path& folder);

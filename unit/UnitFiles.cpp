@@ -1,9 +1,10 @@
-#include "unit/UnitFolderNames.h"
+#include "unit/UnitFiles.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 
+#include "image/AtomicFile.h"
 #include "image/WriteFailure.h"
 #include "unit/IniDocument.h"
 
@@ -60,6 +61,30 @@ Result<std::vector<std::uint8_t>> readUnitFile(const fs::path& path) {
     while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
     if (std::ferror(file.get())) return Failure{SystemReason(errno ? errno : EIO)};
     return bytes;
+}
+
+namespace {
+
+Status WriteBytes(const fs::path& path, const char* bytes, std::size_t size) {
+    CAtomicFile file(path.string());
+    std::FILE* stream = file.Open();
+    if (stream == nullptr) return Failure{"cannot write " + path.string() + ": " + file.Error()};
+    errno = 0;
+    if (std::fwrite(bytes, 1, size, stream) != size) {
+        return Failure{"cannot write " + path.string() + ": " + WithSystemReason("cannot write the file", errno)};
+    }
+    if (!file.Commit()) return Failure{"cannot write " + path.string() + ": " + file.Error()};
+    return Success();
+}
+
+}  // namespace
+
+Status writeUnitFile(const fs::path& path, const std::string& bytes) {
+    return WriteBytes(path, bytes.data(), bytes.size());
+}
+
+Status writeUnitFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    return WriteBytes(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 std::string unitFolderName(const fs::path& folder) {
