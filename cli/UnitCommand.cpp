@@ -1,4 +1,5 @@
-// korvane-cli unit: a unit folder the game loads, its INI and one FLC per action.
+// korvane-cli unit: a unit folder the game loads, its INI and one FLC per action; made new,
+// updated action by action, or put together again from a unit taken apart.
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -7,89 +8,247 @@
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "cli/UnitCommandSupport.h"
+#include "unit/ReferencePalette.h"
 #include "unit/UnitActions.h"
+#include "unit/UnitDescription.h"
+#include "unit/UnitFiles.h"
 #include "unit/UnitFolder.h"
+#include "unit/UnitFolderWrite.h"
 
 namespace korvane::cli {
 
 namespace {
 
+namespace fs = std::filesystem;
+
+constexpr int kSlowestIniSpeed = 65535;
+
 struct UnitCommandOptions {
-    std::string name, folder;
-    std::vector<std::string> actions;  // KEY=STORYBOARD
+    std::vector<std::string> positionals;  // NAME OUTDIR, or OUTDIR after --from
+    std::vector<std::string> actions;      // KEY=SOURCE[,speed=MS][,sound=FILE]
+    std::string from;
     UnitOptions unit;
-    bool force = false;
+    std::optional<int> normalSpeed, fastSpeed;
+    bool force = false, update = false;
     unsigned jobs = 0;
 };
 
+// One --action: the storyboard it is made from, or the action whose FLC it plays.
 struct ActionSource {
-    std::size_t action;
+    std::size_t action = 0;
     std::string storyboard;
+    std::optional<std::size_t> sameAs;
+    std::optional<std::uint32_t> speedMs;
+    std::optional<std::string> sound;
 };
 
-int ParseActions(const std::vector<std::string>& given, std::vector<ActionSource>& sources) {
-    std::set<std::size_t> seen;
-    for (const std::string& text : given) {
-        const auto equals = text.find('=');
-        if (equals == std::string::npos || equals + 1 == text.size()) {
-            return UsageError("--action takes KEY=STORYBOARD, not '" + text + "'");
+int ParseAction(const std::string& text, ActionSource& source) {
+    const std::string syntax = "--action takes KEY=SOURCE[,speed=MS][,sound=FILE], not '" + text + "'";
+    const auto equals = text.find('=');
+    if (equals == std::string::npos || equals + 1 == text.size()) return UsageError(syntax);
+    const std::string key = text.substr(0, equals);
+    const auto action = findUnitAction(key);
+    if (!action) return UsageError("unknown action '" + key + "'; the actions are " + unitActionKeyList());
+    source.action = *action;
+    // A part that names no setting belongs to the one before it: a file name may hold a comma.
+    std::vector<std::string> parts{""};
+    const std::string rest = text.substr(equals + 1);
+    for (std::size_t at = 0; at <= rest.size();) {
+        const auto comma = rest.find(',', at);
+        const std::string part = rest.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        if (at > 0 && (part.rfind("speed=", 0) == 0 || part.rfind("sound=", 0) == 0)) {
+            parts.push_back(part);
+        } else {
+            parts.back() += (at > 0 ? "," : "") + part;
         }
-        const std::string key = text.substr(0, equals);
-        const auto action = findUnitAction(key);
-        if (!action) return UsageError("unknown action '" + key + "'; the actions are " + unitActionKeyList());
-        if (!seen.insert(*action).second) {
-            return UsageError("the action " + std::string(kUnitActions[*action].key) + " is given twice");
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    const std::string& what = parts.front();
+    if (what.empty()) return UsageError(syntax);
+    if (what.front() == '@') {
+        const auto shared = findUnitAction(what.substr(1));
+        if (!shared)
+            return UsageError("'" + what + "' names no action to share the FLC of; the actions are " +
+                              unitActionKeyList());
+        if (*shared == *action) return UsageError(std::string(kUnitActions[*action].key) + " cannot share its own FLC");
+        source.sameAs = *shared;
+    } else {
+        source.storyboard = what;
+    }
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        const std::string value = parts[i].substr(6);
+        if (parts[i].rfind("speed=", 0) == 0) {
+            if (source.sameAs)
+                return UsageError(std::string(kUnitActions[*action].key) +
+                                  " plays another's FLC, which has its own speed");
+            std::uint32_t speed = 0;
+            if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos ||
+                (speed = static_cast<std::uint32_t>(std::stoul(value))) < 1 || speed > kSlowestUnitSpeedMs) {
+                return UsageError("speed= takes milliseconds per frame from 1 to " +
+                                  std::to_string(kSlowestUnitSpeedMs) + ", not '" + value + "'");
+            }
+            source.speedMs = speed;
+        } else {
+            source.sound = value;
         }
-        sources.push_back({*action, text.substr(equals + 1)});
     }
     return 0;
 }
 
+int ParseActions(const std::vector<std::string>& given, std::vector<ActionSource>& sources) {
+    std::set<std::size_t> seen;
+    for (const std::string& text : given) {
+        ActionSource source;
+        if (const int status = ParseAction(text, source); status != 0) return status;
+        if (!seen.insert(source.action).second) {
+            return UsageError("the action " + std::string(kUnitActions[source.action].key) + " is given twice");
+        }
+        sources.push_back(std::move(source));
+    }
+    return 0;
+}
+
+// Makes the storyboards of `write`'s actions at `positions` side by side, each into its own slot;
+// every one that cannot be is named. 0 when all were made.
+int MakeActions(UnitFolderWrite& write, const std::vector<std::size_t>& positions,
+                const std::vector<std::string>& storyboards, const std::vector<UnitExportOptions>& options,
+                std::vector<UnitExport>& exports, unsigned jobs, bool quiet) {
+    std::vector<BatchItem> items;
+    for (const std::size_t at : positions) items.push_back(BatchItem{storyboards[at], {}});
+    const BatchSettings batch{"Making actions", {}, jobs, quiet, {}};
+    const int made = RunBatch(items, batch, [&](std::size_t i, const Console& console) {
+        const std::size_t at = positions[i];
+        return ExportStoryboard(storyboards[at], GridChoice{}, options[at], exports[at], console);
+    });
+    if (made != 0) return made;
+    for (const std::size_t at : positions) write.actions[at].animation = exports[at].animation;
+    return 0;
+}
+
+int Report(const UnitFolderWrite& write, const UnitFolderWritten& written, const std::vector<UnitExport>& exports,
+           const std::vector<std::string>& storyboards, bool referenceGiven, bool quiet) {
+    std::cout << write.name << ": " << Counted(write.actions.size(), "action") << " written to " << written.folder
+              << '/';
+    if (write.mode == UnitWriteMode::Update) std::cout << ", every other action, sound and line kept";
+    std::cout << '\n';
+    const Console console{std::cout, std::cerr, quiet, {}};
+    for (std::size_t i = 0; i < write.actions.size(); ++i) {
+        const UnitActionWrite& action = write.actions[i];
+        std::cout << kUnitActions[action.action].key << ": " << written.flcNames[i];
+        if (action.sameAs) {
+            std::cout << ", the FLC of " << kUnitActions[*action.sameAs].key << '\n';
+        } else if (action.flcBytes) {
+            std::cout << ", kept as it was\n";
+        } else {
+            const FlcAnimation& animation = *action.animation;
+            const FlcUnitRecord& unit = *animation.unit;
+            std::cout << ", " << Counted(unit.directions, "direction") << " of " << unit.framesPerDirection
+                      << " frames at " << animation.speedMs << " ms; ";
+            ReportColours(storyboards[i], exports[i], referenceGiven, console);
+        }
+    }
+    return 0;
+}
+
+int Write(UnitFolderWrite& write, const std::vector<std::size_t>& toMake, const std::vector<std::string>& storyboards,
+          const std::vector<UnitExportOptions>& options, bool referenceGiven, const UnitCommandOptions& command,
+          bool quiet, const std::function<void(std::size_t, FlcAnimation&)>& keep = {}) {
+    // Refused before a storyboard is made: a unit's INI carries what its author set by hand.
+    if (write.mode == UnitWriteMode::New) {
+        if (const std::string inTheWay = unitFileInTheWay(write); !inTheWay.empty()) {
+            return Fail(inTheWay +
+                        " already exists; nothing was written (--update changes the actions given and keeps "
+                        "the rest, --force replaces the unit's files)");
+        }
+    }
+    std::vector<UnitExport> exports(write.actions.size());
+    if (const int status = MakeActions(write, toMake, storyboards, options, exports, command.jobs, quiet);
+        status != 0) {
+        return status;
+    }
+    if (keep) {
+        for (const std::size_t at : toMake) keep(at, *write.actions[at].animation);
+    }
+    const auto written = writeUnitFolder(write);
+    if (!written) return Fail(written.error());
+    return Report(write, written.value(), exports, storyboards, referenceGiven, quiet);
+}
+
 int RunUnit(const UnitCommandOptions& options, bool quiet) {
-    if (const std::string problem = checkUnitName(options.name); !problem.empty()) return UsageError(problem);
+    if (options.positionals.size() != 2) return UsageError("unit takes NAME OUTDIR, or --from DESCRIPTION [OUTDIR]");
+    const std::string& name = options.positionals[0];
+    if (const std::string problem = checkUnitName(name); !problem.empty()) return UsageError(problem);
+    if (options.actions.empty()) return UsageError("name at least one --action KEY=SOURCE");
     std::vector<ActionSource> sources;
     if (const int status = ParseActions(options.actions, sources); status != 0) return status;
     UnitExportOptions exportOptions;
     if (const int status = ReadUnitOptions(options.unit, exportOptions); status != 0) return status;
-
-    // Every action is made before anything is written, so that a bad storyboard leaves no half
-    // unit; the storyboards are made side by side, each into its own slot, and every one that
-    // cannot be is named.
-    std::vector<UnitExport> exports(sources.size());
-    std::vector<BatchItem> items;
-    for (const ActionSource& source : sources) items.push_back(BatchItem{source.storyboard, {}});
-    const BatchSettings batch{"Making actions", {}, options.jobs, quiet, {}};
-    const int made = RunBatch(items, batch, [&](std::size_t i, const Console& console) {
-        return ExportStoryboard(sources[i].storyboard, GridChoice{}, exportOptions, exports[i], console);
-    });
-    if (made != 0) return made;
-    std::vector<UnitFolderAction> actions;
-    for (std::size_t i = 0; i < sources.size(); ++i)
-        actions.push_back({sources[i].action, std::move(exports[i].animation)});
-    // A unit's INI carries what its author set by hand (sounds, timings); it is replaced only on request.
-    if (!options.force) {
-        for (const std::string& file : unitFolderFiles(options.folder, options.name, actions)) {
-            std::error_code ec;
-            if (std::filesystem::exists(file, ec)) {
-                return Fail(file + " already exists; nothing was written (--force replaces the unit's files)");
-            }
+    for (const ActionSource& source : sources) {
+        std::error_code ec;
+        if (!source.sameAs && fs::is_directory(source.storyboard, ec)) {
+            return UsageError(source.storyboard +
+                              " is a folder; an action is made from a storyboard (a folder of "
+                              "frames becomes one with korvane-cli single)");
         }
     }
-    if (Status written = writeUnitFolder(options.folder, options.name, actions); !written) {
-        return Fail(written.error());
+
+    UnitFolderWrite write;
+    write.parent = options.positionals[1];
+    write.name = name;
+    write.mode = options.update ? UnitWriteMode::Update : options.force ? UnitWriteMode::Replace : UnitWriteMode::New;
+    write.normalSpeed = options.normalSpeed;
+    write.fastSpeed = options.fastSpeed;
+    std::vector<std::size_t> toMake;
+    std::vector<std::string> storyboards;
+    std::vector<UnitExportOptions> perAction;
+    for (const ActionSource& source : sources) {
+        UnitActionWrite action;
+        action.action = source.action;
+        action.sameAs = source.sameAs;
+        action.sound = source.sound;
+        if (!source.sameAs) toMake.push_back(write.actions.size());
+        write.actions.push_back(std::move(action));
+        storyboards.push_back(source.storyboard);
+        UnitExportOptions mine = exportOptions;
+        if (source.speedMs) mine.speedMs = *source.speedMs;
+        perAction.push_back(std::move(mine));
     }
-    const std::filesystem::path folder = std::filesystem::path(options.folder) / options.name;
-    std::cout << options.name << ": " << actions.size() << (actions.size() == 1 ? " action" : " actions")
-              << " written to " << folder.string() << '/' << '\n';
-    const Console console{std::cout, std::cerr, quiet, {}};
-    for (std::size_t i = 0; i < actions.size(); ++i) {
-        const FlcUnitRecord& unit = *actions[i].animation.unit;
-        std::cout << kUnitActions[actions[i].action].key << ": " << unitActionFileName(options.name, actions[i].action)
-                  << ", " << unit.directions << (unit.directions == 1 ? " direction" : " directions") << " of "
-                  << unit.framesPerDirection << " frames; ";
-        ReportColours(sources[i].storyboard, exports[i], !options.unit.palette.empty(), console);
+    return Write(write, toMake, storyboards, perAction, !options.unit.palette.empty(), options, quiet);
+}
+
+int RunFrom(const UnitCommandOptions& options, bool quiet) {
+    if (options.positionals.size() > 1)
+        return UsageError("--from takes at most one folder, the one to write the unit into");
+    if (!options.actions.empty() || options.update || options.normalSpeed || options.fastSpeed ||
+        !options.unit.palette.empty()) {
+        return UsageError("--from takes its actions, speeds and palettes from the description; change them there");
     }
-    return 0;
+    const auto text = readUnitFile(options.from);
+    if (!text) return Fail("cannot read " + options.from + ": " + text.error());
+    const auto description = readUnitDescription(std::string(text->begin(), text->end()));
+    if (!description) return Fail(options.from + ": " + description.error());
+    const fs::path work = fs::path(options.from).parent_path();
+    const std::string parent = !options.positionals.empty()  ? options.positionals[0]
+                               : description->folder.empty() ? std::string()
+                                                             : fs::path(description->folder).parent_path().string();
+    if (parent.empty())
+        return UsageError(options.from + " says not where the unit was; name the folder to write it into");
+    auto remake = unitRemake(description.value(), work.string(), parent,
+                             options.force ? UnitWriteMode::Replace : UnitWriteMode::New);
+    if (!remake) return Fail(remake.error());
+    std::vector<UnitExportOptions> perAction(remake->write.actions.size());
+    for (std::size_t i = 0; i < perAction.size(); ++i) {
+        const DescribedAction& described = description->actions[i];
+        perAction[i].speedMs = described.speedMs == 0 ? kDefaultUnitSpeedMs : described.speedMs;
+        if (!remake->palettes[i].empty()) {
+            auto reference = readReferencePalette(remake->palettes[i]);
+            if (!reference) return Fail(reference.error());
+            perAction[i].reference = std::move(reference.value());
+        }
+    }
+    auto keep = [&](std::size_t at, FlcAnimation& animation) { keepDescribed(animation, description->actions[at]); };
+    return Write(remake->write, remake->remake, remake->storyboards, perAction, false, options, quiet, keep);
 }
 
 }  // namespace
@@ -97,18 +256,33 @@ int RunUnit(const UnitCommandOptions& options, bool quiet) {
 void AddUnitCommand(CLI::App& app, CommandContext& context) {
     auto* command = app.add_subcommand("unit", "Write a unit folder the game loads: its INI and one FLC per action");
     auto options = std::make_shared<UnitCommandOptions>();
-    command->add_option("NAME", options->name, "The unit's name, which names its folder and files")->required();
-    command->add_option("OUTDIR", options->folder, "Folder that receives the unit folder NAME")->required();
+    command
+        ->add_option("NAME OUTDIR", options->positionals,
+                     "The unit's name, which names its folder and files, and the folder that receives it; with "
+                     "--from, only the folder (default: where the unit was taken apart from)")
+        ->expected(0, 2);
     command
         ->add_option("--action", options->actions,
-                     "KEY=STORYBOARD, once per action: DEFAULT, WALK, RUN, ATTACK1, ... (the INI's keys)")
-        ->required()
+                     "KEY=SOURCE[,speed=MS][,sound=FILE], once per action: KEY is DEFAULT, WALK, RUN, ATTACK1, ... "
+                     "(the INI's keys); SOURCE a storyboard, or @KEY to play the FLC of action KEY")
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    command->add_option("--from", options->from,
+                        "The unit.txt that unflc wrote of a unit folder: the unit put together again from it");
     AddUnitOptions(*command, options->unit);
-    command->add_flag("--force", options->force, "Replace the INI and FLC files of a unit folder already there");
+    command->add_option("--normal-speed", options->normalSpeed, "The INI's Normal Speed (default: 225)")
+        ->check(CLI::Range(1, kSlowestIniSpeed));
+    command->add_option("--fast-speed", options->fastSpeed, "The INI's Fast Speed (default: the normal speed)")
+        ->check(CLI::Range(1, kSlowestIniSpeed));
+    auto* update = command->add_flag("--update", options->update,
+                                     "Write the actions given into the unit folder there, keeping every other action, "
+                                     "sound, timing and line of its INI");
+    command->add_flag("--force", options->force, "Replace the INI and FLC files of a unit folder already there")
+        ->excludes(update);
     AddJobsOption(*command, options->jobs);
-    command->callback([&context, options] { context.exitCode = RunUnit(*options, context.quiet); });
+    command->callback([&context, options] {
+        context.exitCode = options->from.empty() ? RunUnit(*options, context.quiet) : RunFrom(*options, context.quiet);
+    });
 }
 
 }  // namespace korvane::cli

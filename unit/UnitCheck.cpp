@@ -15,9 +15,10 @@
 
 namespace korvane {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-namespace fs = std::filesystem;
 using namespace unit_ini;
 
 // Keys that real units carry beside the actions, which the game reads for missiles.
@@ -245,9 +246,11 @@ private:
                 differing += a.red != b.red || a.green != b.green || a.blue != b.blue;
             }
             if (differing > 0 && reportedPalette_.insert(flc.file).second) {
-                Add(FindingLevel::Warning, flc.file,
+                Add(FindingLevel::Hint, flc.file,
                     "its palette differs from that of DEFAULT (" + standing->file + ") in " +
-                        Plural(differing, "entry") + " of the unit's own colours and shadows");
+                        std::to_string(differing) + (differing == 1 ? " entry" : " entries") +
+                        " of the unit's own colours and shadows: one palette for every action takes the DEFAULT FLC "
+                        "as the reference palette");
             }
         }
         for (const auto& pair : kMatchingFrameCounts) {
@@ -340,11 +343,26 @@ private:
 
 }  // namespace
 
-std::string findingLine(const UnitFinding& finding) {
+std::string findingLine(const UnitFinding& finding, const std::string& folder) {
     const char* level = finding.level == FindingLevel::Error     ? "error"
                         : finding.level == FindingLevel::Warning ? "warning"
                                                                  : "hint";
-    return std::string(level) + ": " + (finding.file.empty() ? "" : finding.file + ": ") + finding.text;
+    std::string where = finding.file;
+    if (!folder.empty()) where = finding.file.empty() ? folder : (fs::path(folder) / finding.file).generic_string();
+    return std::string(level) + ": " + (where.empty() ? "" : where + ": ") + finding.text;
+}
+
+std::string UnitCheck::summary() const {
+    std::vector<std::string> parts;
+    for (const auto& [level, noun] :
+         {std::pair{FindingLevel::Error, "error"}, std::pair{FindingLevel::Warning, "warning"},
+          std::pair{FindingLevel::Hint, "hint"}}) {
+        if (const std::size_t n = count(level); n > 0) parts.push_back(Plural(n, noun));
+    }
+    if (parts.empty()) return "nothing wrong";
+    std::string text = parts.front();
+    for (std::size_t i = 1; i < parts.size(); ++i) text += (i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    return text;
 }
 
 bool UnitCheck::failed() const { return count(FindingLevel::Error) > 0; }

@@ -21,14 +21,17 @@ struct UnitFinding {
     friend bool operator==(const UnitFinding&, const UnitFinding&) = default;
 };
 
-// "error: SpearmanRun.flc: ...": the line both front ends show for it.
-std::string findingLine(const UnitFinding& finding);
+// "error: SpearmanRun.flc: ...": the line both front ends show for it; with `folder`, the file
+// is named by its path through it ("error: Units/Spearman/SpearmanRun.flc: ...").
+std::string findingLine(const UnitFinding& finding, const std::string& folder = {});
 
 struct UnitCheck {
     std::vector<UnitFinding> findings;
     // Only errors fail a unit; warnings and hints do not.
     bool failed() const;
     std::size_t count(FindingLevel level) const;
+    // "nothing wrong", or "1 error, 2 warnings and 1 hint".
+    std::string summary() const;
 };
 
 // Reads the folder's INI and every FLC and sound it names.

@@ -175,7 +175,7 @@ Result<UnitFolderWritten> writeUnitFolder(const UnitFolderWrite& write) {
     if (!existed) {
         errno = 0;
         fs::create_directories(folder, ec);
-        if (ec) return Failure{"cannot make " + folder.string() + ": " + CreationReason(folder.string(), ec.value())};
+        if (ec) return Failure{"cannot write " + folder.string() + ": " + CreationReason(folder.string(), ec.value())};
     }
     // What each file held before, so that a failure part way leaves the folder as it was.
     std::vector<std::pair<std::string, std::optional<Bytes>>> before;

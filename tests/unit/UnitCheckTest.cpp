@@ -191,8 +191,9 @@ TEST(UnitCheck, NamesEachFaultOnItsOwnLine) {
          "centred on it)",
          false},
         {"palettes that differ", rewriteFlc("SpearmanFidget.flc", otherPalette),
-         "warning: SpearmanFidget.flc: its palette differs from that of DEFAULT (SpearmanDefault.flc) in 1 entry of "
-         "the unit's own colours and shadows",
+         "hint: SpearmanFidget.flc: its palette differs from that of DEFAULT (SpearmanDefault.flc) in 1 entry of "
+         "the unit's own colours and shadows: one palette for every action takes the DEFAULT FLC as the reference "
+         "palette",
          false},
         {"no civilization colour", everyFlc(noCivilization),
          "hint: no pixel uses a civilization colour (indices 0-63): the unit looks the same for every player", false},
