@@ -55,7 +55,9 @@ Result<Apart> Plan(const std::string& folder, const std::string& work) {
 
     UnitDescription& description = apart.description;
     description.name = ini->path.stem().string();
-    description.folder = fs::absolute(folder).lexically_normal().string();
+    fs::path where = fs::absolute(folder).lexically_normal();
+    if (!where.has_filename()) where = where.parent_path();
+    description.folder = where.string();
     description.ini = ini->path.filename().string();
     auto speed = [&](const char* key) -> std::optional<int> {
         const auto value = Number(document.Value(unit_ini::kSpeed, key).value_or(""), 65535);
@@ -311,7 +313,7 @@ Result<std::vector<std::string>> unitApartFiles(const std::string& folder, const
     return files;
 }
 
-Result<UnitDescription> takeUnitApart(const std::string& folder, const std::string& work, bool replace) {
+Result<UnitTakenApart> takeUnitApart(const std::string& folder, const std::string& work, bool replace) {
     auto planned = Plan(folder, work);
     if (!planned) return Failure{planned.error()};
     Apart& apart = planned.value();
@@ -325,6 +327,7 @@ Result<UnitDescription> takeUnitApart(const std::string& folder, const std::stri
     fs::create_directories(work, ec);
     if (ec) return Failure{"cannot make " + work + ": " + CreationReason(work, ec.value())};
 
+    std::vector<std::string> warnings;
     for (DescribedAction& action : apart.description.actions) {
         if (action.sameAs) continue;
         const fs::path& flcPath = apart.flcOf.at(action.storyboard);
@@ -332,11 +335,17 @@ Result<UnitDescription> takeUnitApart(const std::string& folder, const std::stri
         if (!bytes) return Failure{"cannot read " + flcPath.string() + ": " + bytes.error()};
         const auto animation = DecodeFlc(bytes->data(), bytes->size());
         if (!animation) return Failure{"cannot read " + flcPath.string() + ": " + animation.error()};
+        for (const std::string& warning : animation->warnings) {
+            warnings.push_back(flcPath.filename().string() + ": " + warning);
+        }
         auto storyboard = unitToStoryboard(animation.value(), UnitStoryboardOptions{});
         if (!storyboard) return Failure{flcPath.string() + ": " + storyboard.error()};
         const std::string storyboardPath = (fs::path(work) / action.storyboard).string();
         if (!storyboard->picture.Save(storyboardPath.c_str(), FORMAT_BMP)) {
             return Failure{"cannot write " + storyboardPath + ": " + storyboard->picture.LastError()};
+        }
+        for (const std::string& warning : storyboard->warnings) {
+            warnings.push_back(flcPath.filename().string() + ": " + warning);
         }
         const auto written = readUnitFile(storyboardPath);
         if (!written) return Failure{"cannot read " + storyboardPath + " back: " + written.error()};
@@ -351,7 +360,7 @@ Result<UnitDescription> takeUnitApart(const std::string& folder, const std::stri
     if (Status status = writeUnitFile(descriptionPath, unitDescriptionText(apart.description)); !status) {
         return Failure{status.error()};
     }
-    return std::move(apart.description);
+    return UnitTakenApart{std::move(apart.description), std::move(warnings)};
 }
 
 }  // namespace korvane

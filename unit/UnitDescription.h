@@ -54,7 +54,11 @@ std::string filePrint(const std::vector<std::uint8_t>& bytes);
 // Takes the unit folder apart into `work`: one 8-bit storyboard per FLC, named after it, the
 // INI's copy, and the description (returned, and written as `work`/unit.txt). Files already in
 // `work` are replaced only when `replace` is set. A failure says why and names the file.
-Result<UnitDescription> takeUnitApart(const std::string& folder, const std::string& work, bool replace);
+struct UnitTakenApart {
+    UnitDescription description;
+    std::vector<std::string> warnings;  // "ArcherRun.flc: ...", what the FLCs' reader accepted
+};
+Result<UnitTakenApart> takeUnitApart(const std::string& folder, const std::string& work, bool replace);
 
 // How `unit --from` makes the folder again: the actions whose storyboard and FLC are as they
 // were taken apart keep the FLC's bytes; shared ones share; the rest are made again from their

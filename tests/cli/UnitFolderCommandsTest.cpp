@@ -162,3 +162,64 @@ TEST_F(UnitFolderCommands, RefusesWhatItCannotDoAndWritesNothing) {
         EXPECT_FALSE(fs::exists(At("Units/Bowman"))) << c.arguments;
     }
 }
+
+TEST_F(UnitFolderCommands, UnflcOfAFolderThenUnitFromGivesTheSameFolderBackAndOnlyTheEditedFlcChanges) {
+    Storyboard("Idle.bmp", 2);
+    Storyboard("Move.bmp", 4);
+    ASSERT_EQ(Run("unit Archer " + Q("Units") + " --action DEFAULT=" + Q("Idle.bmp") + ",speed=125 --action RUN=" +
+                  Q("Move.bmp") + ",speed=66,sound=Run.wav --action FIDGET=@DEFAULT --normal-speed 300")
+                  .exitCode,
+              0);
+    // A file's own animation time, a little off as in five of the game's units, and a line by hand.
+    auto run = ReadFlcFile(At("Units/Archer/ArcherRun.flc"));
+    ASSERT_TRUE(run) << run.error();
+    run->unit->animationTime = static_cast<std::uint16_t>(run->unit->animationTime + 7);
+    ASSERT_TRUE(WriteFlcFile(At("Units/Archer/ArcherRun.flc"), run.value()));
+    std::ofstream(At("Units/Archer/Archer.INI"), std::ios::binary | std::ios::app) << "ShowLaunch=1\r\n";
+    auto files = [&](const std::string& folder) {
+        std::vector<std::pair<std::string, std::string>> found;
+        for (const auto& entry : fs::directory_iterator(At(folder)))
+            found.emplace_back(entry.path().filename().string(), ReadText(entry.path()));
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const auto original = files("Units/Archer");
+
+    CommandRun taken = Run("unflc " + Q("Units/Archer") + "/ -o " + Q("work"));
+    ASSERT_EQ(taken.exitCode, 0) << taken.errors;
+    EXPECT_NE(taken.output.find("Archer: 2 storyboards, its INI and unit.txt written to " + At("work") + "\n"),
+              std::string::npos)
+        << taken.output;
+    EXPECT_NE(taken.output.find("RUN: ArcherRun.flc as ArcherRun.bmp, 8 directions of 4 frames at 66 ms\n"),
+              std::string::npos)
+        << taken.output;
+    EXPECT_NE(taken.output.find("FIDGET: ArcherDefault.flc, the FLC of DEFAULT\n"), std::string::npos) << taken.output;
+
+    CommandRun put = Run("unit --from " + Q("work/unit.txt") + " " + Q("Again"));
+    ASSERT_EQ(put.exitCode, 0) << put.errors;
+    EXPECT_EQ(files("Again/Archer"), original);
+
+    // Back where it came from only with --force; then one storyboard edited: its FLC alone is made
+    // again, with the file's own animation time, and every other file keeps its bytes.
+    put = Run("unit --from " + Q("work/unit.txt"));
+    EXPECT_EQ(put.exitCode, 1);
+    EXPECT_NE(put.errors.find(At("Units/Archer/Archer.INI") + " already exists"), std::string::npos) << put.errors;
+    CDibImage storyboard;
+    ASSERT_TRUE(storyboard.Load(At("work/ArcherRun.bmp").c_str(), FORMAT_BMP)) << storyboard.LastError();
+    ASSERT_EQ(storyboard.BitCount(), 8);
+    const std::int32_t x = 130, y = storyboard.Height() - 1 - 130;
+    storyboard.SetPixelIndex(x, y, static_cast<std::uint8_t>(storyboard.PixelIndex(x, y) == 255 ? 80 : 255));
+    ASSERT_TRUE(storyboard.Save(At("work/ArcherRun.bmp").c_str(), FORMAT_BMP));
+    put = Run("unit --from " + Q("work/unit.txt") + " --force");
+    ASSERT_EQ(put.exitCode, 0) << put.errors;
+    EXPECT_NE(put.output.find("DEFAULT: ArcherDefault.flc, kept as it was\n"), std::string::npos) << put.output;
+    const auto after = files("Units/Archer");
+    ASSERT_EQ(after.size(), original.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].second == original[i].second, after[i].first != "ArcherRun.flc") << after[i].first;
+    }
+    const auto remade = ReadFlcFile(At("Units/Archer/ArcherRun.flc"));
+    ASSERT_TRUE(remade) << remade.error();
+    EXPECT_EQ(remade->unit->animationTime, run->unit->animationTime);
+    EXPECT_EQ(remade->speedMs, 66u);
+}

@@ -160,6 +160,7 @@ TEST(UnitDescription, AUnitTakenApartAndPutBackIsTheSameFolderByteForByte) {
         EXPECT_TRUE(fs::exists(work / storyboard)) << storyboard;
     EXPECT_FALSE(fs::exists(work / "ArcherVictory.bmp"));
 
+    EXPECT_TRUE(apart->warnings.empty());
     const auto described = readUnitDescription(ReadText(work / "unit.txt"));
     ASSERT_TRUE(described) << described.error();
     ASSERT_EQ(described->actions.size(), 4u);
