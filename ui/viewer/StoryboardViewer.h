@@ -28,6 +28,7 @@ namespace korvane {
 
 class CivilizationPaletteList;
 class DialogServices;
+class UnitFolderDlg;
 class FrameView;
 class RecentFilesMenu;
 class SheetView;
@@ -62,6 +63,9 @@ public:
     // Writes the open storyboard as one action of a game unit, as `korvane-cli flc` does with
     // the same choices, and opens the result; a refusal or a failed write is reported.
     bool ExportUnitAnimation(const QString& path, const UnitExportOptions& options, const UnitDirections& directions);
+    // "Open unit folder...": the unit window on the folder of the open unit file, its actions
+    // played here; nothing when no unit file is open or its folder holds no unit.
+    UnitFolderDlg* OpenUnitFolder();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
