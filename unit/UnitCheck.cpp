@@ -193,7 +193,9 @@ private:
         for (const std::string& warning : decoded->warnings) Add(FindingLevel::Warning, file, warning);
         const FlcAnimation& animation = decoded.value();
         if (!animation.unit) {
-            Add(FindingLevel::Error, file, "not a unit file: it carries no directions (a plain FLC)");
+            Add(FindingLevel::Error, file,
+                animation.warnings.empty() ? "not a unit file: it carries no directions (a plain FLC)"
+                                           : "damaged: what can be read of it is no unit file");
             return std::nullopt;
         }
         const FlcUnitRecord& unit = *animation.unit;

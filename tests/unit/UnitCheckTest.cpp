@@ -215,3 +215,17 @@ TEST(UnitCheck, NamesAFolderThatIsNotThere) {
     EXPECT_EQ(Lines(check), std::vector<std::string>{"error: no such folder"});
     EXPECT_TRUE(check.failed());
 }
+
+TEST(UnitCheck, ADamagedUnitFileIsAnErrorAfterWhatItsReaderAccepted) {
+    const test::UnitFolder scratch("check-damaged");
+    const fs::path folder = HealthyUnit(scratch.root());
+    const std::string whole = korvane::testing::ReadText(folder / "SpearmanRun.flc");
+    WriteText(folder / "SpearmanRun.flc", whole.substr(0, 300));
+    const UnitCheck check = checkUnitFolder(folder);
+    ASSERT_FALSE(check.findings.empty());
+    EXPECT_EQ(findingLine(check.findings.back()),
+              "error: SpearmanRun.flc: damaged: what can be read of it is no unit file")
+        << ::testing::PrintToString(Lines(check));
+    EXPECT_GE(check.count(FindingLevel::Warning), 1u);
+    EXPECT_EQ(check.count(FindingLevel::Error), 1u);
+}

@@ -69,7 +69,8 @@ UnitFolderDlg::UnitFolderDlg(DialogServices& services, QWidget* parent) : QDialo
 
     connect(controls.Bind<QPushButton>(Id::kOpenButton), &QPushButton::clicked, this, &UnitFolderDlg::OnOpen);
     connect(playButton_, &QPushButton::clicked, this, &UnitFolderDlg::OnPlay);
-    connect(controls.Bind<QPushButton>(Id::kCheckButton), &QPushButton::clicked, this, &UnitFolderDlg::ShowFindings);
+    checkButton_ = controls.Bind<QPushButton>(Id::kCheckButton);
+    connect(checkButton_, &QPushButton::clicked, this, &UnitFolderDlg::ShowFindings);
     connect(controls.Bind<QPushButton>(Id::kStoryboardBrowse), &QPushButton::clicked, this, [this] {
         FileRequest request;
         request.title = "Storyboard";
@@ -96,6 +97,7 @@ UnitFolderDlg::UnitFolderDlg(DialogServices& services, QWidget* parent) : QDialo
     write_->setEnabled(false);
     add_->setEnabled(false);
     playButton_->setEnabled(false);
+    checkButton_->setEnabled(false);
     SetVerdict("Open a unit folder: choose its INI.");
 }
 
@@ -136,6 +138,7 @@ bool UnitFolderDlg::OpenFolder(const QString& folder) {
     fastSpeed_->SetValue(unit_->fastSpeed.value_or(kUnitIniSpeed));
     write_->setEnabled(true);
     add_->setEnabled(true);
+    checkButton_->setEnabled(true);
     ShowActions();
     ShowFindings();
     OnActionChosen();

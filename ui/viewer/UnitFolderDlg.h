@@ -79,6 +79,7 @@ private:
     QPushButton* write_;
     QPushButton* add_;
     QPushButton* playButton_;
+    QPushButton* checkButton_;
 };
 
 }  // namespace korvane
