@@ -14,6 +14,7 @@
 #include "unit/UnitFiles.h"
 #include "unit/UnitFolder.h"
 #include "unit/UnitFolderWrite.h"
+#include "unit/UnitIni.h"
 
 namespace korvane::cli {
 
@@ -82,13 +83,12 @@ int ParseAction(const std::string& text, ActionSource& source) {
             if (source.sameAs)
                 return UsageError(std::string(kUnitActions[*action].key) +
                                   " plays another's FLC, which has its own speed");
-            std::uint32_t speed = 0;
-            if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos ||
-                (speed = static_cast<std::uint32_t>(std::stoul(value))) < 1 || speed > kSlowestUnitSpeedMs) {
+            const auto speed = unitIniNumber(value, kSlowestUnitSpeedMs);
+            if (!speed || *speed < 1) {
                 return UsageError("speed= takes milliseconds per frame from 1 to " +
                                   std::to_string(kSlowestUnitSpeedMs) + ", not '" + value + "'");
             }
-            source.speedMs = speed;
+            source.speedMs = *speed;
         } else {
             source.sound = value;
         }

@@ -138,8 +138,7 @@ private:
             const auto value = ini_.Value(kSpeed, key);
             if (!value) {
                 Add(FindingLevel::Warning, iniFile_, std::string("[Speed] has no ") + key);
-            } else if (value->empty() || value->find_first_not_of("0123456789") != std::string::npos ||
-                       value->size() > 5) {
+            } else if (!unitIniNumber(*value)) {
                 Add(FindingLevel::Error, iniFile_, std::string("[Speed] ") + key + "=" + *value + " is no number");
             }
         }

@@ -26,14 +26,6 @@ std::string Size(std::uint32_t width, std::uint32_t height) {
     return std::to_string(width) + "x" + std::to_string(height);
 }
 
-std::optional<std::uint32_t> Number(const std::string& text, std::uint32_t largest) {
-    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    const unsigned long long value = std::stoull(text);
-    if (value > largest) return std::nullopt;
-    return static_cast<std::uint32_t>(value);
-}
-
 struct Apart {
     UnitDescription description;
     fs::path iniPath;
@@ -59,12 +51,8 @@ Result<Apart> Plan(const std::string& folder, const std::string& work) {
     if (!where.has_filename()) where = where.parent_path();
     description.folder = where.string();
     description.ini = ini->path.filename().string();
-    auto speed = [&](const char* key) -> std::optional<int> {
-        const auto value = Number(document.Value(unit_ini::kSpeed, key).value_or(""), 65535);
-        return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
-    };
-    description.normalSpeed = speed(unit_ini::kNormalSpeed);
-    description.fastSpeed = speed(unit_ini::kFastSpeed);
+    description.normalSpeed = unitIniSpeed(document, unit_ini::kNormalSpeed);
+    description.fastSpeed = unitIniSpeed(document, unit_ini::kFastSpeed);
 
     std::map<fs::path, std::size_t> owners;  // FLC on disk -> the action that owns it
     for (std::size_t i = 0; i < kUnitActions.size(); ++i) {
@@ -161,7 +149,7 @@ Result<UnitDescription> readUnitDescription(std::string_view text) {
             if (required) return Failure{"[" + section + "] has no " + key};
             return std::optional<std::uint32_t>();
         }
-        const auto read = Number(*value, largest);
+        const auto read = unitIniNumber(*value, largest);
         if (!read) {
             return Failure{lineOf(section, key) + key + "=" + *value + " is no whole number from 0 to " +
                            std::to_string(largest)};
@@ -221,8 +209,8 @@ Result<UnitDescription> readUnitDescription(std::string_view text) {
         }
         if (const auto canvas = document.Value(section, "Canvas"); canvas && !canvas->empty()) {
             const auto x = canvas->find('x');
-            const auto width = x == std::string::npos ? std::nullopt : Number(canvas->substr(0, x), 65535);
-            const auto height = x == std::string::npos ? std::nullopt : Number(canvas->substr(x + 1), 65535);
+            const auto width = x == std::string::npos ? std::nullopt : unitIniNumber(canvas->substr(0, x), 65535);
+            const auto height = x == std::string::npos ? std::nullopt : unitIniNumber(canvas->substr(x + 1), 65535);
             if (!width || !height)
                 return Failure{lineOf(section, "Canvas") + "Canvas=" + *canvas + " is no WIDTHxHEIGHT"};
             placement.canvasWidth = static_cast<std::uint16_t>(*width);

@@ -31,6 +31,22 @@ std::string unitIniText(const UnitActionTexts& flcNames) {
     return unitIniText(unit);
 }
 
+std::optional<std::uint32_t> unitIniNumber(std::string_view text, std::uint32_t largest) {
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (const char digit : text) value = value * 10 + static_cast<std::uint64_t>(digit - '0');
+    if (value > largest) return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
+std::optional<int> unitIniSpeed(const IniDocument& ini, const char* key) {
+    const auto value = unitIniNumber(ini.Value(kSpeed, key).value_or(""));
+    if (!value) return std::nullopt;
+    return static_cast<int>(*value);
+}
+
 const std::vector<std::string_view>& unitActionKeyOrder() {
     static const std::vector<std::string_view> order = [] {
         std::vector<std::string_view> keys;

@@ -2,6 +2,7 @@
 // The INI file that tells the game which FLC plays each action of a unit: written new in the
 // form of the game's own files, or changed line by line in a file someone already made.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,11 @@ struct UnitIniChanges {
 // Changes only the lines `changes` names. A key the file lacks is added in the game's order of
 // keys; an action that had no FLC and gets one also gets the usual [Timing] line if it has none.
 void applyUnitIniChanges(IniDocument& ini, const UnitIniChanges& changes);
+
+// A whole number from 0 to `largest` written in decimal digits alone; nothing otherwise.
+std::optional<std::uint32_t> unitIniNumber(std::string_view text, std::uint32_t largest = 65535);
+// The [Speed] line `key` (unit_ini::kNormalSpeed, kFastSpeed), when it holds such a number.
+std::optional<int> unitIniSpeed(const IniDocument& ini, const char* key);
 
 // The keys of kUnitActions, for IniDocument::Set's order.
 const std::vector<std::string_view>& unitActionKeyOrder();

@@ -22,15 +22,8 @@ Result<UnitOverview> readUnitOverview(const std::string& folder) {
     overview.name = ini->path.stem().string();
     overview.folder = folder;
     overview.ini = ini->path.string();
-    auto speed = [&](const char* key) -> std::optional<int> {
-        const std::string value = document.Value(unit_ini::kSpeed, key).value_or("");
-        if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos) {
-            return std::nullopt;
-        }
-        return std::stoi(value);
-    };
-    overview.normalSpeed = speed(unit_ini::kNormalSpeed);
-    overview.fastSpeed = speed(unit_ini::kFastSpeed);
+    overview.normalSpeed = unitIniSpeed(document, unit_ini::kNormalSpeed);
+    overview.fastSpeed = unitIniSpeed(document, unit_ini::kFastSpeed);
     for (std::size_t i = 0; i < kUnitActions.size(); ++i) {
         UnitActionRow row;
         row.action = i;
