@@ -15,7 +15,6 @@
 #include "ui/viewer/GameDrawnFrame.h"
 #include "ui/viewer/StoryboardViews.h"
 #include "ui/viewer/StoryboardViewer.h"
-#include "unit/UnitDirections.h"
 #include "unit/UnitToStoryboard.h"
 
 namespace korvane {
@@ -33,9 +32,11 @@ QString UnitRecordLine(const FlcAnimation& animation) {
             .arg(speed);
     }
     const FlcUnitRecord& u = *animation.unit;
-    return QString("Unit: %1 directions of %2 frames, canvas %3 x %4, frames of %5 x %6 at %7, %8, %9")
-        .arg(u.directions)
-        .arg(u.framesPerDirection)
+    const auto counted = [](std::uint32_t count, const char* what) {
+        return QString("%1 %2%3").arg(count).arg(what).arg(count == 1 ? "" : "s");
+    };
+    return QString("Unit: %1 of %2, canvas %3 x %4, frames of %5 x %6 at %7, %8, %9")
+        .arg(counted(u.directions, "direction"), counted(u.framesPerDirection, "frame"))
         .arg(u.canvasWidth)
         .arg(u.canvasHeight)
         .arg(animation.width)
@@ -92,9 +93,6 @@ bool StoryboardViewer::OpenUnitFile(const QString& path) {
     grid.cellHeight = static_cast<std::uint32_t>(
         std::max<std::int64_t>(record ? record->canvasHeight : 0, (record ? record->top : 0) + unit_->height));
     UseGrid(grid);
-    if (grid_->rows == 1 && record) {
-        rowCombo_->setItemText(0, QString(orientationName(singleDirectionOf(record->directionMask))));
-    }
     // The first frame shows before the sheet is made: taking out the whole storyboard costs
     // more than drawing one frame.
     unitSheetPending_ = true;
