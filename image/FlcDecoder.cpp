@@ -24,6 +24,7 @@ struct FlcHeader {
     std::uint16_t width = 0, height = 0, depth = 0;
     std::uint32_t speedMs = 0;
     std::optional<FlcUnitRecord> unit;
+    bool maskBeforeItsPlace = false;  // a mask at 0x6E and none at 0x70, as Korvane once wrote it
 };
 
 FlcHeader ParseHeader(const std::uint8_t* raw) {
@@ -46,6 +47,7 @@ FlcHeader ParseHeader(const std::uint8_t* raw) {
     u.animationTime = ReadLE<std::uint16_t>(raw + kAnimationTimeAt);
     u.directionMask = ReadLE<std::uint16_t>(raw + kDirectionMaskAt);
     if (u.directions != 0 && u.framesPerDirection != 0) h.unit = u;
+    h.maskBeforeItsPlace = u.directionMask == 0 && ReadLE<std::uint16_t>(raw + kZeroBeforeMaskAt) != 0;
     return h;
 }
 
@@ -393,6 +395,11 @@ private:
         } else if (chunks_.size() != counted) {
             Warn("the header counts " + std::to_string(counted) + " frames but the file holds " +
                  std::to_string(chunks_.size()) + " frame chunks; each is shown as a frame");
+        }
+        if (u && header_.maskBeforeItsPlace) {
+            Warn(
+                "the direction mask stands at byte 0x6E, where the game's files hold 0, and byte 0x70, where the "
+                "game reads it, holds none: write the unit again to put it there");
         }
         if (cutAt_ && !cutSaid) {
             Warn("the frame chunk at byte " + std::to_string(*cutAt_) + " is cut short by the end of the file");

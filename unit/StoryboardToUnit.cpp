@@ -337,7 +337,9 @@ Result<UnitExport> storyboardToUnit(const CDibImage& storyboard, const Storyboar
         if (like->unit->framesPerDirection == grid.columns && like->speedMs == speedMs) {
             unit.animationTime = like->unit->animationTime;
         }
-        if (like->unit->directions == unit.directions) unit.directionMask = like->unit->directionMask;
+        if (like->unit->directions == unit.directions && like->unit->directionMask != 0) {
+            unit.directionMask = like->unit->directionMask;
+        }
     }
     animation.unit = unit;
     return result;

@@ -200,9 +200,9 @@ Result<UnitStoryboard> unitToStoryboard(const FlcAnimation& animation, const Uni
     }
     if (magentaShown > 0) {
         result.warnings.push_back(std::to_string(magentaShown) +
-                                  " visible pixels are magenta, which a storyboard of colours takes for "
-                                  "see-through: they would vanish from a unit made from it; an 8-bit storyboard "
-                                  "keeps them");
+                                  (magentaShown == 1 ? " visible pixel is" : " visible pixels are") +
+                                  " magenta, which a storyboard of colours takes for see-through: they would vanish "
+                                  "from a unit made from it; an 8-bit storyboard keeps them");
     }
     return result;
 }

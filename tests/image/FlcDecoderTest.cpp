@@ -302,3 +302,25 @@ TEST(FlcDecoder, AUnitFileCutShortShowsItsWholeDirectionsAndNamesWhatIsMissing) 
             << "whole directions, no ring frame among them";
     }
 }
+
+// A unit file with its mask where Korvane once wrote it, at 0x6E, is read and says so.
+TEST(FlcDecoder, AMaskBeforeItsPlaceIsReadWithAWarning) {
+    auto bytes = EncodeFlc(NumberedUnit(8, 2));
+    ASSERT_TRUE(bytes) << bytes.error();
+    std::vector<std::uint8_t> file = bytes.value();
+    EXPECT_EQ(ReadLE<std::uint16_t>(file.data() + 0x6E), 0);
+    EXPECT_EQ(ReadLE<std::uint16_t>(file.data() + 0x70), 0x00FF);
+    const auto sound = DecodeFlc(file.data(), file.size());
+    ASSERT_TRUE(sound) << sound.error();
+    EXPECT_TRUE(sound->warnings.empty());
+    EXPECT_EQ(sound->unit->directionMask, 0x00FF);
+    WriteLE<std::uint16_t>(file.data() + 0x6E, 0x00FF);
+    WriteLE<std::uint16_t>(file.data() + 0x70, 0);
+    const auto old = DecodeFlc(file.data(), file.size());
+    ASSERT_TRUE(old) << old.error();
+    ASSERT_TRUE(old->unit);
+    EXPECT_EQ(old->unit->directionMask, 0);
+    ASSERT_EQ(old->warnings.size(), 1u);
+    EXPECT_NE(old->warnings.front().find("the direction mask stands at byte 0x6E"), std::string::npos);
+    EXPECT_EQ(old->frames.size(), 16u);
+}

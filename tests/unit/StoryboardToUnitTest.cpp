@@ -292,3 +292,28 @@ TEST(UnitToStoryboard, SeparatorsAreBlackWhateverThePaletteHolds) {
     EXPECT_EQ(picture->picture.PixelIndex(1, 2), 0);  // top left of the cell
     EXPECT_TRUE(picture->warnings.empty());
 }
+
+// Magenta at an entry other than 255 is a colour of the unit: an 8-bit storyboard keeps it, and
+// one of colours, where magenta is see-through, says what it would lose.
+TEST(UnitToStoryboard, MagentaAtAnotherEntryIsKeptInEightBitsAndNamedInTwentyFour) {
+    FlcAnimation animation;
+    animation.width = 3;
+    animation.height = 1;
+    animation.frames.assign(1, std::vector<std::uint8_t>{252, 252, 255});
+    for (std::size_t i = 0; i < 256; ++i) animation.palette[i] = RgbQuad{40, 50, 60, 0};
+    animation.palette[252] = RgbQuad{255, 0, 255, 0};
+    animation.palette[255] = RgbQuad{0, 0, 0, 0};
+    const auto indexed = unitToStoryboard(animation, {});
+    ASSERT_TRUE(indexed.ok()) << indexed.error();
+    EXPECT_TRUE(indexed->warnings.empty());
+    EXPECT_EQ(indexed->picture.PixelIndex(1, 1), 252);
+    const auto back = storyboardToUnit(indexed->picture, indexed->grid, Directions(1), {});
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(back->animation.frames, (std::vector<std::vector<std::uint8_t>>{{252, 252}})) << "cropped to them";
+
+    const auto colours = unitToStoryboard(animation, {std::nullopt, std::nullopt, 24});
+    ASSERT_TRUE(colours.ok()) << colours.error();
+    ASSERT_EQ(colours->warnings.size(), 1u);
+    EXPECT_NE(colours->warnings.front().find("2 visible pixels are magenta"), std::string::npos)
+        << colours->warnings.front();
+}
