@@ -35,15 +35,16 @@ QString UnitRecordLine(const FlcAnimation& animation) {
     const auto counted = [](std::uint32_t count, const char* what) {
         return QString("%1 %2%3").arg(count).arg(what).arg(count == 1 ? "" : "s");
     };
-    return QString("Unit: %1 of %2, canvas %3 x %4, frames of %5 x %6 at %7, %8, %9")
+    // One line at the window's first size, for the largest unit file too.
+    return QString("Unit: %1 of %2 at %3 ms, %4 x %5 at %6, %7 on %8 x %9")
         .arg(counted(u.directions, "direction"), counted(u.framesPerDirection, "frame"))
-        .arg(u.canvasWidth)
-        .arg(u.canvasHeight)
+        .arg(animation.speedMs)
         .arg(animation.width)
         .arg(animation.height)
         .arg(u.left)
         .arg(u.top)
-        .arg(speed);
+        .arg(u.canvasWidth)
+        .arg(u.canvasHeight);
 }
 
 // The reader's sentences name the file, which the viewer's message names already.
