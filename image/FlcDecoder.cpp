@@ -443,17 +443,9 @@ private:
         const std::size_t partial = held > complete * withRing ? held - complete * withRing : 0;
         chunks_.resize(std::min(held, complete * withRing));
         MarkUnitRings(perDirection);
+        // The mask stays as read: it is what the header says, and info shows it.
         FlcUnitRecord kept = u;
         kept.directions = static_cast<std::uint16_t>(complete);
-        // The mask keeps the directions that are still there, the lowest first.
-        std::uint16_t mask = 0;
-        for (std::uint32_t bit = 0, left = static_cast<std::uint32_t>(complete); bit < 16 && left > 0; ++bit) {
-            if (u.directionMask & (1u << bit)) {
-                mask = static_cast<std::uint16_t>(mask | (1u << bit));
-                --left;
-            }
-        }
-        kept.directionMask = mask;
         unit_ = kept;
         if (complete == u.directions) {
             Warn(said + ": every direction is whole, only the last one's ring frame is missing");
