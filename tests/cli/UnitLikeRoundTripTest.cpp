@@ -184,6 +184,26 @@ TEST_P(UnitLikeRoundTrip, UnflcThenFlcLikeGivesTheGameTheSameUnit) {
         const RgbQuad &a = again->palette[i], &o = original.palette[i];
         EXPECT_TRUE(a.red == o.red && a.green == o.green && a.blue == o.blue) << "palette entry " << i;
     }
+
+    // Through a storyboard of colours the same holds while no visible pixel is magenta: each
+    // colour finds its entry in the original's palette again.
+    run = Run("unflc " + Q("Unit.flc") + " --depth 24 -o " + Q("Unit24.bmp"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    if (c.magentaAt252) {
+        EXPECT_NE(run.errors.find("visible pixels are magenta"), std::string::npos) << run.errors;
+        return;
+    }
+    run = Run("flc " + Q("Unit24.bmp") + " --like " + Q("Unit.flc") + " -o " + Q("Again24.flc"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const auto again24 = ReadFlcFile((scratch / "Again24.flc").string());
+    ASSERT_TRUE(again24) << again24.error();
+    EXPECT_EQ(again24->frames, original.frames);
+    EXPECT_EQ(*again24->unit, *original.unit);
+    EXPECT_EQ(again24->speedMs, c.speedMs);
+    for (std::size_t i = 0; i < 256; ++i) {
+        const RgbQuad &a = again24->palette[i], &o = original.palette[i];
+        EXPECT_TRUE(a.red == o.red && a.green == o.green && a.blue == o.blue) << "palette entry " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TheGamesFiles, UnitLikeRoundTrip, ::testing::ValuesIn(kSurveyCases),
