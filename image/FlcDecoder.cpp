@@ -433,10 +433,10 @@ private:
         std::string said = "the file ends after " + std::to_string(held) + " of its " + std::to_string(all) +
                            " frame chunks";
         if (complete == 0) {
-            // Not one direction is whole: what there is plays as one row.
-            chunks_.resize(whole);
+            // Not one direction is whole: what there is plays as one row, a frame cut short drawn
+            // as far as it goes, and no ring frame is among it.
             Warn(said + ", before its first direction is whole: " + std::to_string(u.directions) + " directions of " +
-                 std::to_string(perDirection) + " frames are missing, and the " + std::to_string(whole) +
+                 std::to_string(perDirection) + " frames are missing, and the " + std::to_string(held) +
                  " frames it holds are shown as one row");
             return true;
         }

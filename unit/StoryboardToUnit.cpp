@@ -245,9 +245,9 @@ Result<UnitExport> storyboardToUnit(const CDibImage& storyboard, const Storyboar
             box = BoxLike(*like, box, grid, cellLeft, cellTop, result.warnings);
             if (const std::size_t differ = EntriesThatDiffer(used, result.animation.palette, like->palette)) {
                 result.warnings.push_back(std::to_string(differ) +
-                                          (differ == 1 ? " palette entry" : " palette entries") +
-                                          " the frames use hold other colours than in the original, whose "
-                                          "colours are written");
+                                          (differ == 1 ? " palette entry the frames use holds another colour"
+                                                       : " palette entries the frames use hold other colours") +
+                                          " than in the original, whose colours are written");
             }
             result.animation.palette = like->palette;
             result.originalPalette = true;

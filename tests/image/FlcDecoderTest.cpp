@@ -277,7 +277,7 @@ TEST(FlcDecoder, AUnitFileCutShortShowsItsWholeDirectionsAndNamesWhatIsMissing) 
         {"before the last ring frame", starts[87], 8,
          "the file ends after 87 of its 88 frame chunks: every direction is whole, only the last one's ring frame is "
          "missing"},
-        {"in the middle of the first direction", starts[6] + 3, 0,
+        {"at the end of a frame of the first direction", starts[6], 0,
          "the file ends after 6 of its 88 frame chunks, before its first direction is whole: 8 directions of 10 "
          "frames are missing, and the 6 frames it holds are shown as one row"},
     };
@@ -323,4 +323,15 @@ TEST(FlcDecoder, AMaskBeforeItsPlaceIsReadWithAWarning) {
     ASSERT_EQ(old->warnings.size(), 1u);
     EXPECT_NE(old->warnings.front().find("the direction mask stands at byte 0x6E"), std::string::npos);
     EXPECT_EQ(old->frames.size(), 16u);
+}
+
+// A unit file cut inside its first frame still opens: that frame, drawn as far as it goes.
+TEST(FlcDecoder, AUnitFileCutInItsFirstFrameShowsWhatThereIs) {
+    auto bytes = EncodeFlc(NumberedUnit(8, 3));
+    ASSERT_TRUE(bytes) << bytes.error();
+    const auto read = DecodeFlc(bytes->data(), 128 + 16 + 778 + 8);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->frames.size(), 1u);
+    EXPECT_FALSE(read->unit);
+    EXPECT_FALSE(read->warnings.empty());
 }
