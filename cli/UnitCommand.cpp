@@ -8,7 +8,6 @@
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "cli/UnitCommandSupport.h"
-#include "unit/ReferencePalette.h"
 #include "unit/UnitActions.h"
 #include "unit/UnitDescription.h"
 #include "unit/UnitFiles.h"
@@ -237,18 +236,10 @@ int RunFrom(const UnitCommandOptions& options, bool quiet) {
     auto remake = unitRemake(description.value(), work.string(), parent,
                              options.force ? UnitWriteMode::Replace : UnitWriteMode::New);
     if (!remake) return Fail(remake.error());
-    std::vector<UnitExportOptions> perAction(remake->write.actions.size());
-    for (std::size_t i = 0; i < perAction.size(); ++i) {
-        const DescribedAction& described = description->actions[i];
-        perAction[i].speedMs = described.speedMs == 0 ? kDefaultUnitSpeedMs : described.speedMs;
-        if (!remake->palettes[i].empty()) {
-            auto reference = readReferencePalette(remake->palettes[i]);
-            if (!reference) return Fail(reference.error());
-            perAction[i].reference = std::move(reference.value());
-        }
-    }
-    auto keep = [&](std::size_t at, FlcAnimation& animation) { keepDescribed(animation, description->actions[at]); };
-    return Write(remake->write, remake->remake, remake->storyboards, perAction, false, options, quiet, keep);
+    auto keep = [&](std::size_t at, FlcAnimation& animation) {
+        if (!remake->options[at].like) keepDescribed(animation, description->actions[at]);
+    };
+    return Write(remake->write, remake->remake, remake->storyboards, remake->options, false, options, quiet, keep);
 }
 
 }  // namespace

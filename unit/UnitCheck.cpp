@@ -9,6 +9,7 @@
 #include "image/FlcAnimation.h"
 #include "unit/StoryboardToUnit.h"
 #include "unit/UnitActions.h"
+#include "unit/UnitDirections.h"
 #include "unit/UnitDrawing.h"
 #include "unit/UnitFiles.h"
 #include "unit/UnitIni.h"
@@ -25,6 +26,13 @@ using namespace unit_ini;
 constexpr std::array<const char*, 2> kOtherKnownKeys = {"ShowLaunch", "ShowDrop"};
 // Actions that turn the unit on the spot mirror each other.
 constexpr std::array<std::array<const char*, 2>, 1> kMatchingFrameCounts = {{{"TURNLEFT", "TURNRIGHT"}}};
+
+std::string Hex(std::uint16_t value) {
+    constexpr const char* kDigits = "0123456789ABCDEF";
+    std::string text = "0x";
+    for (int shift = 12; shift >= 0; shift -= 4) text += kDigits[(value >> shift) & 0xF];
+    return text;
+}
 
 std::string Plural(std::size_t count, const std::string& noun) {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
@@ -200,6 +208,11 @@ private:
         const FlcUnitRecord& unit = *animation.unit;
         if (unit.directions != 1 && unit.directions != 8) {
             Add(FindingLevel::Error, file, Plural(unit.directions, "direction") + "; a unit has 8 or 1");
+        }
+        if ((unit.directions == 1 || unit.directions == 8) && unit.directionMask != directionMaskFor(unit.directions)) {
+            Add(FindingLevel::Error, file,
+                "its direction mask is " + Hex(unit.directionMask) + ", not " + Hex(directionMaskFor(unit.directions)) +
+                    " as every unit of the game with " + Plural(unit.directions, "direction"));
         }
         if (unit.framesPerDirection == 0) Add(FindingLevel::Error, file, "holds no frames");
         if (unit.canvasWidth != kUnitCanvasSize || unit.canvasHeight != kUnitCanvasSize) {

@@ -9,6 +9,7 @@
 #include "image/DibImage.h"
 #include "image/WriteFailure.h"
 #include "unit/IniDocument.h"
+#include "unit/ReferencePalette.h"
 #include "unit/UnitActions.h"
 #include "unit/UnitFiles.h"
 #include "unit/UnitIni.h"
@@ -256,8 +257,21 @@ Result<UnitRemake> unitRemake(const UnitDescription& description, const std::str
         action.sameAs = described.sameAs;
         const fs::path storyboard = described.sameAs ? fs::path() : fs::path(work) / described.storyboard;
         remake.storyboards.push_back(storyboard.string());
-        remake.palettes.push_back(described.palette.empty() ? std::string()
-                                                            : (fs::path(work) / described.palette).string());
+        UnitExportOptions& options = remake.options.emplace_back();
+        options.speedMs = described.speedMs == 0 ? kDefaultUnitSpeedMs : described.speedMs;
+        options.speedGiven = true;
+        if (!described.sameAs && !described.palette.empty()) {
+            auto reference = readReferencePalette((fs::path(work) / described.palette).string());
+            if (!reference) return Failure{reference.error()};
+            options.reference = std::move(reference.value());
+        }
+        if (!described.sameAs && !described.original.empty()) {
+            if (const auto bytes = readUnitFile(described.original)) {
+                if (const auto original = DecodeFlc(bytes->data(), bytes->size())) {
+                    options.like = unitOriginalOf(original.value());
+                }
+            }
+        }
         if (!described.sameAs) {
             const auto drawn = readUnitFile(storyboard);
             if (!drawn) return Failure{"cannot read " + storyboard.string() + ": " + drawn.error()};

@@ -11,6 +11,7 @@
 
 #include "image/FlcAnimation.h"
 #include "image/Result.h"
+#include "unit/StoryboardToUnit.h"
 #include "unit/UnitFolderWrite.h"
 
 namespace korvane {
@@ -62,14 +63,18 @@ Result<UnitTakenApart> takeUnitApart(const std::string& folder, const std::strin
 
 // How `unit --from` makes the folder again: the actions whose storyboard and FLC are as they
 // were taken apart keep the FLC's bytes; shared ones share; the rest are made again from their
-// storyboards (`remake`) by the caller, which then hands each animation to keepDescribed.
+// storyboards (`remake`) by the caller, with `options` of the same position: the described
+// speed and reference palette, and, while the FLC it came from is there, that FLC to be made
+// like (its palette, frame box, animation time and mask). Without it the caller hands the
+// animation made to keepDescribed.
 struct UnitRemake {
     UnitFolderWrite write;
-    std::vector<std::size_t> remake;       // positions in write.actions
-    std::vector<std::string> storyboards;  // per position in write.actions: the storyboard's path
-    std::vector<std::string> palettes;     // per position: a reference palette's path, or empty
+    std::vector<std::size_t> remake;         // positions in write.actions
+    std::vector<std::string> storyboards;    // per position in write.actions: the storyboard's path
+    std::vector<UnitExportOptions> options;  // per position
 };
-// `work` is the folder the description lies in; `parent` receives the unit folder.
+// `work` is the folder the description lies in; `parent` receives the unit folder. A failure
+// names the file that cannot be read.
 Result<UnitRemake> unitRemake(const UnitDescription& description, const std::string& work, const std::string& parent,
                               UnitWriteMode mode);
 

@@ -23,6 +23,7 @@ struct Figure {
     std::uint16_t canvas = 240;
     std::uint8_t civilization = 5, shadow = 245;
     std::uint8_t paletteShift = 0;  // changes entry 100
+    std::uint16_t mask = 0;         // 0: the one the game's units carry
 };
 
 // A figure of 20 x 39 pixels of index 70, one pixel of `civilization`, a shadow row under it.
@@ -48,7 +49,7 @@ FlcAnimation UnitAnimation(const Figure& figure) {
     unit.top = figure.top;
     unit.canvasWidth = unit.canvasHeight = figure.canvas;
     unit.animationTime = static_cast<std::uint16_t>(100 * figure.frames);
-    unit.directionMask = figure.directions == 8 ? 0xFF : 0x01;
+    unit.directionMask = figure.mask != 0 ? figure.mask : figure.directions == 8 ? 0xFF : 0x01;
     animation.unit = unit;
     return animation;
 }
@@ -131,6 +132,8 @@ TEST(UnitCheck, NamesEachFaultOnItsOwnLine) {
     otherPalette.paletteShift = 9;
     Figure noCivilization;
     noCivilization.civilization = 70;
+    Figure oldMask;  // seven of the eight directions marked present
+    oldMask.mask = 0x007F;
     Figure noShadow;
     noShadow.shadow = 255;
 
@@ -175,6 +178,10 @@ TEST(UnitCheck, NamesEachFaultOnItsOwnLine) {
         {"not an FLC at all", [](const fs::path& f) { WriteText(f / "SpearmanRun.flc", std::string(200, 'x')); },
          "error: SpearmanRun.flc: " +
              DecodeFlc(reinterpret_cast<const std::uint8_t*>(std::string(200, 'x').data()), 200).error(),
+         true},
+        {"a direction mask unlike the game's", rewriteFlc("SpearmanDefault.flc", oldMask),
+         "error: SpearmanDefault.flc: its direction mask is 0x007F, not 0x00FF as every unit of the game with 8 "
+         "directions",
          true},
         {"directions unlike DEFAULT's", rewriteFlc("SpearmanRun.flc", oneDirection),
          "warning: SpearmanRun.flc: RUN has 1 direction, DEFAULT 8", false},
