@@ -11,6 +11,7 @@
 #include "ui/services/DialogServices.h"
 #include "ui/services/FileFilters.h"
 #include "ui/services/PathConversion.h"
+#include "ui/services/RememberedSettings.h"
 #include "ui/viewer/StoryboardViewer.h"
 #include "ui/viewer/UnitFolderTemplate.h"
 #include "ui/widgets/EditNumeric.h"
@@ -66,6 +67,9 @@ UnitFolderDlg::UnitFolderDlg(DialogServices& services, QWidget* parent) : QDialo
     }
     actionKey_->setCurrentIndex(static_cast<int>(*findUnitAction("DEFAULT")));
     play_ = [&services](const QString& flc) { OpenStoryboardViewer(services, nullptr, flc); };
+    const std::unique_ptr<QSettings> settings = RememberedSettings("unitFolder");
+    unitsFolder_ = settings->value("unitsFolder").toString();
+    storyboardFolder_ = settings->value("storyboardFolder").toString();
 
     connect(controls.Bind<QPushButton>(Id::kOpenButton), &QPushButton::clicked, this, &UnitFolderDlg::OnOpen);
     connect(playButton_, &QPushButton::clicked, this, &UnitFolderDlg::OnPlay);
@@ -75,8 +79,11 @@ UnitFolderDlg::UnitFolderDlg(DialogServices& services, QWidget* parent) : QDialo
         FileRequest request;
         request.title = "Storyboard";
         request.filter = "Storyboards (" + NamePatterns({FORMAT_BMP, FORMAT_PCX, FORMAT_PNG}) + ");;All files (*)";
-        request.initialPath = storyboard_.isEmpty() ? folder_ : storyboard_;
-        if (const auto chosen = services_.OpenFile(this, request)) SetStoryboard(*chosen);
+        request.initialPath = storyboard_.isEmpty() ? InitialFolder(storyboardFolder_) : storyboard_;
+        if (const auto chosen = services_.OpenFile(this, request)) {
+            storyboardFolder_ = QFileInfo(*chosen).absolutePath();
+            SetStoryboard(*chosen);
+        }
     });
     connect(controls.Bind<QPushButton>(Id::kPaletteBrowse), &QPushButton::clicked, this, [this] {
         FileRequest request;
@@ -101,6 +108,13 @@ UnitFolderDlg::UnitFolderDlg(DialogServices& services, QWidget* parent) : QDialo
     SetVerdict("Open a unit folder: choose its INI.");
 }
 
+void UnitFolderDlg::done(int result) {
+    const std::unique_ptr<QSettings> settings = RememberedSettings("unitFolder");
+    settings->setValue("unitsFolder", unitsFolder_);
+    settings->setValue("storyboardFolder", storyboardFolder_);
+    QDialog::done(result);
+}
+
 void UnitFolderDlg::SetVerdict(const QString& text) { ShowValue(*verdict_, text); }
 
 void UnitFolderDlg::SetStoryboard(const QString& path) {
@@ -117,7 +131,7 @@ void UnitFolderDlg::OnOpen() {
     FileRequest request;
     request.title = "Open unit folder";
     request.filter = "Unit INI (*.ini *.INI);;All files (*)";
-    request.initialPath = folder_;
+    request.initialPath = folder_.isEmpty() ? InitialFolder(unitsFolder_) : folder_ + '/';
     if (const auto chosen = services_.OpenFile(this, request)) {
         const QFileInfo info(*chosen);
         OpenFolder(info.isDir() ? *chosen : info.absolutePath());
@@ -131,6 +145,7 @@ bool UnitFolderDlg::OpenFolder(const QString& folder) {
         return false;
     }
     folder_ = folder;
+    unitsFolder_ = QFileInfo(folder).absolutePath();
     unit_ = std::move(unit.value());
     changes_.clear();
     ShowPath(*folderText_, folder_);

@@ -40,6 +40,10 @@ public:
     void SetStoryboard(const QString& path);
     void SetPalette(const QString& path);
 
+protected:
+    // Remembers where units and storyboards were last chosen from, however the window ends.
+    void done(int result) override;
+
 private:
     // An action added or replaced, kept until the folder is written.
     struct Change {
@@ -62,6 +66,7 @@ private:
     DialogServices& services_;
     std::function<void(const QString&)> play_;
     QString folder_, storyboard_, palette_;
+    QString unitsFolder_, storyboardFolder_;  // the user's set-up, remembered
     std::optional<UnitOverview> unit_;
     std::vector<Change> changes_;
     QLabel* folderText_;

@@ -284,6 +284,14 @@ TEST_F(EveryDialogTest, WhatTheUserSetUpIsReadBackByTheNextDialogButNotTheUnit) 
         EXPECT_EQ(test::ShownValue(*FindControl(second, ConquestIds::kFrameCountText)), "");
         EXPECT_EQ(FolderOfNextBrowse(services, second, ConquestIds::kBrowseButton), folder + "/set/");
     }
+    {
+        SCOPED_TRACE("unit folder");
+        std::unique_ptr<QDialog> first = kDialogs[4].make(services, this->folder.path());
+        first->reject();
+        UnitFolderDlg second(services);
+        EXPECT_EQ(Control<QLabel>(second, UnitFolderIds::kFolderText)->text(), "None");
+        EXPECT_EQ(FolderOfNextBrowse(services, second, UnitFolderIds::kOpenButton), folder + '/');
+    }
 }
 
 }  // namespace
