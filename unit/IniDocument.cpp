@@ -110,6 +110,8 @@ void IniDocument::InsertLine(std::size_t at, std::string text) {
 
 void IniDocument::AddSection(std::string_view section) {
     if (HasSection(section)) return;
+    // Sections stand apart by a blank line, as in the game's own files.
+    if (!lines_.empty() && !Trimmed(lines_.back().text).empty()) InsertLine(lines_.size(), "");
     InsertLine(lines_.size(), "[" + std::string(section) + "]");
 }
 

@@ -38,7 +38,7 @@ public:
     // that a section written in a known order keeps it.
     void Set(std::string_view section, std::string_view key, std::string_view value,
              const std::vector<std::string_view>& order);
-    // A new section at the end of the file (nothing when it is there already).
+    // A new section at the end of the file, after a blank line (nothing when it is there already).
     void AddSection(std::string_view section);
 
     // The ending new lines take: the file's first one, CRLF for an empty file.

@@ -144,5 +144,5 @@ TEST(UnitIniChanges, OnAFileWithUnixLineEndsAddLinesOfTheSameKind) {
     IniDocument document = IniDocument::Parse("[Animations]\nDEFAULT=a.flc\n");
     applyUnitIniChanges(document, {std::nullopt, std::nullopt, {{*findUnitAction("RUN"), "b.flc", "b.wav"}}});
     EXPECT_EQ(document.Text(),
-              "[Animations]\nDEFAULT=a.flc\nRUN=b.flc\n[Timing]\nRUN=0.500000\n[Sound Effects]\nRUN=b.wav\n");
+              "[Animations]\nDEFAULT=a.flc\nRUN=b.flc\n\n[Timing]\nRUN=0.500000\n\n[Sound Effects]\nRUN=b.wav\n");
 }
