@@ -4,6 +4,8 @@
 #include "cli/Commands.h"
 #include "cli/ConvertedOutputs.h"
 #include "cli/UnitCommandSupport.h"
+#include "image/CountedNoun.h"
+#include "image/FileIdentity.h"
 
 namespace korvane::cli {
 
@@ -28,13 +30,15 @@ int FlcOne(const std::string& storyboard, const std::string& output, bool named,
     if (const int status = ExportStoryboard(storyboard, grid, exportOptions, exported, console); status != 0) {
         return status;
     }
-    if (Status written = WriteFlcFile(output, exported.animation); !written) return console.Fail(written.error());
+    if (Status written = WriteFlcFile(output, exported.animation); !written) {
+        return console.Fail("cannot write " + output + ": " + written.error());
+    }
     const FlcAnimation& animation = exported.animation;
     const FlcUnitRecord& unit = *animation.unit;
-    console.out << unit.directions << (unit.directions == 1 ? " direction" : " directions") << " of "
-                << unit.framesPerDirection << " frames, " << animation.width << " x " << animation.height
-                << " pixels at " << unit.left << ", " << unit.top << " on the " << unit.canvasWidth << " x "
-                << unit.canvasHeight << " canvas, written to " << output << '\n';
+    console.out << Counted(unit.directions, "direction") << " of " << unit.framesPerDirection << " frames, "
+                << animation.width << " x " << animation.height << " pixels at " << unit.left << ", " << unit.top
+                << " on the " << unit.canvasWidth << " x " << unit.canvasHeight << " canvas, written to " << output
+                << '\n';
     ReportColours(storyboard, exported, referenceGiven, console);
     return 0;
 }

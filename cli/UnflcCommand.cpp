@@ -5,6 +5,8 @@
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "cli/ConvertedOutputs.h"
+#include "image/CountedNoun.h"
+#include "image/FileIdentity.h"
 #include "unit/UnitDirections.h"
 #include "unit/UnitToStoryboard.h"
 
@@ -42,7 +44,7 @@ int UnflcOne(const std::string& unit, const std::string& output, bool named, con
     }
 
     const auto animation = ReadFlcFile(unit);
-    if (!animation) return console.Fail(animation.error());
+    if (!animation) return console.Fail("cannot read " + unit + ": " + animation.error());
     for (const std::string& warning : animation->warnings) Warn(console.err, unit + ": " + warning);
     auto storyboard = unitToStoryboard(animation.value(), request);
     if (!storyboard) return console.Fail(unit + ": " + storyboard.error());
@@ -52,7 +54,7 @@ int UnflcOne(const std::string& unit, const std::string& output, bool named, con
 
     const StoryboardGeometry& grid = storyboard->grid;
     std::ostream& out = console.out;
-    out << grid.rows << (grid.rows == 1 ? " direction" : " directions");
+    out << Counted(grid.rows, "direction");
     if (grid.rows == 1 && animation->unit)
         out << " (" << orientationName(singleDirectionOf(animation->unit->directionMask)) << ")";
     out << " of " << grid.columns << " frames written to " << output << " as a storyboard of " << grid.cellWidth

@@ -45,12 +45,6 @@ QString UnitRecordLine(const FlcAnimation& animation) {
         .arg(speed);
 }
 
-// The reader's sentences name the file, which the viewer's message names already.
-QString WithoutFileName(const std::string& reason, const std::string& path) {
-    const std::string prefix = "cannot read " + path + ": ";
-    return QString::fromLocal8Bit(reason.rfind(prefix, 0) == 0 ? reason.substr(prefix.size()).c_str() : reason.c_str());
-}
-
 }  // namespace
 
 QString UnitFilePatterns() { return "*.flc *.FLC *.fli *.FLI"; }
@@ -59,8 +53,8 @@ bool StoryboardViewer::OpenUnitFile(const QString& path) {
     const std::string file = ToPath(path);
     auto animation = ReadFlcFile(file);
     if (!animation) {
-        services_.Inform(this, "Cannot open " + path + ":\n" + WithoutFileName(animation.error(), file), kTitle,
-                         MessageIcon::Error);
+        services_.Inform(this, "Cannot open " + path + ":\n" + QString::fromLocal8Bit(animation.error().c_str()),
+                         kTitle, MessageIcon::Error);
         return false;
     }
     CDibImage none;
