@@ -2,10 +2,10 @@
 #include "cli/BatchRunner.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
-#include "cli/ConvertedOutputs.h"
 #include "cli/UnitCommandSupport.h"
 #include "image/CountedNoun.h"
 #include "image/FileIdentity.h"
+#include "storyboard/ConvertedOutputs.h"
 
 namespace korvane::cli {
 

@@ -4,9 +4,9 @@
 #include "cli/BatchRunner.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
-#include "cli/ConvertedOutputs.h"
 #include "image/CountedNoun.h"
 #include "image/FileIdentity.h"
+#include "storyboard/ConvertedOutputs.h"
 #include "unit/UnitDirections.h"
 #include "unit/UnitToStoryboard.h"
 

@@ -20,7 +20,8 @@ set(shared_calls
   reportColours     # what became of a storyboard's colours in a unit file
   storyboardToUnit  # a storyboard as one action of a unit
   unitDirections    # which rows become which directions, and which storyboards cannot
-  readReferencePalette)
+  readReferencePalette
+  ConvertedOutputFor) # where a converted file goes when the user did not name it
 
 # A rule written out by hand, as "core function => regular expression".
 set(copies

@@ -1,11 +1,11 @@
 // "Export unit animation...": the open storyboard as one action of a game unit, made by the
 // core that `korvane-cli flc` uses, then opened in the viewer.
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 
 #include "image/FileIdentity.h"
 #include "image/FlcAnimation.h"
+#include "storyboard/ConvertedOutputs.h"
 #include "ui/services/DialogServices.h"
 #include "ui/services/PathConversion.h"
 #include "ui/viewer/ExportUnitDlg.h"
@@ -24,8 +24,7 @@ void StoryboardViewer::BrowseExportUnit() {
     request.title = "Export unit animation";
     request.filter = "Unit animations (*.flc *.FLC)";
     request.defaultExtension = "flc";
-    const QFileInfo open(path_);
-    request.initialPath = open.dir().filePath(open.completeBaseName() + ".flc");
+    request.initialPath = FromPath(ConvertedOutputFor(ToPath(path_), {}, false, ".flc"));
     if (const auto chosen = services_.SaveFile(this, request)) {
         ExportUnitAnimation(*chosen, dialog.Options(), dialog.Directions());
     }
