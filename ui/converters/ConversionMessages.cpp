@@ -37,9 +37,8 @@ SkippedFilesText DescribeSkippedFiles(const ConversionReport& report, const QStr
         summary += '\n' + (files.size() == 1 ? files.front() : CountedText(files.size(), noun)) + ": " + reasons[i];
     }
     if (reasons.size() > kListedReasons)
-        summary += QString("\n... and %1 more %2, listed in the details.")
-                       .arg(reasons.size() - kListedReasons)
-                       .arg(reasons.size() - kListedReasons == 1 ? "reason" : "reasons");
+        summary += QString("\n... and %1, listed in the details.")
+                       .arg(CountedText(reasons.size() - kListedReasons, "more reason"));
     return SkippedFilesText{summary, details.join('\n')};
 }
 
