@@ -5,7 +5,8 @@
 # that writes its own copy gives a different answer sooner or later (the viewer once compared
 # paths by their spelling where the command compared files, and replaced a storyboard opened
 # through a link). The second table lists the shapes a copy takes, found outside comments in
-# either folder; the last check keeps strerror, whose buffer threads may share, out of the tree.
+# either folder. The last two checks keep the making of folders to MakeFolders in the core and
+# strerror, whose buffer threads may share, out of the tree.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -81,6 +82,25 @@ foreach(call IN LISTS shared_calls)
   endforeach()
 endforeach()
 
+# Every folder a save needs is made by MakeFolders, which names a file in the way; the core makes
+# none by any other call.
+foreach(layer image storyboard formation converters unit platform)
+  file(GLOB_RECURSE sources ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH shown ${ROOT} ${source})
+    if(shown STREQUAL "image/WriteFailure.cpp")
+      continue()
+    endif()
+    code_lines(${source} code)
+    foreach(line IN LISTS code)
+      if(line MATCHES "create_director(y|ies)|[^A-Za-z_]mkdir[ \t]*\\(")
+        message("${shown}: makes a folder without MakeFolders (image/WriteFailure.h): ${line}")
+        math(EXPR problems "${problems} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
 # strerror may hand every thread one buffer; SystemReason (image/WriteFailure.h) is the one
 # way to the system's text, through the reentrant forms.
 file(GLOB_RECURSE everything ${ROOT}/*.h ${ROOT}/*.cpp ${ROOT}/*.c)
@@ -102,4 +122,4 @@ endforeach()
 if(problems GREATER 0)
   message(FATAL_ERROR "${problems} rule(s) of the front ends are not the core's")
 endif()
-message("cli/ and ui/ call the core for every shared rule, and nothing calls strerror")
+message("cli/ and ui/ call the core for every shared rule, folders are made by MakeFolders, and nothing calls strerror")
