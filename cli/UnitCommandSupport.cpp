@@ -1,5 +1,7 @@
 #include "cli/UnitCommandSupport.h"
 
+#include <charconv>
+
 #include "cli/CommandSupport.h"
 #include "unit/ColourReport.h"
 #include "unit/ReferencePalette.h"
@@ -11,12 +13,22 @@ void AddUnitOptions(CLI::App& command, UnitOptions& options) {
     command.add_option("--palette", options.palette,
                        "8-bit picture whose palette the colours keep: the unit's PCX or FLC, a figure sheet or a "
                        "civilization colour palette");
-    command.add_option("--speed", options.speed, "Milliseconds per frame (default: 125)")
-        ->check(CLI::Range(1u, kSlowestUnitSpeedMs));
+    options.speedOption = command.add_option("--speed", options.speed, "Milliseconds per frame (default: 125)")
+                              ->check(CLI::Validator(
+                                  [](const std::string& text) {
+                                      // What is not a number is left to the option's own conversion to name.
+                                      std::uint64_t ms = 0;
+                                      const char* end = text.data() + text.size();
+                                      const auto read = std::from_chars(text.data(), end, ms);
+                                      if (read.ec != std::errc() || read.ptr != end) return std::string();
+                                      return unitSpeedRefusal(ms).value_or(std::string());
+                                  },
+                                  "1 to " + std::to_string(kSlowestUnitSpeedMs), "unit speed"));
 }
 
 int ReadUnitOptions(const UnitOptions& options, UnitExportOptions& exportOptions) {
     exportOptions.speedMs = options.speed;
+    exportOptions.speedGiven = options.speedOption != nullptr && options.speedOption->count() > 0;
     if (options.palette.empty()) return 0;
     auto reference = readReferencePalette(options.palette);
     if (!reference) return Fail(reference.error());

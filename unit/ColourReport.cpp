@@ -17,7 +17,10 @@ std::string Decimal(double value) {
 ColourReport reportColours(const std::string& storyboard, const UnitExport& exported, const std::string& reference) {
     const ColourReduction& r = exported.reduction;
     ColourReport report;
-    if (exported.ownPalette) {
+    if (exported.ownPalette && exported.originalPalette) {
+        report.summary = "colours: " + std::to_string(r.colours) +
+                         " indices of the storyboard, kept as they are, with the original's palette";
+    } else if (exported.ownPalette) {
         if (!reference.empty()) {
             report.referenceUnused = storyboard + " is 8-bit: its own indices and palette are kept, " + reference +
                                      " is not used";

@@ -18,7 +18,8 @@ struct ColourReport {
 // `storyboard` is the storyboard as the front end names it; `reference` is how the front end
 // calls the reference palette the user chose ("--palette"), empty when none was chosen. An
 // 8-bit storyboard keeps its own palette, so a chosen reference is not used, and the user hears
-// so; colours reduced to the nearest kept one are a warning with their errors.
+// so; one made like its original keeps the original's palette; colours reduced to the nearest
+// kept one are a warning with their errors.
 ColourReport reportColours(const std::string& storyboard, const UnitExport& exported, const std::string& reference);
 
 }  // namespace korvane

@@ -104,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "cannot read {dir}Gone.flc: No such file or directory"},
         MessageCase{"unflc_input_in_a_file", Obstacle::FileInTheWay, "unflc {dir}blocker/A.flc -o {dir}B.bmp",
                     "{dir}blocker/A.flc", "cannot read {dir}blocker/A.flc: Not a directory"},
+        MessageCase{"flc_like_missing", Obstacle::None, "flc {dir}A.bmp --like {dir}Gone.flc -o {dir}B.flc",
+                    "{dir}Gone.flc", "cannot read {dir}Gone.flc: No such file or directory"},
         MessageCase{"unit_file_in_the_way", Obstacle::FileInTheWay,
                     "unit Archer {dir}blocker/sub --action RUN={dir}A.bmp", "{dir}blocker/sub/Archer",
                     ": {dir}blocker is a file, not a folder"},

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "image/CountedNoun.h"
 #include "image/FlcAnimation.h"
 #include "storyboard/Orientation.h"
 #include "ui/services/DialogServices.h"
@@ -15,7 +16,6 @@
 #include "ui/viewer/GameDrawnFrame.h"
 #include "ui/viewer/StoryboardViews.h"
 #include "ui/viewer/StoryboardViewer.h"
-#include "unit/UnitDirections.h"
 #include "unit/UnitToStoryboard.h"
 
 namespace korvane {
@@ -33,16 +33,19 @@ QString UnitRecordLine(const FlcAnimation& animation) {
             .arg(speed);
     }
     const FlcUnitRecord& u = *animation.unit;
-    return QString("Unit: %1 directions of %2 frames, canvas %3 x %4, frames of %5 x %6 at %7, %8, %9")
-        .arg(u.directions)
-        .arg(u.framesPerDirection)
-        .arg(u.canvasWidth)
-        .arg(u.canvasHeight)
+    const auto counted = [](std::uint32_t count, const char* what) {
+        return QString::fromStdString(Counted(count, what));
+    };
+    // One line at the window's first size, for the largest unit file too.
+    return QString("Unit: %1 of %2 at %3 ms, %4 x %5 at %6, %7 on %8 x %9")
+        .arg(counted(u.directions, "direction"), counted(u.framesPerDirection, "frame"))
+        .arg(animation.speedMs)
         .arg(animation.width)
         .arg(animation.height)
         .arg(u.left)
         .arg(u.top)
-        .arg(speed);
+        .arg(u.canvasWidth)
+        .arg(u.canvasHeight);
 }
 
 }  // namespace
@@ -86,9 +89,6 @@ bool StoryboardViewer::OpenUnitFile(const QString& path) {
     grid.cellHeight = static_cast<std::uint32_t>(
         std::max<std::int64_t>(record ? record->canvasHeight : 0, (record ? record->top : 0) + unit_->height));
     UseGrid(grid);
-    if (grid_->rows == 1 && record) {
-        rowCombo_->setItemText(0, QString(orientationName(singleDirectionOf(record->directionMask))));
-    }
     // The first frame shows before the sheet is made: taking out the whole storyboard costs
     // more than drawing one frame.
     unitSheetPending_ = true;
