@@ -82,42 +82,42 @@ foreach(call IN LISTS shared_calls)
   endforeach()
 endforeach()
 
-# Every folder a save needs is made by MakeFolders, which names a file in the way; the core makes
-# none by any other call.
-foreach(layer image storyboard formation converters unit platform)
-  file(GLOB_RECURSE sources ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
+# Counts in `problems` every code line of `sources` that matches `pattern`, saying `says`;
+# files whose path from the root matches `spared` are left out.
+function(forbid sources spared pattern says)
+  set(found ${problems})
   foreach(source IN LISTS sources)
     file(RELATIVE_PATH shown ${ROOT} ${source})
-    if(shown STREQUAL "image/WriteFailure.cpp")
+    if(shown MATCHES "${spared}")
       continue()
     endif()
     code_lines(${source} code)
     foreach(line IN LISTS code)
-      if(line MATCHES "create_director(y|ies)|[^A-Za-z_]mkdir[ \t]*\\(")
-        message("${shown}: makes a folder without MakeFolders (image/WriteFailure.h): ${line}")
-        math(EXPR problems "${problems} + 1")
+      if(line MATCHES "${pattern}")
+        message("${shown}: ${says}: ${line}")
+        math(EXPR found "${found} + 1")
       endif()
     endforeach()
   endforeach()
+  set(problems ${found} PARENT_SCOPE)
+endfunction()
+
+# Every folder a save needs is made by MakeFolders, which names a file in the way; the core makes
+# none by any other call.
+set(core_sources "")
+foreach(layer image storyboard formation converters unit platform)
+  file(GLOB_RECURSE sources ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
+  list(APPEND core_sources ${sources})
 endforeach()
+forbid("${core_sources}" "^image/WriteFailure.cpp$" "create_director(y|ies)|[^A-Za-z_]mkdir[ \t]*\\("
+  "makes a folder without MakeFolders (image/WriteFailure.h)")
 
 # strerror may hand every thread one buffer; SystemReason (image/WriteFailure.h) is the one
-# way to the system's text, through the reentrant forms.
+# way to the system's text, through the reentrant forms. Build folders hold what others wrote;
+# the trees of tests/layers/ are this check's own cases.
 file(GLOB_RECURSE everything ${ROOT}/*.h ${ROOT}/*.cpp ${ROOT}/*.c)
-foreach(source IN LISTS everything)
-  file(RELATIVE_PATH shown ${ROOT} ${source})
-  # Build folders hold what others wrote; the trees of tests/layers/ are this check's own cases.
-  if(shown MATCHES "^(build[^/]*|tests/layers)/")
-    continue()
-  endif()
-  code_lines(${source} code)
-  foreach(line IN LISTS code)
-    if(line MATCHES "(^|[^A-Za-z0-9_])strerror[ \t]*\\(")
-      message("${shown}: calls strerror, which threads may share one buffer of: ${line}")
-      math(EXPR problems "${problems} + 1")
-    endif()
-  endforeach()
-endforeach()
+forbid("${everything}" "^(build[^/]*|tests/layers)/" "(^|[^A-Za-z0-9_])strerror[ \t]*\\("
+  "calls strerror, which threads may share one buffer of")
 
 if(problems GREATER 0)
   message(FATAL_ERROR "${problems} rule(s) of the front ends are not the core's")
