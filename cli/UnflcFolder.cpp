@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli/CommandSupport.h"
+#include "image/CountedNoun.h"
 #include "unit/UnitActions.h"
 #include "unit/UnitDescription.h"
 

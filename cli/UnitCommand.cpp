@@ -8,6 +8,7 @@
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "cli/UnitCommandSupport.h"
+#include "image/CountedNoun.h"
 #include "unit/UnitActions.h"
 #include "unit/UnitDescription.h"
 #include "unit/UnitFiles.h"

@@ -6,6 +6,7 @@
 #include <set>
 #include <cstdlib>
 
+#include "image/CountedNoun.h"
 #include "image/FlcAnimation.h"
 #include "unit/StoryboardToUnit.h"
 #include "unit/UnitActions.h"
@@ -32,10 +33,6 @@ std::string Hex(std::uint16_t value) {
     std::string text = "0x";
     for (int shift = 12; shift >= 0; shift -= 4) text += kDigits[(value >> shift) & 0xF];
     return text;
-}
-
-std::string Plural(std::size_t count, const std::string& noun) {
-    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 class Checker {
@@ -207,12 +204,12 @@ private:
         }
         const FlcUnitRecord& unit = *animation.unit;
         if (unit.directions != 1 && unit.directions != 8) {
-            Add(FindingLevel::Error, file, Plural(unit.directions, "direction") + "; a unit has 8 or 1");
+            Add(FindingLevel::Error, file, Counted(unit.directions, "direction") + "; a unit has 8 or 1");
         }
         if ((unit.directions == 1 || unit.directions == 8) && unit.directionMask != directionMaskFor(unit.directions)) {
             Add(FindingLevel::Error, file,
                 "its direction mask is " + Hex(unit.directionMask) + ", not " + Hex(directionMaskFor(unit.directions)) +
-                    " as every unit of the game with " + Plural(unit.directions, "direction"));
+                    " as every unit of the game with " + Counted(unit.directions, "direction"));
         }
         if (unit.framesPerDirection == 0) Add(FindingLevel::Error, file, "holds no frames");
         if (unit.canvasWidth != kUnitCanvasSize || unit.canvasHeight != kUnitCanvasSize) {
@@ -249,7 +246,7 @@ private:
             if (standing == nullptr || &flc == standing) continue;
             if (flc.animation.unit->directions != standing->animation.unit->directions) {
                 Add(FindingLevel::Warning, flc.file,
-                    std::string(key) + " has " + Plural(flc.animation.unit->directions, "direction") + ", DEFAULT " +
+                    std::string(key) + " has " + Counted(flc.animation.unit->directions, "direction") + ", DEFAULT " +
                         std::to_string(standing->animation.unit->directions));
             }
             std::size_t differing = 0;
@@ -273,7 +270,7 @@ private:
             if (a != nullptr && b != nullptr &&
                 a->animation.unit->framesPerDirection != b->animation.unit->framesPerDirection) {
                 Add(FindingLevel::Warning, b->file,
-                    std::string(pair[1]) + " has " + Plural(b->animation.unit->framesPerDirection, "frame") +
+                    std::string(pair[1]) + " has " + Counted(b->animation.unit->framesPerDirection, "frame") +
                         " per direction, " + pair[0] + " " + std::to_string(a->animation.unit->framesPerDirection));
             }
         }
@@ -371,7 +368,7 @@ std::string UnitCheck::summary() const {
     for (const auto& [level, noun] :
          {std::pair{FindingLevel::Error, "error"}, std::pair{FindingLevel::Warning, "warning"},
           std::pair{FindingLevel::Hint, "hint"}}) {
-        if (const std::size_t n = count(level); n > 0) parts.push_back(Plural(n, noun));
+        if (const std::size_t n = count(level); n > 0) parts.push_back(Counted(n, noun));
     }
     if (parts.empty()) return "nothing wrong";
     std::string text = parts.front();

@@ -326,8 +326,7 @@ Result<UnitTakenApart> takeUnitApart(const std::string& folder, const std::strin
             if (fs::exists(file, ec)) return Failure{file + " already exists; nothing was written"};
         }
     }
-    fs::create_directories(work, ec);
-    if (ec) return Failure{"cannot make " + work + ": " + CreationReason(work, ec.value())};
+    if (Status made = MakeFolders(work); !made) return Failure{"cannot write " + work + ": " + made.error()};
 
     std::vector<std::string> warnings;
     for (DescribedAction& action : apart.description.actions) {

@@ -173,9 +173,9 @@ Result<UnitFolderWritten> writeUnitFolder(const UnitFolderWrite& write) {
     std::error_code ec;
     const bool existed = fs::exists(folder, ec);
     if (!existed) {
-        errno = 0;
-        fs::create_directories(folder, ec);
-        if (ec) return Failure{"cannot write " + folder.string() + ": " + CreationReason(folder.string(), ec.value())};
+        if (Status made = MakeFolders(folder.string()); !made) {
+            return Failure{"cannot write " + folder.string() + ": " + made.error()};
+        }
     }
     // What each file held before, so that a failure part way leaves the folder as it was.
     std::vector<std::pair<std::string, std::optional<Bytes>>> before;

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "image/CountedNoun.h"
 #include "ui/dialogkit/DialogBuilder.h"
 #include "ui/services/DialogServices.h"
 #include "ui/services/FileFilters.h"
@@ -158,9 +159,7 @@ bool UnitFolderDlg::OpenFolder(const QString& folder) {
     ShowFindings();
     OnActionChosen();
     SetVerdict(
-        QString("%1: %2 of its INI.")
-            .arg(Text(unit_->name))
-            .arg(unit_->actions.size() == 1 ? QString("1 action") : QString("%1 actions").arg(unit_->actions.size())));
+        QString("%1: %2 of its INI.").arg(Text(unit_->name)).arg(Text(Counted(unit_->actions.size(), "action"))));
     return true;
 }
 
@@ -300,7 +299,7 @@ void UnitFolderDlg::OnWrite() {
     const std::size_t count = write.actions.size();
     OpenFolder(folder_);
     SetVerdict(QString("%1 written to %2, every other action, sound and line kept.")
-                   .arg(count == 1 ? QString("1 action") : QString("%1 actions").arg(count), folder_));
+                   .arg(Text(Counted(count, "action")), folder_));
 }
 
 }  // namespace korvane
