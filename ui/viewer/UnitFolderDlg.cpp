@@ -20,6 +20,7 @@
 #include "ui/widgets/PathLabel.h"
 #include "ui/widgets/UpDown.h"
 #include "ui/widgets/ValueLabel.h"
+#include "unit/ColourReport.h"
 #include "unit/ReferencePalette.h"
 #include "unit/StoryboardFileToUnit.h"
 #include "unit/UnitActions.h"
@@ -261,7 +262,7 @@ void UnitFolderDlg::OnWrite() {
     };
     write.normalSpeed = changed(normalSpeed_->Value(), unit_->normalSpeed);
     write.fastSpeed = changed(fastSpeed_->Value(), unit_->fastSpeed);
-    QStringList problems;
+    QStringList problems, notes;
     for (const Change& change : changes_) {
         UnitActionWrite action;
         action.action = change.action;
@@ -283,6 +284,10 @@ void UnitFolderDlg::OnWrite() {
                 problems << Text(made.error());
                 continue;
             }
+            const ColourReport colours = reportColours(ToPath(change.storyboard), made.value(),
+                                                       change.palette.isEmpty() ? "" : "the reference palette");
+            for (const std::string* warning : {&colours.referenceUnused, &colours.reduced})
+                if (!warning->empty()) notes << Text(*warning);
             action.animation = std::move(made->animation);
         }
         write.actions.push_back(std::move(action));
@@ -298,6 +303,8 @@ void UnitFolderDlg::OnWrite() {
     }
     const std::size_t count = write.actions.size();
     OpenFolder(folder_);
+    // What the storyboards lost on the way is said once the folder is written, as the command does.
+    if (!notes.isEmpty()) services_.Inform(this, notes.join('\n'), windowTitle(), MessageIcon::Warning);
     SetVerdict(QString("%1 written to %2, every other action, sound and line kept.")
                    .arg(Text(Counted(count, "action")), folder_));
 }
