@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 using korvane::CreationReason;
 
 TEST(WriteFailure, NotADirectoryNamesTheFileInTheWay) {
-    korvane::testing::ScratchFolder dir("write-failure");
+    korvane::test::ScratchFolder dir("write-failure");
     fs::create_directories(dir / "units");
     std::ofstream(dir / "units" / "storyboards") << "a file";
     const std::string file = (dir / "units" / "storyboards").string();

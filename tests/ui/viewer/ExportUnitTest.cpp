@@ -23,6 +23,7 @@
 using namespace korvane;
 using Id = ExportUnitIds;
 
+using korvane::test::RunCli;
 namespace {
 
 QByteArray Bytes(const QString& path) {
@@ -149,12 +150,9 @@ TEST_F(ExportUnitTest, TheViewerWritesTheCommandsUnitFileAndOpensIt) {
 
     const std::filesystem::path scratch = dir.path().toStdString();
     const QString byCommand = dir.filePath("command.flc");
-    const auto run = korvane::testing::RunCommand(
-        KORVANE_CLI_PATH,
-        "flc " + korvane::testing::ShellQuote(storyboard.toStdString()) + " -o " +
-            korvane::testing::ShellQuote(byCommand.toStdString()) + " --palette " +
-            korvane::testing::ShellQuote(palette.toStdString()) + " --speed 150",
-        scratch);
+    const auto run = RunCli(scratch, "flc " + korvane::test::ShellQuote(storyboard.toStdString()) + " -o " +
+                                         korvane::test::ShellQuote(byCommand.toStdString()) + " --palette " +
+                                         korvane::test::ShellQuote(palette.toStdString()) + " --speed 150");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(Bytes(out), Bytes(byCommand));
 }
