@@ -2,7 +2,6 @@
 // core that `korvane-cli flc` uses, then opened in the viewer.
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 
 #include "image/FlcAnimation.h"
 #include "ui/services/DialogServices.h"
@@ -13,16 +12,16 @@
 namespace korvane {
 
 void StoryboardViewer::BrowseExportUnit() {
-    if (!grid_) return;
+    if (!document_.Grid()) return;
     BuildUnitSheet();
-    if (picture_.IsEmpty()) return;
-    ExportUnitDlg dialog(services_, grid_->rows, QFileInfo(path_).absolutePath(), this);
+    if (document_.Picture().IsEmpty()) return;
+    ExportUnitDlg dialog(services_, document_.Grid()->rows, QFileInfo(document_.Path()).absolutePath(), this);
     if (dialog.exec() != QDialog::Accepted) return;
     FileRequest request;
     request.title = "Export unit animation";
     request.filter = "Unit animations (*.flc *.FLC)";
     request.defaultExtension = "flc";
-    const QFileInfo open(path_);
+    const QFileInfo open(document_.Path());
     request.initialPath = open.dir().filePath(open.completeBaseName() + ".flc");
     if (const auto chosen = services_.SaveFile(this, request)) {
         ExportUnitAnimation(*chosen, dialog.Options(), dialog.Directions());
@@ -35,12 +34,12 @@ bool StoryboardViewer::ExportUnitAnimation(const QString& path, const UnitExport
         services_.Inform(this, "Cannot export " + path + ":\n" + reason, kTitle, MessageIcon::Error);
         return false;
     };
-    if (!grid_) return false;
+    if (!document_.Grid()) return false;
     BuildUnitSheet();
-    if (QFileInfo(path).absoluteFilePath() == QFileInfo(path_).absoluteFilePath()) {
+    if (QFileInfo(path).absoluteFilePath() == QFileInfo(document_.Path()).absoluteFilePath()) {
         return tell("it is the open file, which the unit file would replace");
     }
-    auto exported = storyboardToUnit(picture_, *grid_, directions, options);
+    auto exported = storyboardToUnit(document_.Picture(), *document_.Grid(), directions, options);
     if (!exported) return tell(QString::fromStdString(exported.error()));
     if (const Status written = WriteFlcFile(ToPath(path), exported->animation); !written) {
         return tell(QString::fromLocal8Bit(written.error().c_str()));
@@ -56,7 +55,10 @@ bool StoryboardViewer::ExportUnitAnimation(const QString& path, const UnitExport
                      .arg(r.largestError, 0, 'f', 2);
     }
     if (!OpenFile(path)) return false;
-    if (!notes.isEmpty()) statusLabel_->setText(QFileInfo(path).fileName() + ": " + notes.join(" "));
+    if (!notes.isEmpty()) {
+        document_.SetNotes(QFileInfo(path).fileName() + ": " + notes.join(" "));
+        ShowNotes();
+    }
     return true;
 }
 
