@@ -116,7 +116,11 @@ QWidget* ViewerControls::BuildAnimationBox() {
     form->addRow(outlineCheck_);
     form->addRow(frameLabel_);
     form->addRow(cellLabel_);
+    ConnectAnimationBox();
+    return animation;
+}
 
+void ViewerControls::ConnectAnimationBox() {
     connect(playButton_, &QPushButton::clicked, this, &ViewerControls::PlayPressed);
     connect(previousButton_, &QPushButton::clicked, this, [this] { emit StepPressed(-1); });
     connect(nextButton_, &QPushButton::clicked, this, [this] { emit StepPressed(1); });
@@ -131,7 +135,6 @@ QWidget* ViewerControls::BuildAnimationBox() {
     connect(civilizationList_, &CivilizationPaletteList::ColoursChanged, this, &ViewerControls::ColoursChanged);
     connect(outlineCheck_, &QCheckBox::toggled, this,
             [this](bool shown) { frameView_.SetTileOutline(shown ? TileOutlineImage() : QImage()); });
-    return animation;
 }
 
 QWidget* ViewerControls::BuildGridBox() {

@@ -70,6 +70,7 @@ signals:
 
 private:
     QWidget* BuildAnimationBox();
+    void ConnectAnimationBox();
     QWidget* BuildGridBox();
     void ShowBackground(int index);
     void ChooseBackgroundColour();

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <variant>
 
+#include "tests/support/FileContents.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/UnitStoryboard.h"
 #include "tests/ui/viewer/ViewerFixture.h"
@@ -25,11 +26,6 @@ using Id = ExportUnitIds;
 
 using korvane::test::RunCli;
 namespace {
-
-QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class ExportUnitTest : public test::ViewerFixture {
 protected:
@@ -154,7 +150,7 @@ TEST_F(ExportUnitTest, TheViewerWritesTheCommandsUnitFileAndOpensIt) {
                                          korvane::test::ShellQuote(byCommand.toStdString()) + " --palette " +
                                          korvane::test::ShellQuote(palette.toStdString()) + " --speed 150");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(Bytes(out), Bytes(byCommand));
+    EXPECT_TRUE(test::ReadText(out.toStdString()) == test::ReadText(byCommand.toStdString()));
 }
 
 TEST_F(ExportUnitTest, AStoryboardTheCoreRefusesIsReportedAndNothingIsWritten) {
