@@ -99,12 +99,4 @@ std::int32_t FigureRow::High(std::size_t field, std::int32_t frameCount) const {
     return 0;
 }
 
-std::array<QWidget*, kFigureFields.size()> FigureRow::Fields() const {
-    std::array<QWidget*, kFigureFields.size()> fields{};
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        fields[i] = lists[i] != nullptr ? static_cast<QWidget*>(lists[i]) : static_cast<QWidget*>(numbers[i]);
-    }
-    return fields;
-}
-
 }  // namespace korvane

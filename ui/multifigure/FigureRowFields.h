@@ -13,7 +13,6 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QWidget;
 
 namespace korvane {
 
@@ -59,8 +58,6 @@ struct FigureRow {
     void SetValue(std::size_t field, std::int32_t value) const;
     // The largest value the field takes; `frameCount` bounds the frame numbers.
     std::int32_t High(std::size_t field, std::int32_t frameCount) const;
-    // Every control of the row that takes a value.
-    std::array<QWidget*, kFigureFields.size()> Fields() const;
 };
 
 }  // namespace korvane

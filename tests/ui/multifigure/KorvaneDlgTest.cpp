@@ -529,3 +529,40 @@ TEST_F(KorvaneDlgTest, StoryboardAndPreviewMatchTheCommandLine) {
     EXPECT_GT(written.size(), 1000u);
     EXPECT_TRUE(written == ReadText(folder / "cli.bmp"));
 }
+
+// Every field of every figure row, each set to a value of its own, is what the next dialog
+// starts with: the table of row fields remembers and restores them all.
+TEST_F(KorvaneDlgTest, EveryFigureRowFieldComesBackInTheNextDialog) {
+    const auto valueFor = [](int k, const FigureField& field) {
+        switch (field.kind) {
+            case FigureField::Kind::List: return 1;  // every list has a second entry
+            case FigureField::Kind::FrameNumber: return 5 + k;
+            case FigureField::Kind::Number: break;
+        }
+        return field.low + 1 + k % 3;  // the smallest range, delays, holds 0 to 4
+    };
+    for (int k = 0; k < kMaxFigures; ++k) {
+        for (const FigureField& field : kFigureFields) {
+            const int id = Id::kFigureRows[k].*field.id;
+            if (field.kind == FigureField::Kind::List) {
+                C<QComboBox>(id)->setCurrentIndex(valueFor(k, field));
+            } else {
+                Field(id)->SetValue(valueFor(k, field));
+            }
+        }
+    }
+    dialog.reject();
+
+    KorvaneDlg next(services);
+    for (int k = 0; k < kMaxFigures; ++k) {
+        for (const FigureField& field : kFigureFields) {
+            SCOPED_TRACE(QString("figure %1 %2").arg(k + 1).arg(field.key).toStdString());
+            const int id = Id::kFigureRows[k].*field.id;
+            if (field.kind == FigureField::Kind::List) {
+                EXPECT_EQ(Control<QComboBox>(next, id)->currentIndex(), valueFor(k, field));
+            } else {
+                EXPECT_EQ(Control<CEditNumeric>(next, id)->Value(), valueFor(k, field));
+            }
+        }
+    }
+}
