@@ -41,7 +41,6 @@ public:
     // Asks for a file with the file dialog and opens it.
     void Browse();
 
-    const ViewerDocument& Document() const { return document_; }
     bool HasGrid() const { return document_.Grid().has_value(); }
     const StoryboardGeometry& Grid() const { return *document_.Grid(); }
     int CurrentFrame() const { return frame_; }
