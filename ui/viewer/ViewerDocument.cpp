@@ -12,7 +12,6 @@
 #include "ui/services/PathConversion.h"
 #include "ui/viewer/GameDrawnFrame.h"
 #include "ui/viewer/StoryboardViews.h"
-#include "unit/UnitDirections.h"
 #include "unit/UnitToStoryboard.h"
 
 namespace korvane {
@@ -155,16 +154,19 @@ QString ViewerDocument::UnitRecordLine() const {
             .arg(speed);
     }
     const FlcUnitRecord& u = *animation.unit;
-    return QString("Unit: %1 directions of %2 frames, canvas %3 x %4, frames of %5 x %6 at %7, %8, %9")
-        .arg(u.directions)
-        .arg(u.framesPerDirection)
-        .arg(u.canvasWidth)
-        .arg(u.canvasHeight)
+    const auto counted = [](std::uint32_t count, const char* what) {
+        return QString("%1 %2%3").arg(count).arg(what).arg(count == 1 ? "" : "s");
+    };
+    // One line at the window's first size, for the largest unit file too.
+    return QString("Unit: %1 of %2 at %3 ms, %4 x %5 at %6, %7 on %8 x %9")
+        .arg(counted(u.directions, "direction"), counted(u.framesPerDirection, "frame"))
+        .arg(animation.speedMs)
         .arg(animation.width)
         .arg(animation.height)
         .arg(u.left)
         .arg(u.top)
-        .arg(speed);
+        .arg(u.canvasWidth)
+        .arg(u.canvasHeight);
 }
 
 QStringList ViewerDocument::RowNames() const {
@@ -174,9 +176,6 @@ QStringList ViewerDocument::RowNames() const {
         // Eight rows are the eight orientations in storyboard order; fewer are only numbered.
         names << (grid_->rows == kOrientationCount ? QString(orientationName(kStoryboardOrder[row]))
                                                    : QString("Row %1").arg(row + 1));
-    }
-    if (unit_ && unit_->unit && grid_->rows == 1) {
-        names[0] = QString(orientationName(singleDirectionOf(unit_->unit->directionMask)));
     }
     return names;
 }

@@ -54,7 +54,7 @@ public:
     void SetNotes(const QString& notes) { notes_ = notes; }
     // A unit file's header record in one line; empty for a storyboard.
     QString UnitRecordLine() const;
-    // The rows by name: the eight orientations, a single-direction unit's own, or numbers.
+    // The rows by name: the eight orientations, or numbered.
     QStringList RowNames() const;
     // The time a unit file gives each frame; none for a storyboard.
     std::optional<int> FileIntervalMs() const;

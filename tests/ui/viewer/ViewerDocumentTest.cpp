@@ -112,7 +112,7 @@ TEST(ViewerDocument, AUnitFileIsItsDirectionsAtItsSpeedDrawnAsTheGameDrawsThem) 
     unit.left = 100;
     unit.top = 110;
     unit.animationTime = 450;
-    unit.directionMask = 0x08;  // E alone
+    unit.directionMask = 0x0001;
     animation.unit = unit;
     const QString path = dir.filePath("Walk.flc");
     ASSERT_TRUE(WriteFlcFile(path.toStdString(), animation).ok());
@@ -121,10 +121,11 @@ TEST(ViewerDocument, AUnitFileIsItsDirectionsAtItsSpeedDrawnAsTheGameDrawsThem) 
     QString error;
     ASSERT_TRUE(document.Open(path, error)) << error.toStdString();
     EXPECT_TRUE(document.IsUnitFile());
-    EXPECT_EQ(document.RowNames(), QStringList({"E"}));
+    EXPECT_EQ(document.RowNames(), QStringList({"Row 1"}));
     EXPECT_EQ(document.FileIntervalMs(), 150);
     EXPECT_EQ(document.Grid()->columns, 3u);
-    EXPECT_TRUE(document.UnitRecordLine().startsWith("Unit: 1 directions of 3 frames"));
+    EXPECT_EQ(document.UnitRecordLine().toStdString(),
+              "Unit: 1 direction of 3 frames at 150 ms, 20 x 10 at 100, 110 on 240 x 240");
     EXPECT_FALSE(document.UseCellSize(4, 3)) << "a unit file's grid is its own";
     // The frames show before the whole file is taken apart into a storyboard.
     EXPECT_TRUE(document.Picture().IsEmpty());
