@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "image/CountedNoun.h"
 #include "storyboard/RowAnimation.h"
 #include "storyboard/TerrainTextures.h"
 #include "ui/services/BitmapBridge.h"
@@ -37,9 +38,7 @@ QSpinBox* MakeSpin(const QString& name, const QString& accessibleName, int low, 
     return spin;
 }
 
-QString Counted(std::uint32_t count, const char* what) {
-    return QString("%1 %2%3").arg(count).arg(what).arg(count == 1 ? "" : "s");
-}
+QString CountedText(std::uint32_t count, const char* what) { return QString::fromStdString(Counted(count, what)); }
 
 }  // namespace
 
@@ -169,7 +168,7 @@ void ViewerControls::ShowGrid(const StoryboardGeometry& grid) {
     ShowValue(*cellLabel_, QString("Cell %1 x %2, %3, %4")
                                .arg(grid.cellWidth)
                                .arg(grid.cellHeight)
-                               .arg(Counted(grid.columns, "frame"), Counted(grid.rows, "row")));
+                               .arg(CountedText(grid.columns, "frame"), CountedText(grid.rows, "row")));
 }
 
 void ViewerControls::ShowFrameNumber(int frame, int frames) {

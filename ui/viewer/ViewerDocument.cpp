@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <span>
 
+#include "image/CountedNoun.h"
 #include "image/FormatNames.h"
 #include "image/PictureFile.h"
 #include "storyboard/Orientation.h"
@@ -17,12 +18,6 @@
 namespace korvane {
 
 namespace {
-
-// The reader's sentences name the file, which the viewer's message names already.
-QString WithoutFileName(const std::string& reason, const std::string& path) {
-    const std::string prefix = "cannot read " + path + ": ";
-    return QString::fromLocal8Bit(reason.rfind(prefix, 0) == 0 ? reason.substr(prefix.size()).c_str() : reason.c_str());
-}
 
 QString Joined(const std::vector<std::string>& sentences) {
     QStringList joined;
@@ -38,7 +33,7 @@ bool ViewerDocument::Open(const QString& path, QString& error) {
     if (FormatFromPath(file) == FORMAT_FLC) {
         auto animation = ReadFlcFile(file);
         if (!animation) {
-            error = WithoutFileName(animation.error(), file);
+            error = QString::fromLocal8Bit(animation.error().c_str());
             return false;
         }
         CDibImage none;
@@ -155,7 +150,7 @@ QString ViewerDocument::UnitRecordLine() const {
     }
     const FlcUnitRecord& u = *animation.unit;
     const auto counted = [](std::uint32_t count, const char* what) {
-        return QString("%1 %2%3").arg(count).arg(what).arg(count == 1 ? "" : "s");
+        return QString::fromStdString(Counted(count, what));
     };
     // One line at the window's first size, for the largest unit file too.
     return QString("Unit: %1 of %2 at %3 ms, %4 x %5 at %6, %7 on %8 x %9")
