@@ -8,13 +8,14 @@
 #include "image/FlcAnimation.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TextEdits.h"
 #include "tests/support/UnitStoryboard.h"
 
 using namespace korvane;
-using korvane::testing::CommandRun;
-using korvane::testing::ReadText;
-using korvane::testing::ScratchFolder;
-using korvane::testing::ShellQuote;
+using korvane::test::CommandRun;
+using korvane::test::ReadText;
+using korvane::test::ScratchFolder;
+using korvane::test::ShellQuote;
 namespace fs = std::filesystem;
 
 namespace {
@@ -23,9 +24,7 @@ class UnitFolderCommands : public ::testing::Test {
 protected:
     ScratchFolder scratch{"unit-folder-cli"};
 
-    CommandRun Run(const std::string& arguments) {
-        return korvane::testing::RunCommand(KORVANE_CLI_PATH, "-q " + arguments, scratch.path());
-    }
+    CommandRun Run(const std::string& arguments) { return test::RunCli(scratch.path(), "-q " + arguments); }
     std::string At(const std::string& name) const { return (scratch / name).string(); }
     std::string Q(const std::string& name) const { return ShellQuote(At(name)); }
 
@@ -33,12 +32,6 @@ protected:
         CDibImage picture;
         test::SpriteStoryboard(picture, {24, 30, frames, 8});
         ASSERT_TRUE(picture.Save(At(name).c_str(), FORMAT_BMP)) << picture.LastError();
-    }
-
-    std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-        const auto at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        return at == std::string::npos ? text : text.replace(at, from.size(), to);
     }
 };
 
@@ -67,8 +60,8 @@ TEST_F(UnitFolderCommands, AUnitOfThreeSpeedsGainsAnActionAndKeepsTheSoundAddedB
     EXPECT_FALSE(fs::exists(At("Units/Archer/ArcherVictory.flc")));
 
     // The modder's own sound, then ATTACK1 added later at its own speed.
-    const std::string edited = Replaced(ini, "[Sound Effects]\r\nBLANK=\r\nDEFAULT=\r\n",
-                                        "[Sound Effects]\r\nBLANK=\r\nDEFAULT=ArcherIdle.wav\r\n");
+    const std::string edited = test::ReplacedOnce(ini, "[Sound Effects]\r\nBLANK=\r\nDEFAULT=\r\n",
+                                                  "[Sound Effects]\r\nBLANK=\r\nDEFAULT=ArcherIdle.wav\r\n");
     std::ofstream(At("Units/Archer/Archer.INI"), std::ios::binary) << edited;
     const std::string idle = ReadText(At("Units/Archer/ArcherDefault.flc")),
                       move = ReadText(At("Units/Archer/ArcherRun.flc"));
@@ -79,7 +72,7 @@ TEST_F(UnitFolderCommands, AUnitOfThreeSpeedsGainsAnActionAndKeepsTheSoundAddedB
               std::string::npos)
         << run.output;
     EXPECT_EQ(ReadText(At("Units/Archer/Archer.INI")),
-              Replaced(edited, "ATTACK1=\r\n", "ATTACK1=ArcherAttack1.flc\r\n"));
+              test::ReplacedOnce(edited, "ATTACK1=\r\n", "ATTACK1=ArcherAttack1.flc\r\n"));
     EXPECT_EQ(ReadText(At("Units/Archer/ArcherDefault.flc")), idle);
     EXPECT_EQ(ReadText(At("Units/Archer/ArcherRun.flc")), move);
     const auto attack = ReadFlcFile(At("Units/Archer/ArcherAttack1.flc"));
@@ -176,13 +169,7 @@ TEST_F(UnitFolderCommands, UnflcOfAFolderThenUnitFromGivesTheSameFolderBackAndOn
     run->unit->animationTime = static_cast<std::uint16_t>(run->unit->animationTime + 7);
     ASSERT_TRUE(WriteFlcFile(At("Units/Archer/ArcherRun.flc"), run.value()));
     std::ofstream(At("Units/Archer/Archer.INI"), std::ios::binary | std::ios::app) << "ShowLaunch=1\r\n";
-    auto files = [&](const std::string& folder) {
-        std::vector<std::pair<std::string, std::string>> found;
-        for (const auto& entry : fs::directory_iterator(At(folder)))
-            found.emplace_back(entry.path().filename().string(), ReadText(entry.path()));
-        std::sort(found.begin(), found.end());
-        return found;
-    };
+    auto files = [&](const std::string& folder) { return test::FolderContents(At(folder)); };
     const auto original = files("Units/Archer");
 
     CommandRun taken = Run("unflc " + Q("Units/Archer") + "/ -o " + Q("work"));

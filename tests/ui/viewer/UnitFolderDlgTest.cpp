@@ -21,8 +21,8 @@
 
 using namespace korvane;
 using Id = UnitFolderIds;
-using korvane::testing::ReadText;
-using korvane::testing::ShellQuote;
+using korvane::test::ReadText;
+using korvane::test::ShellQuote;
 namespace fs = std::filesystem;
 
 namespace {
@@ -37,18 +37,8 @@ protected:
         ASSERT_TRUE(picture.Save((Dir() / name).string().c_str(), FORMAT_BMP)) << picture.LastError();
     }
 
-    korvane::testing::CommandRun Cli(const std::string& arguments) {
-        return korvane::testing::RunCommand(KORVANE_CLI_PATH, "-q " + arguments, Dir());
-    }
+    test::CommandRun Cli(const std::string& arguments) { return test::RunCli(Dir(), "-q " + arguments); }
     std::string Q(const std::string& name) const { return ShellQuote((Dir() / name).string()); }
-
-    static std::vector<std::pair<std::string, std::string>> Files(const fs::path& folder) {
-        std::vector<std::pair<std::string, std::string>> files;
-        for (const auto& entry : fs::directory_iterator(folder))
-            files.emplace_back(entry.path().filename().string(), ReadText(entry.path()));
-        std::sort(files.begin(), files.end());
-        return files;
-    }
 
     template <class W>
     static W* In(const QDialog& dialog, int id) {
@@ -123,7 +113,7 @@ TEST_F(UnitFolderDlgTest, AnActionAddedAndASpeedChangedAreWrittenAsUnitUpdateWri
     const auto updated = Cli("unit Archer " + Q("Command") + " --update --action ATTACK1=" + Q("Strike.bmp") +
                              ",speed=83 --action VICTORY=@FIDGET --normal-speed 300");
     ASSERT_EQ(updated.exitCode, 0) << updated.errors;
-    EXPECT_EQ(Files(Dir() / "Window" / "Archer"), Files(Dir() / "Command" / "Archer"));
+    EXPECT_EQ(test::FolderContents(Dir() / "Window" / "Archer"), test::FolderContents(Dir() / "Command" / "Archer"));
     EXPECT_NE(ReadText(Dir() / "Window" / "Archer" / "Archer.INI").find("DEFAULT=ArcherIdle.wav\r\n"),
               std::string::npos);
     const QStringList actions = Lines(*In<QListWidget>(window, Id::kActionList));

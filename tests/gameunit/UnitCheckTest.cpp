@@ -7,7 +7,8 @@
 
 #include "image/FlcAnimation.h"
 #include "tests/support/RunCommand.h"
-#include "tests/support/UnitFolder.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TextEdits.h"
 #include "unit/UnitActions.h"
 #include "unit/UnitCheck.h"
 #include "unit/UnitIni.h"
@@ -56,11 +57,6 @@ FlcAnimation UnitAnimation(const Figure& figure) {
 
 void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-    const auto at = text.find(from);
-    return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
-
 // Spearman: DEFAULT, RUN, TURNLEFT, TURNRIGHT, FIDGET and VICTORY sharing one FLC, a sound.
 fs::path HealthyUnit(const fs::path& root) {
     const fs::path folder = root / "Spearman";
@@ -88,8 +84,8 @@ std::vector<std::string> Lines(const UnitCheck& check) {
 }  // namespace
 
 TEST(UnitCheck, AHealthyUnitHasNothingToSay) {
-    const test::UnitFolder scratch("check-healthy");
-    const UnitCheck check = checkUnitFolder(HealthyUnit(scratch.root()));
+    const test::ScratchFolder scratch("check-healthy");
+    const UnitCheck check = checkUnitFolder(HealthyUnit(scratch.path()));
     EXPECT_TRUE(check.findings.empty()) << ::testing::PrintToString(Lines(check));
     EXPECT_FALSE(check.failed());
 }
@@ -98,9 +94,9 @@ TEST(UnitCheck, NamesEachFaultOnItsOwnLine) {
     using Break = std::function<void(const fs::path& folder)>;
     auto rewriteIni = [](const std::string& from, const std::string& to) {
         return [=](const fs::path& folder) {
-            const std::string text = korvane::testing::ReadText(folder / "Spearman.INI");
+            const std::string text = korvane::test::ReadText(folder / "Spearman.INI");
             ASSERT_NE(text.find(from), std::string::npos) << from;
-            WriteText(folder / "Spearman.INI", Replaced(text, from, to));
+            WriteText(folder / "Spearman.INI", test::ReplacedOnce(text, from, to));
         };
     };
     auto rewriteFlc = [](const char* file, const Figure& figure) {
@@ -207,8 +203,8 @@ TEST(UnitCheck, NamesEachFaultOnItsOwnLine) {
         {"no shadow", everyFlc(noShadow), "hint: no pixel is shadow (indices 240-254): the unit casts none", false},
     };
     for (const Case& c : cases) {
-        const test::UnitFolder scratch("check-broken");
-        const fs::path folder = HealthyUnit(scratch.root());
+        const test::ScratchFolder scratch("check-broken");
+        const fs::path folder = HealthyUnit(scratch.path());
         c.fault(folder);
         const UnitCheck check = checkUnitFolder(folder);
         EXPECT_EQ(Lines(check), std::vector<std::string>{c.line}) << c.what;
@@ -217,16 +213,16 @@ TEST(UnitCheck, NamesEachFaultOnItsOwnLine) {
 }
 
 TEST(UnitCheck, NamesAFolderThatIsNotThere) {
-    const test::UnitFolder scratch("check-none");
-    const UnitCheck check = checkUnitFolder(scratch.root() / "Nobody");
+    const test::ScratchFolder scratch("check-none");
+    const UnitCheck check = checkUnitFolder(scratch.path() / "Nobody");
     EXPECT_EQ(Lines(check), std::vector<std::string>{"error: no such folder"});
     EXPECT_TRUE(check.failed());
 }
 
 TEST(UnitCheck, ADamagedUnitFileIsAnErrorAfterWhatItsReaderAccepted) {
-    const test::UnitFolder scratch("check-damaged");
-    const fs::path folder = HealthyUnit(scratch.root());
-    const std::string whole = korvane::testing::ReadText(folder / "SpearmanRun.flc");
+    const test::ScratchFolder scratch("check-damaged");
+    const fs::path folder = HealthyUnit(scratch.path());
+    const std::string whole = korvane::test::ReadText(folder / "SpearmanRun.flc");
     WriteText(folder / "SpearmanRun.flc", whole.substr(0, 300));
     const UnitCheck check = checkUnitFolder(folder);
     ASSERT_FALSE(check.findings.empty());

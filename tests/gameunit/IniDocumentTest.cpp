@@ -1,6 +1,7 @@
 // The INI of a unit read and written without losing a byte, and changed only where asked.
 #include <gtest/gtest.h>
 
+#include "tests/support/TextEdits.h"
 #include "unit/IniDocument.h"
 #include "unit/UnitIni.h"
 
@@ -92,11 +93,6 @@ TEST(IniDocument, FindsSectionsAndKeysWithoutRegardToCase) {
 }
 
 TEST(UnitIniChanges, ChangeOnlyTheLinesTheyName) {
-    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
-        const auto at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        return at == std::string::npos ? text : text.replace(at, from.size(), to);
-    };
     const std::size_t run = *findUnitAction("RUN"), attack1 = *findUnitAction("ATTACK1"),
                       fidget = *findUnitAction("FIDGET");
     struct Case {
@@ -109,16 +105,18 @@ TEST(UnitIniChanges, ChangeOnlyTheLinesTheyName) {
         {"a speed and an FLC already named",
          kShared,
          {225, 83, {{run, "ArcherRun2.flc", std::nullopt}}},
-         replaced(replaced(kShared, "Fast Speed=225", "Fast Speed=83"), "RUN=ArcherRun.flc", "RUN=ArcherRun2.flc")},
+         test::ReplacedOnce(test::ReplacedOnce(kShared, "Fast Speed=225", "Fast Speed=83"), "RUN=ArcherRun.flc",
+                            "RUN=ArcherRun2.flc")},
         {"a sound replaced, the FLC kept",
          kShared,
          {{}, {}, {{run, std::nullopt, "Run.wav"}}},
-         replaced(kShared, "RUN=..\\Infantry\\InfantryRun.amb", "RUN=Run.wav")},
+         test::ReplacedOnce(kShared, "RUN=..\\Infantry\\InfantryRun.amb", "RUN=Run.wav")},
         {"an action the file lacks goes in the game's order, with its timing",
          kOld,
          {{}, {}, {{attack1, "GalleyAttack1.flc", std::nullopt}}},
-         replaced(replaced(kOld, "ATTACK2=GalleyAttack.flc", "ATTACK1=GalleyAttack1.flc\r\nATTACK2=GalleyAttack.flc"),
-                  "ATTACK2=0.500000", "ATTACK1=0.500000\r\nATTACK2=0.500000")},
+         test::ReplacedOnce(test::ReplacedOnce(kOld, "ATTACK2=GalleyAttack.flc",
+                                               "ATTACK1=GalleyAttack1.flc\r\nATTACK2=GalleyAttack.flc"),
+                            "ATTACK2=0.500000", "ATTACK1=0.500000\r\nATTACK2=0.500000")},
         {"a sound after the last line of a file without a final line end",
          kOld.substr(0, kOld.size() - 2),
          {{}, {}, {{fidget, std::nullopt, "Fidget.wav"}}},
@@ -126,8 +124,8 @@ TEST(UnitIniChanges, ChangeOnlyTheLinesTheyName) {
         {"a shared FLC after keys of the unit's own",
          kMissile,
          {{}, {}, {{fidget, "CruiseRun.flc", std::nullopt}}},
-         replaced(replaced(kMissile, "ShowDrop=0", "ShowDrop=0\r\nFIDGET=CruiseRun.flc"), "DEFAULT=0.500000",
-                  "DEFAULT=0.500000\r\nFIDGET=0.500000")},
+         test::ReplacedOnce(test::ReplacedOnce(kMissile, "ShowDrop=0", "ShowDrop=0\r\nFIDGET=CruiseRun.flc"),
+                            "DEFAULT=0.500000", "DEFAULT=0.500000\r\nFIDGET=0.500000")},
         {"unknown keys and sounds untouched by an update of every other line",
          kMissile,
          {90, 90, {{run, "CruiseRun.flc", std::nullopt}}},

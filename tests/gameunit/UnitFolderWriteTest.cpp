@@ -6,14 +6,15 @@
 #include <fstream>
 
 #include "tests/support/RunCommand.h"
-#include "tests/support/UnitFolder.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TextEdits.h"
 #include "unit/UnitActions.h"
 #include "unit/UnitFolderWrite.h"
 #include "unit/UnitIni.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;
-using korvane::testing::ReadText;
+using korvane::test::ReadText;
 
 namespace {
 
@@ -50,23 +51,17 @@ UnitActionWrite Shared(const char* key, const char* with) {
     return action;
 }
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-    const auto at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
-
 }  // namespace
 
 TEST(UnitFolderWrite, ANewUnitHasTheGameFormAndItsOwnSpeedsSoundsAndSharedFiles) {
-    const test::UnitFolder scratch("write-new");
-    UnitFolderWrite write{scratch.root().string(), "Archer", UnitWriteMode::New, {}, 300, 90, {}};
+    const test::ScratchFolder scratch("write-new");
+    UnitFolderWrite write{scratch.path().string(), "Archer", UnitWriteMode::New, {}, 300, 90, {}};
     write.actions = {Made("DEFAULT", 70, 125), Made("RUN", 80, 66), Made("FIDGET", 90, 83),
                      Shared("VICTORY", "FIDGET")};
     write.actions[1].sound = "..\\Infantry\\InfantryRun.amb";
     const auto written = writeUnitFolder(write);
     ASSERT_TRUE(written) << written.error();
-    const fs::path folder = scratch.root() / "Archer";
+    const fs::path folder = scratch.path() / "Archer";
     EXPECT_EQ(written->flcNames,
               (std::vector<std::string>{"ArcherDefault.flc", "ArcherRun.flc", "ArcherFidget.flc", "ArcherFidget.flc"}));
     NewUnitIni expected;
@@ -88,28 +83,28 @@ TEST(UnitFolderWrite, ANewUnitHasTheGameFormAndItsOwnSpeedsSoundsAndSharedFiles)
 }
 
 TEST(UnitFolderWrite, AnUpdateKeepsEveryActionSoundTimingAndLineItDoesNotName) {
-    const test::UnitFolder scratch("write-update");
-    const fs::path folder = scratch.root() / "Archer";
-    UnitFolderWrite first{scratch.root().string(), "Archer", UnitWriteMode::New, {}, {}, {}, {}};
+    const test::ScratchFolder scratch("write-update");
+    const fs::path folder = scratch.path() / "Archer";
+    UnitFolderWrite first{scratch.path().string(), "Archer", UnitWriteMode::New, {}, {}, {}, {}};
     first.actions = {Made("DEFAULT", 70, 125), Made("RUN", 80, 66)};
     ASSERT_TRUE(writeUnitFolder(first));
     // What a modder adds by hand: a sound, a key of the unit's own, an edited timing.
     std::string ini = ReadText(folder / "Archer.INI");
-    ini = Replaced(ini, "[Sound Effects]\r\nBLANK=\r\nDEFAULT=\r\n",
-                   "[Sound Effects]\r\nBLANK=\r\nDEFAULT=ArcherIdle.wav\r\n");
-    ini = Replaced(ini, "PauseFOREST=\r\n\r\n[Timing]", "PauseFOREST=\r\nShowLaunch=1\r\n\r\n[Timing]");
-    ini = Replaced(ini, "[Timing]\r\nBLANK=0.500000", "[Timing]\r\nBLANK=0.250000");
+    ini = test::ReplacedOnce(ini, "[Sound Effects]\r\nBLANK=\r\nDEFAULT=\r\n",
+                             "[Sound Effects]\r\nBLANK=\r\nDEFAULT=ArcherIdle.wav\r\n");
+    ini = test::ReplacedOnce(ini, "PauseFOREST=\r\n\r\n[Timing]", "PauseFOREST=\r\nShowLaunch=1\r\n\r\n[Timing]");
+    ini = test::ReplacedOnce(ini, "[Timing]\r\nBLANK=0.500000", "[Timing]\r\nBLANK=0.250000");
     std::ofstream(folder / "Archer.INI", std::ios::binary) << ini;
     const std::string defaultFlc = ReadText(folder / "ArcherDefault.flc"), runFlc = ReadText(folder / "ArcherRun.flc");
 
-    UnitFolderWrite update{scratch.root().string(), "Archer", UnitWriteMode::Update, {}, {}, 100, {}};
+    UnitFolderWrite update{scratch.path().string(), "Archer", UnitWriteMode::Update, {}, {}, 100, {}};
     update.actions = {Made("ATTACK1", 100, 83), Shared("VICTORY", "RUN")};
     update.actions[0].sound = "ArcherAttack.wav";
     const auto written = writeUnitFolder(update);
     ASSERT_TRUE(written) << written.error();
-    std::string expected = Replaced(ini, "Fast Speed=225", "Fast Speed=100");
-    expected = Replaced(expected, "ATTACK1=\r\n", "ATTACK1=ArcherAttack1.flc\r\n");
-    expected = Replaced(expected, "VICTORY=\r\n", "VICTORY=ArcherRun.flc\r\n");
+    std::string expected = test::ReplacedOnce(ini, "Fast Speed=225", "Fast Speed=100");
+    expected = test::ReplacedOnce(expected, "ATTACK1=\r\n", "ATTACK1=ArcherAttack1.flc\r\n");
+    expected = test::ReplacedOnce(expected, "VICTORY=\r\n", "VICTORY=ArcherRun.flc\r\n");
     const auto sounds = expected.find("[Sound Effects]");
     expected.replace(expected.find("ATTACK1=\r\n", sounds), 10, "ATTACK1=ArcherAttack.wav\r\n");
     EXPECT_EQ(ReadText(folder / "Archer.INI"), expected);
@@ -119,9 +114,9 @@ TEST(UnitFolderWrite, AnUpdateKeepsEveryActionSoundTimingAndLineItDoesNotName) {
 }
 
 TEST(UnitFolderWrite, RefusesWhatCannotBeWrittenAndLeavesTheFolderAsItWas) {
-    const test::UnitFolder scratch("write-refused");
-    const fs::path folder = scratch.root() / "Archer";
-    UnitFolderWrite first{scratch.root().string(), "Archer", UnitWriteMode::New, {}, {}, {}, {}};
+    const test::ScratchFolder scratch("write-refused");
+    const fs::path folder = scratch.path() / "Archer";
+    UnitFolderWrite first{scratch.path().string(), "Archer", UnitWriteMode::New, {}, {}, {}, {}};
     first.actions = {Made("DEFAULT", 70, 125), Made("RUN", 80, 66)};
     ASSERT_TRUE(writeUnitFolder(first));
     const std::string ini = ReadText(folder / "Archer.INI"), defaultFlc = ReadText(folder / "ArcherDefault.flc");
@@ -134,7 +129,7 @@ TEST(UnitFolderWrite, RefusesWhatCannotBeWrittenAndLeavesTheFolderAsItWas) {
     };
     auto update = [&](std::vector<UnitActionWrite> actions) {
         return UnitFolderWrite{
-            scratch.root().string(), "Archer", UnitWriteMode::Update, std::move(actions), {}, {}, {}};
+            scratch.path().string(), "Archer", UnitWriteMode::Update, std::move(actions), {}, {}, {}};
     };
     const std::vector<Case> cases = {
         {"a shared FLC of an action that has none", update({Shared("VICTORY", "ATTACK3")}),
@@ -145,8 +140,8 @@ TEST(UnitFolderWrite, RefusesWhatCannotBeWrittenAndLeavesTheFolderAsItWas) {
         {"a folder in the way of the second file", update({Made("DEFAULT", 1, 50), Made("ATTACK1", 2, 50)}),
          "cannot write " + (folder / "ArcherAttack1.flc").string() + ": "},
         {"an update of no unit",
-         UnitFolderWrite{scratch.root().string(), "Nobody", UnitWriteMode::Update, {Made("RUN", 1, 50)}, {}, {}, {}},
-         "no unit to update: " + (scratch.root() / "Nobody" / "Nobody.INI").string() + " is not there"},
+         UnitFolderWrite{scratch.path().string(), "Nobody", UnitWriteMode::Update, {Made("RUN", 1, 50)}, {}, {}, {}},
+         "no unit to update: " + (scratch.path() / "Nobody" / "Nobody.INI").string() + " is not there"},
     };
     for (const Case& c : cases) {
         const auto written = writeUnitFolder(c.write);
@@ -155,5 +150,5 @@ TEST(UnitFolderWrite, RefusesWhatCannotBeWrittenAndLeavesTheFolderAsItWas) {
         EXPECT_EQ(ReadText(folder / "Archer.INI"), ini) << c.what;
         EXPECT_EQ(ReadText(folder / "ArcherDefault.flc"), defaultFlc) << c.what;
     }
-    EXPECT_FALSE(fs::exists(scratch.root() / "Nobody"));
+    EXPECT_FALSE(fs::exists(scratch.path() / "Nobody"));
 }

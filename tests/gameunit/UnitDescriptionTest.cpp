@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/support/RunCommand.h"
-#include "tests/support/UnitFolder.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/ScratchFolder.h"
 #include "unit/UnitActions.h"
 #include "unit/UnitDescription.h"
 #include "unit/UnitFolderWrite.h"
@@ -13,7 +13,7 @@
 
 using namespace korvane;
 namespace fs = std::filesystem;
-using korvane::testing::ReadText;
+using korvane::test::ReadText;
 
 namespace {
 
@@ -63,14 +63,6 @@ fs::path MakeArcher(const fs::path& parent) {
     const fs::path folder = parent / "Archer";
     std::ofstream(folder / "Archer.INI", std::ios::binary | std::ios::app) << "ShowLaunch=1\r\n";
     return folder;
-}
-
-std::vector<std::pair<std::string, std::string>> Files(const fs::path& folder) {
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        files.emplace_back(entry.path().filename().string(), ReadText(entry.path()));
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 }  // namespace
@@ -150,9 +142,9 @@ TEST(UnitDescription, NamesWhatItCannotRead) {
 }
 
 TEST(UnitDescription, AUnitTakenApartAndPutBackIsTheSameFolderByteForByte) {
-    const test::UnitFolder scratch("apart");
-    const fs::path folder = MakeArcher(scratch.root() / "Units");
-    const fs::path work = scratch.root() / "work";
+    const test::ScratchFolder scratch("apart");
+    const fs::path folder = MakeArcher(scratch.path() / "Units");
+    const fs::path work = scratch.path() / "work";
     const auto apart = takeUnitApart(folder.string(), work.string(), false);
     ASSERT_TRUE(apart) << apart.error();
     EXPECT_EQ(ReadText(work / "Archer.INI"), ReadText(folder / "Archer.INI"));
@@ -169,16 +161,16 @@ TEST(UnitDescription, AUnitTakenApartAndPutBackIsTheSameFolderByteForByte) {
     EXPECT_EQ(described->actions[1].sound, "..\\Infantry\\InfantryRun.amb");
     EXPECT_EQ(described->actions[3].sameAs, Key("FIDGET"));
 
-    auto remake = unitRemake(described.value(), work.string(), (scratch.root() / "Again").string(), UnitWriteMode::New);
+    auto remake = unitRemake(described.value(), work.string(), (scratch.path() / "Again").string(), UnitWriteMode::New);
     ASSERT_TRUE(remake) << remake.error();
     EXPECT_TRUE(remake->remake.empty());
     const auto written = writeUnitFolder(remake->write);
     ASSERT_TRUE(written) << written.error();
-    EXPECT_EQ(Files(scratch.root() / "Again" / "Archer"), Files(folder));
+    EXPECT_EQ(test::FolderContents(scratch.path() / "Again" / "Archer"), test::FolderContents(folder));
 
     // An edited storyboard is made again; the others still keep their bytes.
     std::ofstream(work / "ArcherRun.bmp", std::ios::binary | std::ios::app) << '!';
-    remake = unitRemake(described.value(), work.string(), (scratch.root() / "Edited").string(), UnitWriteMode::New);
+    remake = unitRemake(described.value(), work.string(), (scratch.path() / "Edited").string(), UnitWriteMode::New);
     ASSERT_TRUE(remake) << remake.error();
     EXPECT_EQ(remake->remake, std::vector<std::size_t>{1});
     EXPECT_EQ(remake->storyboards[1], (work / "ArcherRun.bmp").string());
