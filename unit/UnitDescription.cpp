@@ -1,5 +1,6 @@
 #include "unit/UnitDescription.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -248,6 +249,23 @@ Result<UnitRemake> unitRemake(const UnitDescription& description, const std::str
         const auto bytes = readUnitFile(iniCopy);
         if (!bytes) return Failure{"cannot read " + iniCopy.string() + ": " + bytes.error()};
         write.iniText = std::string(bytes->begin(), bytes->end());
+    }
+    // Sounds that lay beside the INI go with the unit to a folder of its own; those elsewhere
+    // (..\Infantry\Run.amb) stay where the INI points.
+    const fs::path from = description.folder;
+    std::error_code ec;
+    const bool elsewhere = !from.empty() && !fs::equivalent(from, fs::path(parent) / description.name, ec);
+    for (const DescribedAction& described : description.actions) {
+        const std::string& sound = described.sound;
+        if (!elsewhere || sound.empty() || sound.find_first_of("/\\") != std::string::npos) continue;
+        const bool listed = std::any_of(write.otherFiles.begin(), write.otherFiles.end(),
+                                        [&](const auto& file) { return SameIniName(file.first, sound); });
+        if (listed) continue;
+        if (const auto found = findUnitFile(from, sound)) {
+            auto bytes = readUnitFile(found->path);
+            if (!bytes) return Failure{"cannot read " + found->path.string() + ": " + bytes.error()};
+            write.otherFiles.emplace_back(found->path.filename().string(), std::move(bytes.value()));
+        }
     }
     for (const DescribedAction& described : description.actions) {
         UnitActionWrite action;

@@ -88,6 +88,8 @@ std::string unitFileInTheWay(const UnitFolderWrite& write) {
         const fs::path path = folder / FlcNameOf(write, action);
         if (fs::exists(path, ec)) return path.string();
     }
+    for (const auto& file : write.otherFiles)
+        if (fs::exists(folder / file.first, ec)) return (folder / file.first).string();
     return {};
 }
 
@@ -167,6 +169,12 @@ Result<UnitFolderWritten> writeUnitFolder(const UnitFolderWrite& write) {
             fresh.sounds[write.actions[i].action] = write.actions[i].sound.value_or("");
         }
         iniText = unitIniText(fresh);
+    }
+    for (const auto& [name, bytes] : write.otherFiles) {
+        if (!named.insert(name).second || name.find_first_of("/\\") != std::string::npos) {
+            return Failure{"the file " + name + " cannot go into " + folder.string() + " beside the unit's others"};
+        }
+        files.push_back({(folder / name).string(), bytes});
     }
     files.push_back({iniPath.string(), Bytes(iniText.begin(), iniText.end())});
 

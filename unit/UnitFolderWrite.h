@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "image/FlcAnimation.h"
@@ -36,6 +37,9 @@ struct UnitFolderWrite {
     std::optional<int> normalSpeed, fastSpeed;
     // The INI to start from instead of the folder's own (Update) or a new one (New, Replace).
     std::optional<std::string> iniText;
+    // Other files the folder receives with the rest, by name: the sounds of a unit put together
+    // again elsewhere.
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> otherFiles;
 };
 
 struct UnitFolderWritten {

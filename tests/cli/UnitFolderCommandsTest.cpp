@@ -169,6 +169,7 @@ TEST_F(UnitFolderCommands, UnflcOfAFolderThenUnitFromGivesTheSameFolderBackAndOn
     run->unit->animationTime = static_cast<std::uint16_t>(run->unit->animationTime + 7);
     ASSERT_TRUE(WriteFlcFile(At("Units/Archer/ArcherRun.flc"), run.value()));
     std::ofstream(At("Units/Archer/Archer.INI"), std::ios::binary | std::ios::app) << "ShowLaunch=1\r\n";
+    std::ofstream(At("Units/Archer/Run.wav"), std::ios::binary) << "RIFF";  // goes with the unit elsewhere
     auto files = [&](const std::string& folder) { return test::FolderContents(At(folder)); };
     const auto original = files("Units/Archer");
 

@@ -47,7 +47,7 @@ FlcAnimation Animation(std::uint8_t colour, std::uint32_t speed, std::uint16_t d
 // Archer: three actions at three speeds, VICTORY sharing FIDGET's file, a sound in another
 // folder, and a line of its own added by hand.
 fs::path MakeArcher(const fs::path& parent) {
-    UnitFolderWrite write{parent.string(), "Archer", UnitWriteMode::New, {}, 300, 90, {}};
+    UnitFolderWrite write{parent.string(), "Archer", UnitWriteMode::New, {}, 300, 90, {}, {}};
     for (auto [key, colour, speed] : {std::tuple{"DEFAULT", 10, 125}, {"RUN", 70, 66}, {"FIDGET", 100, 83}}) {
         UnitActionWrite action;
         action.action = Key(key);

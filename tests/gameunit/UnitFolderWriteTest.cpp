@@ -55,7 +55,7 @@ UnitActionWrite Shared(const char* key, const char* with) {
 
 TEST(UnitFolderWrite, ANewUnitHasTheGameFormAndItsOwnSpeedsSoundsAndSharedFiles) {
     const test::ScratchFolder scratch("write-new");
-    UnitFolderWrite write{scratch.path().string(), "Archer", UnitWriteMode::New, {}, 300, 90, {}};
+    UnitFolderWrite write{scratch.path().string(), "Archer", UnitWriteMode::New, {}, 300, 90, {}, {}};
     write.actions = {Made("DEFAULT", 70, 125), Made("RUN", 80, 66), Made("FIDGET", 90, 83),
                      Shared("VICTORY", "FIDGET")};
     write.actions[1].sound = "..\\Infantry\\InfantryRun.amb";
@@ -85,7 +85,7 @@ TEST(UnitFolderWrite, ANewUnitHasTheGameFormAndItsOwnSpeedsSoundsAndSharedFiles)
 TEST(UnitFolderWrite, AnUpdateKeepsEveryActionSoundTimingAndLineItDoesNotName) {
     const test::ScratchFolder scratch("write-update");
     const fs::path folder = scratch.path() / "Archer";
-    UnitFolderWrite first{scratch.path().string(), "Archer", UnitWriteMode::New, {}, {}, {}, {}};
+    UnitFolderWrite first{scratch.path().string(), "Archer", UnitWriteMode::New, {}, {}, {}, {}, {}};
     first.actions = {Made("DEFAULT", 70, 125), Made("RUN", 80, 66)};
     ASSERT_TRUE(writeUnitFolder(first));
     // What a modder adds by hand: a sound, a key of the unit's own, an edited timing.
@@ -97,7 +97,7 @@ TEST(UnitFolderWrite, AnUpdateKeepsEveryActionSoundTimingAndLineItDoesNotName) {
     std::ofstream(folder / "Archer.INI", std::ios::binary) << ini;
     const std::string defaultFlc = ReadText(folder / "ArcherDefault.flc"), runFlc = ReadText(folder / "ArcherRun.flc");
 
-    UnitFolderWrite update{scratch.path().string(), "Archer", UnitWriteMode::Update, {}, {}, 100, {}};
+    UnitFolderWrite update{scratch.path().string(), "Archer", UnitWriteMode::Update, {}, {}, 100, {}, {}};
     update.actions = {Made("ATTACK1", 100, 83), Shared("VICTORY", "RUN")};
     update.actions[0].sound = "ArcherAttack.wav";
     const auto written = writeUnitFolder(update);
@@ -116,7 +116,7 @@ TEST(UnitFolderWrite, AnUpdateKeepsEveryActionSoundTimingAndLineItDoesNotName) {
 TEST(UnitFolderWrite, RefusesWhatCannotBeWrittenAndLeavesTheFolderAsItWas) {
     const test::ScratchFolder scratch("write-refused");
     const fs::path folder = scratch.path() / "Archer";
-    UnitFolderWrite first{scratch.path().string(), "Archer", UnitWriteMode::New, {}, {}, {}, {}};
+    UnitFolderWrite first{scratch.path().string(), "Archer", UnitWriteMode::New, {}, {}, {}, {}, {}};
     first.actions = {Made("DEFAULT", 70, 125), Made("RUN", 80, 66)};
     ASSERT_TRUE(writeUnitFolder(first));
     const std::string ini = ReadText(folder / "Archer.INI"), defaultFlc = ReadText(folder / "ArcherDefault.flc");
@@ -129,7 +129,7 @@ TEST(UnitFolderWrite, RefusesWhatCannotBeWrittenAndLeavesTheFolderAsItWas) {
     };
     auto update = [&](std::vector<UnitActionWrite> actions) {
         return UnitFolderWrite{
-            scratch.path().string(), "Archer", UnitWriteMode::Update, std::move(actions), {}, {}, {}};
+            scratch.path().string(), "Archer", UnitWriteMode::Update, std::move(actions), {}, {}, {}, {}};
     };
     const std::vector<Case> cases = {
         {"a shared FLC of an action that has none", update({Shared("VICTORY", "ATTACK3")}),
@@ -140,7 +140,8 @@ TEST(UnitFolderWrite, RefusesWhatCannotBeWrittenAndLeavesTheFolderAsItWas) {
         {"a folder in the way of the second file", update({Made("DEFAULT", 1, 50), Made("ATTACK1", 2, 50)}),
          "cannot write " + (folder / "ArcherAttack1.flc").string() + ": "},
         {"an update of no unit",
-         UnitFolderWrite{scratch.path().string(), "Nobody", UnitWriteMode::Update, {Made("RUN", 1, 50)}, {}, {}, {}},
+         UnitFolderWrite{
+             scratch.path().string(), "Nobody", UnitWriteMode::Update, {Made("RUN", 1, 50)}, {}, {}, {}, {}},
          "no unit to update: " + (scratch.path() / "Nobody" / "Nobody.INI").string() + " is not there"},
     };
     for (const Case& c : cases) {

@@ -146,7 +146,7 @@ const DialogCase kDialogs[] = {
          animation.width = animation.height = 2;
          animation.frames.assign(8, std::vector<std::uint8_t>(4, 70));
          animation.unit = FlcUnitRecord{8, 1, 119, 119, 240, 240, 125, 0xFF};
-         UnitFolderWrite write{folder.string(), "Scout", UnitWriteMode::Replace, {}, {}, {}, {}};
+         UnitFolderWrite write{folder.string(), "Scout", UnitWriteMode::Replace, {}, {}, {}, {}, {}};
          write.actions.push_back({*findUnitAction("DEFAULT"), animation, {}, {}, {}, {}});
          EXPECT_TRUE(writeUnitFolder(write));
          return OpenedOn<UnitFolderDlg>(services, folder / "Scout" / "Scout.INI", UnitFolderIds::kOpenButton);
