@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "image/CountedNoun.h"
 #include "image/FlcAnimation.h"
 #include "unit/IniDocument.h"
 #include "unit/UnitActions.h"
@@ -61,8 +62,8 @@ std::string unitActionRowText(const UnitActionRow& row) {
     if (!row.problem.empty()) {
         text += " (" + row.problem + ")";
     } else {
-        text += ", " + std::to_string(row.directions) + (row.directions == 1 ? " direction" : " directions") + " x " +
-                std::to_string(row.framesPerDirection) + " frames, " + std::to_string(row.speedMs) + " ms";
+        text += ", " + Counted(row.directions, "direction") + " x " + Counted(row.framesPerDirection, "frame") + ", " +
+                std::to_string(row.speedMs) + " ms";
     }
     if (row.sameAs) text += ", the FLC of " + std::string(kUnitActions.at(*row.sameAs).key);
     if (!row.sound.empty()) text += ", sound " + row.sound;

@@ -1,5 +1,5 @@
 // A unit folder made, updated and replaced: what an update does not name stays as it was, and a
-// write that fails part way leaves the folder as it found it.
+// write that fails part way leaves the folder as it found it; and the folder listed for a window.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include "unit/UnitActions.h"
 #include "unit/UnitFolderWrite.h"
 #include "unit/UnitIni.h"
+#include "unit/UnitOverview.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;
@@ -152,4 +153,32 @@ TEST(UnitFolderWrite, RefusesWhatCannotBeWrittenAndLeavesTheFolderAsItWas) {
         EXPECT_EQ(ReadText(folder / "ArcherDefault.flc"), defaultFlc) << c.what;
     }
     EXPECT_FALSE(fs::exists(scratch.path() / "Nobody"));
+}
+
+TEST(UnitOverview, ListsTheActionsAsTheIniNamesThemWithWhatTheirFilesHold) {
+    const test::ScratchFolder scratch("overview");
+    UnitFolderWrite write{scratch.path().string(), "Archer", UnitWriteMode::New, {}, 300, {}, {}, {}};
+    write.actions = {Made("DEFAULT", 70, 125), Made("RUN", 80, 66), Shared("VICTORY", "DEFAULT")};
+    write.actions[1].sound = "..\\Infantry\\InfantryRun.amb";
+    ASSERT_TRUE(writeUnitFolder(write));
+    const fs::path folder = scratch.path() / "Archer";
+    std::string ini = ReadText(folder / "Archer.INI");
+    std::ofstream(folder / "Archer.INI", std::ios::binary)
+        << test::ReplacedOnce(ini, "FIDGET=\r\n", "FIDGET=Gone.flc\r\n");
+    const auto overview = readUnitOverview(folder.string());
+    ASSERT_TRUE(overview) << overview.error();
+    EXPECT_EQ(overview->name, "Archer");
+    EXPECT_EQ(overview->normalSpeed, 300);
+    EXPECT_EQ(overview->fastSpeed, 300);
+    std::vector<std::string> rows;
+    for (const UnitActionRow& row : overview->actions) rows.push_back(unitActionRowText(row));
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "DEFAULT: ArcherDefault.flc, 8 directions x 1 frame, 125 ms",
+                        "RUN: ArcherRun.flc, 8 directions x 1 frame, 66 ms, sound ..\\Infantry\\InfantryRun.amb",
+                        "FIDGET: Gone.flc (not there)",
+                        "VICTORY: ArcherDefault.flc, 8 directions x 1 frame, 125 ms, the FLC of DEFAULT",
+                    }));
+    const auto none = readUnitOverview((scratch.path() / "Nobody").string());
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error(), (scratch.path() / "Nobody").string() + " holds no unit: there is no Nobody.INI in it");
 }
