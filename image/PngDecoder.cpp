@@ -271,12 +271,13 @@ bool CPngCodec::ReadFrom(CByteStream* stream) {
     }
     if (info.cancelRequest != 0) return Fail("Cancelled");
 
-    const bool alphaPlane = keepAlphaPlane_ && r.hasAlpha;
+    const bool keepPlane = keepAlphaPlane_ || info.alphaThreshold == kKeepAlphaPlane;
+    const bool alphaPlane = keepPlane && r.hasAlpha;
     if (alphaPlane && !CreateAlpha()) return Fail("Can't allocate memory");
     if (r.indexed) {
         for (int i = 0; i < r.paletteCount; ++i) {
             // Without a plane to keep it in, a see-through entry is given the key colour.
-            if (!keepAlphaPlane_ && r.paletteAlpha[i] < info.alphaThreshold) {
+            if (!keepPlane && r.paletteAlpha[i] < info.alphaThreshold) {
                 SetPaletteColour(static_cast<std::uint32_t>(i), 255, 0, 255);
             } else {
                 SetPaletteColour(static_cast<std::uint32_t>(i), r.palette[i][0], r.palette[i][1], r.palette[i][2]);
