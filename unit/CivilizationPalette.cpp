@@ -39,6 +39,20 @@ UnitPaletteEntries civilizationPaletteFor(Colour colour, const UnitPaletteEntrie
     return entries;
 }
 
+Result<UnitPaletteEntries> civilizationPaletteFrom(Colour colour, const std::vector<Colour>& base) {
+    constexpr std::size_t kReached = 70;
+    if (base.size() < kReached) {
+        return Failure{"its palette holds " + std::to_string(base.size()) + " entries; a civilization palette's reach " +
+                       "entry 69"};
+    }
+    UnitPaletteEntries entries;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Colour c = i < base.size() ? base[i] : kMagenta;
+        entries[i] = RgbQuad{BlueOf(c), GreenOf(c), RedOf(c), 0};
+    }
+    return civilizationPaletteFor(colour, entries);
+}
+
 Result<CDibImage> civilizationPalettePicture(const UnitPaletteEntries& entries) {
     CDibImage picture;
     if (picture.Allocate(1, 1, 8, FORMAT_PCX) == nullptr) return Failure{"Can't allocate memory"};

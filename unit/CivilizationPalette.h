@@ -3,6 +3,7 @@
 // the base palette's ramp and tints, each moved onto the new colour as far from it, in
 // lightness, as it lay from the base's own colour.
 #include <array>
+#include <vector>
 
 #include "image/Colour.h"
 #include "image/DibImage.h"
@@ -27,6 +28,11 @@ Colour tintLike(Colour shade, Colour base, Colour colour);
 
 // The palette `base` with every tinted entry moved onto `colour`, the others as they are.
 UnitPaletteEntries civilizationPaletteFor(Colour colour, const UnitPaletteEntries& base);
+
+// The same from a base palette's entries as a picture holds them (readReferencePalette):
+// refused, saying why, when it holds fewer than the 70 a civilization palette reaches; entries it
+// lacks beyond those are magenta, as in every civilization palette.
+Result<UnitPaletteEntries> civilizationPaletteFrom(Colour colour, const std::vector<Colour>& base);
 
 // The game's form of a civilization palette: a 1 x 1 8-bit picture whose pixel is entry 7.
 Result<CDibImage> civilizationPalettePicture(const UnitPaletteEntries& entries);
