@@ -42,8 +42,8 @@ UnitPaletteEntries civilizationPaletteFor(Colour colour, const UnitPaletteEntrie
 Result<UnitPaletteEntries> civilizationPaletteFrom(Colour colour, const std::vector<Colour>& base) {
     constexpr std::size_t kReached = 70;
     if (base.size() < kReached) {
-        return Failure{"its palette holds " + std::to_string(base.size()) + " entries; a civilization palette's reach " +
-                       "entry 69"};
+        return Failure{"its palette holds " + std::to_string(base.size()) +
+                       " entries; a civilization palette's reach " + "entry 69"};
     }
     UnitPaletteEntries entries;
     for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -21,7 +21,8 @@ std::string WriteBase(const ScratchFolder& scratch) {
     for (std::uint32_t i = 0; i < 256; ++i) {
         std::uint8_t r = 255, g = 0, b = 255;
         if (i < 16) {
-            r = static_cast<std::uint8_t>(255 - i * 12), g = b = static_cast<std::uint8_t>(i < 7 ? 120 - i * 15 : 20 - i);
+            r = static_cast<std::uint8_t>(255 - i * 12),
+            g = b = static_cast<std::uint8_t>(i < 7 ? 120 - i * 15 : 20 - i);
         } else if (i < 70) {
             r = g = b = static_cast<std::uint8_t>(i % 2 == 1 ? 2 * i : 255 - 2 * i);
         }
@@ -38,14 +39,15 @@ std::string WriteBase(const ScratchFolder& scratch) {
 TEST(PaletteCommand, WritesACivilizationPaletteThatInfoReadsAsOne) {
     ScratchFolder scratch("palette-cli");
     const std::string base = WriteBase(scratch), made = (scratch / "ntp32.pcx").string();
-    const auto run = RunCommand(KORVANE_CLI_PATH, "palette 20,160,150 --base " + ShellQuote(base) + " -o " +
-                                                      ShellQuote(made), scratch.path());
+    const auto run = RunCommand(
+        KORVANE_CLI_PATH, "palette 20,160,150 --base " + ShellQuote(base) + " -o " + ShellQuote(made), scratch.path());
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(run.output.find("civilization palette of 20,160,150 (entry 7)"), std::string::npos) << run.output;
 
     const auto info = RunCommand(KORVANE_CLI_PATH, "info " + ShellQuote(made), scratch.path());
     ASSERT_EQ(info.exitCode, 0) << info.errors;
-    for (const char* line : {"format: pcx\n", "width: 1\n", "height: 1\n", "bit count: 8\n", "palette entries: 256\n"}) {
+    for (const char* line :
+         {"format: pcx\n", "width: 1\n", "height: 1\n", "bit count: 8\n", "palette entries: 256\n"}) {
         EXPECT_NE(info.output.find(line), std::string::npos) << line << info.output;
     }
 

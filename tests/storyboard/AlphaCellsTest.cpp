@@ -52,8 +52,8 @@ TEST(AlphaCells, AFrameIsCentredWithItsAlphaAndTheKeyColourIsSeeThrough) {
         int alpha;
     };
     const Case cases[] = {
-        {0, 0, kMagenta, 0},       {1, 1, MakeColour(10, 20, 30), 77}, {2, 1, kMagenta, 0},
-        {1, 2, MakeColour(9, 9, 9), 255}, {2, 2, kMagenta, 0},  // alpha 0 keeps no colour
+        {0, 0, kMagenta, 0}, {1, 1, MakeColour(10, 20, 30), 77}, {2, 1, kMagenta, 0}, {1, 2, MakeColour(9, 9, 9), 255},
+        {2, 2, kMagenta, 0},  // alpha 0 keeps no colour
         {3, 3, kMagenta, 0},
     };
     for (const Case& c : cases) {
