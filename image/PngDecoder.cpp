@@ -184,9 +184,10 @@ void RowPlacer::Place(std::int64_t fromTop, const png_byte* source) const {
         return;
     }
     if (alphaPlane) {
+        std::uint8_t* alpha = image->AlphaPlane() + y * width;
         for (std::int64_t x = 0; x < width; ++x, source += 4, row += 3) {
             row[0] = source[2], row[1] = source[1], row[2] = source[0];
-            image->SetAlphaAt(x, y, source[3]);
+            alpha[x] = source[3];
         }
         return;
     }

@@ -76,14 +76,6 @@ void prepareAlphaFrame(const CDibImage& frame, FrameSize canvas, CellSize finalS
         MakeEmpty(prepared);
         return;
     }
-    std::vector<std::int32_t> columns(static_cast<std::size_t>(tw)), rows(static_cast<std::size_t>(th));
-    if (resize) {
-        NearestTable(columns, static_cast<std::int32_t>(cw), static_cast<std::int32_t>(tw));
-        NearestTable(rows, static_cast<std::int32_t>(ch), static_cast<std::int32_t>(th));
-    } else {
-        for (std::size_t i = 0; i < columns.size(); ++i) columns[i] = static_cast<std::int32_t>(i);
-        for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<std::int32_t>(i);
-    }
     const std::int64_t fw = frame.IsEmpty() ? 0 : frame.Width(), fh = frame.IsEmpty() ? 0 : frame.Height();
     // A frame that does not fit is dropped whole rather than cropped; with rows counted from
     // the bottom the smaller margin falls left and below, as in the key-colour storyboard.
@@ -93,6 +85,38 @@ void prepareAlphaFrame(const CDibImage& frame, FrameSize canvas, CellSize finalS
     const Colour paddingColour = SameRgb(kMagenta, from) ? to : kMagenta;
     const AlphaPixel padding = SameRgb(paddingColour, kMagenta) ? AlphaPixel{}
                                                                 : AlphaPixel{paddingColour & 0xFFFFFFu, 255};
+    if (!resize && fits && frame.BitCount() == 24 && SameRgb(paddingColour, kMagenta)) {
+        // The common case, a rendered frame of the canvas's size or less: copied line by line.
+        for (std::int64_t y = 0; y < th; ++y) {
+            std::uint8_t* out = prepared.Row(static_cast<std::int32_t>(y));
+            std::uint8_t* alpha = prepared.AlphaPlane() + y * tw;
+            const std::int64_t fy = y - y0;
+            for (std::int64_t x = 0; x < tw; ++x) {
+                const std::int64_t fx = x - x0;
+                std::uint8_t* p = out + 3 * x;
+                if (fy < 0 || fy >= fh || fx < 0 || fx >= fw) {
+                    p[0] = 255, p[1] = 0, p[2] = 255, alpha[x] = 0;
+                    continue;
+                }
+                const std::uint8_t* in = frame.Row(static_cast<std::int32_t>(fy)) + 3 * fx;
+                Colour c = MakeColour(in[2], in[1], in[0]);
+                std::uint8_t a = frame.HasAlpha() ? frame.AlphaPlane()[fy * fw + fx] : 255;
+                if (a != 0 && SameRgb(c, from)) c = to & 0xFFFFFFu;
+                if (SameRgb(c, kMagenta)) a = 0;
+                if (a == 0) c = kMagenta;
+                p[0] = BlueOf(c), p[1] = GreenOf(c), p[2] = RedOf(c), alpha[x] = a;
+            }
+        }
+        return;
+    }
+    std::vector<std::int32_t> columns(static_cast<std::size_t>(tw)), rows(static_cast<std::size_t>(th));
+    if (resize) {
+        NearestTable(columns, static_cast<std::int32_t>(cw), static_cast<std::int32_t>(tw));
+        NearestTable(rows, static_cast<std::int32_t>(ch), static_cast<std::int32_t>(th));
+    } else {
+        for (std::size_t i = 0; i < columns.size(); ++i) columns[i] = static_cast<std::int32_t>(i);
+        for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<std::int32_t>(i);
+    }
     for (std::int64_t y = 0; y < th; ++y) {
         const std::int64_t sy = rows[static_cast<std::size_t>(y)];
         for (std::int64_t x = 0; x < tw; ++x) {
@@ -121,6 +145,20 @@ void drawAlphaCell(const CDibImage& prepared, const StoryboardGeometry& geometry
     const auto bottom = static_cast<std::int64_t>(geometry.cellBottom(rowFromBottom));
     const std::int64_t body = geometry.cellWidth >= 2 ? std::int64_t{geometry.cellWidth} - 2 : geometry.cellWidth;
     const AlphaPixel corner = PixelOf(prepared, 0, 0);
+    if (!over && prepared.BitCount() == 24 && prepared.HasAlpha()) {
+        // A copy: the body line by line, then the corner into the last columns.
+        const std::int64_t copied = std::min(w, body);
+        for (std::int64_t y = 0; y < h; ++y) {
+            std::memcpy(storyboard.Row(static_cast<std::int32_t>(bottom + y)) + 3 * left,
+                        prepared.Row(static_cast<std::int32_t>(y)), static_cast<std::size_t>(3 * copied));
+            std::memcpy(storyboard.AlphaPlane() + (bottom + y) * storyboard.Width() + left,
+                        prepared.AlphaPlane() + y * prepared.Width(), static_cast<std::size_t>(copied));
+            for (std::int64_t x = body; x < std::int64_t{geometry.cellWidth}; ++x) {
+                Put(storyboard, left + x, bottom + y, corner);
+            }
+        }
+        return;
+    }
     for (std::int64_t y = 0; y < h; ++y) {
         for (std::int64_t x = 0; x < std::int64_t{geometry.cellWidth}; ++x) {
             if (x >= w && x < body) continue;

@@ -44,19 +44,31 @@ public:
         const std::uint8_t* alpha = storyboard_.HasAlpha()
                                         ? storyboard_.AlphaPlane() + fromBottom * storyboard_.Width() + left
                                         : nullptr;
+        const bool withPasses = passes_.shadow != nullptr || passes_.civilizationMask != nullptr;
+        // Runs of one colour and alpha (the see-through ground above all) are judged once.
+        Colour lastColour = 0xFFFFFFFFu;
+        std::uint8_t lastAlpha = 0;
+        PixelVerdict verdict;
         for (std::uint32_t x = 0; x < grid_.cellWidth; ++x) {
             const std::uint8_t* p = line + 3 * x;
             const Colour colour = MakeColour(p[2], p[1], p[0]);
             std::uint8_t a = alpha != nullptr ? alpha[x] : 255;
             if (SameRgb(colour, kMagenta)) a = 0;
-            std::uint8_t shadow = 0;
-            bool masked = false;
-            if (passes_.shadow != nullptr) shadow = alphaAt(*passes_.shadow, left + x, fromBottom);
-            if (passes_.civilizationMask != nullptr) {
-                masked = !isSeeThroughAlpha(alphaAt(*passes_.civilizationMask, left + x, fromBottom),
-                                            rules_.seeThroughBelow);
+            if (withPasses) {
+                std::uint8_t shadow = 0;
+                bool masked = false;
+                if (passes_.shadow != nullptr) shadow = alphaAt(*passes_.shadow, left + x, fromBottom);
+                if (passes_.civilizationMask != nullptr) {
+                    masked = !isSeeThroughAlpha(alphaAt(*passes_.civilizationMask, left + x, fromBottom),
+                                                rules_.seeThroughBelow);
+                }
+                verdict = classifyPixel(colour, a, shadow, masked, rules_);
+            } else if (colour != lastColour || a != lastAlpha) {
+                lastColour = colour;
+                lastAlpha = a;
+                verdict = classifyPixel(colour, a, 0, false, rules_);
             }
-            visit(x, colour, classifyPixel(colour, a, shadow, masked, rules_));
+            visit(x, colour, verdict);
         }
     }
 
