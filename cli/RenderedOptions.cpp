@@ -61,4 +61,34 @@ int ReadRenderedOptions(const RenderedOptions& options, RenderedChoices& choices
     return 0;
 }
 
+int ReadAction(const std::string& path, const GridChoice& grid, const RenderedSettings& settings,
+               UnitActionSource& action, const Console& console) {
+    auto read = readUnitAction(path, grid.hint, grid.named, settings.choices);
+    if (!read) return console.Fail(path + ": " + read.error());
+    action = std::move(read.value());
+    for (const std::string& warning : action.warnings) console.Warn(warning);
+    return 0;
+}
+
+int ApplyAnchor(const std::string& path, const UnitActionSource& first, const RenderedSettings& settings,
+                UnitExportOptions& options, const Console& console) {
+    const auto anchor = anchorFor(first, settings.choices.anchor, settings.rules);
+    if (!anchor) return console.Fail(path + ": " + anchor.error());
+    options.anchor = anchor.value();
+    return 0;
+}
+
+int ExportAction(const std::string& path, const UnitActionSource& action, const UnitExportOptions& options,
+                 UnitExport& exported, const Console& console) {
+    auto made = exportUnitAction(action, options);
+    if (!made) return console.Fail(path + ": " + made.error());
+    exported = std::move(made.value());
+    for (const std::string& warning : exported.warnings) console.Warn(path + ": " + warning);
+    return 0;
+}
+
+void ReportRoles(const UnitExport& exported, const Console& console) {
+    if (exported.rolesRead) console.out << describeRoles(exported.roles) << '\n';
+}
+
 }  // namespace korvane::cli

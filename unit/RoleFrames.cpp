@@ -209,6 +209,23 @@ RoleFrames roleFrames(const CDibImage& storyboard, const StoryboardGeometry& gri
     return result;
 }
 
+std::vector<PixelRole> cellRoles(const CDibImage& storyboard, const StoryboardGeometry& grid, std::uint32_t column,
+                                 std::uint32_t rowFromTop, const PixelRoleRules& rules, const UnitPasses& passes) {
+    std::vector<PixelRole> roles(std::size_t{grid.cellWidth} * grid.cellHeight, PixelRole::SeeThrough);
+    if (storyboard.BitCount() != 24 || column >= grid.columns || rowFromTop >= grid.rows ||
+        grid.pictureWidth() > static_cast<std::uint64_t>(storyboard.Width()) ||
+        grid.pictureHeight() > static_cast<std::uint64_t>(storyboard.Height())) {
+        return roles;
+    }
+    const CRoleReader reader(storyboard, grid, rules, passes);
+    for (std::uint32_t y = 0; y < grid.cellHeight; ++y) {
+        reader.Line(column, rowFromTop, y, [&](std::uint32_t x, Colour, const PixelVerdict& v) {
+            roles[std::size_t{y} * grid.cellWidth + x] = v.role;
+        });
+    }
+    return roles;
+}
+
 CellBox figureBox(const CDibImage& storyboard, const StoryboardGeometry& grid, std::uint32_t row,
                   const PixelRoleRules& rules, const UnitPasses& passes) {
     CellBox box;

@@ -50,6 +50,10 @@ std::uint8_t alphaAt(const CDibImage& picture, std::int64_t x, std::int64_t rowF
 RoleFrames roleFrames(const CDibImage& storyboard, const StoryboardGeometry& grid, const UnitDirections& directions,
                       const std::vector<Colour>& reference, const PixelRoleRules& rules, const UnitPasses& passes);
 
+// The role of every pixel of one cell, rows from the top: what a viewer shows over the frame.
+std::vector<PixelRole> cellRoles(const CDibImage& storyboard, const StoryboardGeometry& grid, std::uint32_t column,
+                                 std::uint32_t rowFromTop, const PixelRoleRules& rules, const UnitPasses& passes);
+
 // The box of the figure (own and civilization pixels, no shadow) over every frame of storyboard
 // row `row`.
 CellBox figureBox(const CDibImage& storyboard, const StoryboardGeometry& grid, std::uint32_t row,
