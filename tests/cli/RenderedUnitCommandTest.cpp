@@ -1,0 +1,85 @@
+// flc and unit on rendered material, run as a user runs them: frame folders and PNG storyboards
+// with their alpha, the shadow, civilization colours and the anchor, and what is refused.
+#include <gtest/gtest.h>
+
+#include "image/DibImage.h"
+#include "storyboard/UnitSource.h"
+#include "tests/support/RenderedUnit.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/ScratchFolder.h"
+
+using namespace korvane;
+using korvane::testing::CommandRun;
+using korvane::testing::ReadText;
+using korvane::testing::ScratchFolder;
+using korvane::testing::ShellQuote;
+
+namespace {
+
+class RenderedUnitCommands : public ::testing::Test {
+protected:
+    ScratchFolder scratch{"rendered-cli"};
+    std::string frames = test::WriteRenderedUnit(scratch.path(), "Hoplite", 2);
+
+    CommandRun Run(const std::string& arguments) {
+        return korvane::testing::RunCommand(KORVANE_CLI_PATH, "-q " + arguments, scratch.path());
+    }
+    std::string Q(const std::string& name) const { return ShellQuote((scratch / name).string()); }
+};
+
+const char* kRendered = " --civ-colour 200,24,24 --anchor feet";
+
+}  // namespace
+
+TEST_F(RenderedUnitCommands, FramesAndAPngStoryboardOfThemGiveTheSameUnit) {
+    ASSERT_FALSE(frames.empty());
+    const CommandRun single = Run("single " + ShellQuote(frames) + " -o " + Q("Hoplite.png"));
+    ASSERT_EQ(single.exitCode, 0) << single.errors;
+    const auto png = readStoryboardWithAlpha((scratch / "Hoplite.png").string());
+    ASSERT_TRUE(png.ok()) << png.error();
+    EXPECT_TRUE(png.value().HasAlpha());
+
+    const CommandRun fromFrames = Run("flc " + Q("Hoplite") + " -o " + Q("frames.flc") + kRendered);
+    ASSERT_EQ(fromFrames.exitCode, 0) << fromFrames.errors;
+    EXPECT_NE(fromFrames.output.find(" shadow, "), std::string::npos) << fromFrames.output;
+    EXPECT_NE(fromFrames.output.find(" civilization colour, "), std::string::npos) << fromFrames.output;
+    const CommandRun fromPng = Run("flc " + Q("Hoplite.png") + " -o " + Q("png.flc") + kRendered);
+    ASSERT_EQ(fromPng.exitCode, 0) << fromPng.errors;
+    const std::string flc = ReadText(scratch / "frames.flc");
+    EXPECT_FALSE(flc.empty());
+    EXPECT_EQ(flc, ReadText(scratch / "png.flc"));
+
+    // unit stands every action where the first one's first direction puts it.
+    const CommandRun unit = Run("unit Hoplite " + Q("out") + " --action DEFAULT=" + ShellQuote(frames) +
+                                " --action RUN=" + Q("Hoplite.png") + kRendered);
+    ASSERT_EQ(unit.exitCode, 0) << unit.errors;
+    EXPECT_EQ(ReadText(scratch / "out/Hoplite/HopliteDefault.flc"), flc);
+    EXPECT_EQ(ReadText(scratch / "out/Hoplite/HopliteRun.flc"), flc);
+}
+
+TEST_F(RenderedUnitCommands, ChoicesThatCannotBeTakenAreRefusedWithNothingWritten) {
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        std::string message;
+    };
+    const std::string source = " " + Q("Hoplite");
+    const Case cases[] = {
+        {"flc" + source + " -o " + Q("a.flc") + " --civ-colour 200,24,24 --civ-mask" + source, 2, "give one"},
+        {"flc" + source + " -o " + Q("a.flc") + " --civ-tolerance 10", 2, "--civ-colour, which is not given"},
+        {"flc" + source + " -o " + Q("a.flc") + " --matte 1,2", 2, "--matte takes R,G,B"},
+        {"flc" + source + " -o " + Q("a.flc") + " --anchor nose", 2, "--anchor takes X,Y"},
+        {"flc" + source + " -o " + Q("a.flc") + " --anchor 400,400", 1, "px past the left edge"},
+        {"flc" + source + " -o " + Q("a.flc") + " --cell 96x96", 1, "are for storyboard files"},
+        {"unit Hoplite " + Q("out") + " --action DEFAULT=" + Q("Hoplite") + " --action RUN=" + Q("Hoplite") +
+             " --shadow" + source,
+         2, "give them with one --action"},
+    };
+    for (const Case& c : cases) {
+        const CommandRun run = Run(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.errors;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.arguments << "\n" << run.errors;
+        EXPECT_FALSE(std::filesystem::exists(scratch / "a.flc"));
+        EXPECT_FALSE(std::filesystem::exists(scratch / "out"));
+    }
+}
