@@ -2,6 +2,8 @@
 // with their alpha, the shadow, civilization colours and the anchor, and what is refused.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "image/DibImage.h"
 #include "storyboard/UnitSource.h"
 #include "tests/support/RenderedUnit.h"
@@ -82,4 +84,44 @@ TEST_F(RenderedUnitCommands, ChoicesThatCannotBeTakenAreRefusedWithNothingWritte
         EXPECT_FALSE(std::filesystem::exists(scratch / "a.flc"));
         EXPECT_FALSE(std::filesystem::exists(scratch / "out"));
     }
+}
+
+TEST_F(RenderedUnitCommands, SplitAndAnimateReadAPngStoryboardWithItsAlpha) {
+    ASSERT_EQ(Run("single " + ShellQuote(frames) + " -o " + Q("Hoplite.png")).exitCode, 0);
+    // PNG frames keep the alpha; BMP frames are see-through by the key colour.
+    const CommandRun png = Run("split " + Q("Hoplite.png") + " " + Q("png") + " --format png");
+    ASSERT_EQ(png.exitCode, 0) << png.errors;
+    const CommandRun bmp = Run("split " + Q("Hoplite.png") + " " + Q("bmp"));
+    ASSERT_EQ(bmp.exitCode, 0) << bmp.errors;
+    CDibImage pngFrame(FORMAT_PNG), bmpFrame(FORMAT_BMP);
+    pngFrame.info.alphaThreshold = kKeepAlphaPlane;
+    ASSERT_TRUE(pngFrame.Load((scratch / "png/S/Hoplite0000.png").string().c_str(), FORMAT_PNG));
+    ASSERT_TRUE(bmpFrame.Load((scratch / "bmp/S/Hoplite0000.bmp").string().c_str(), FORMAT_BMP));
+    ASSERT_TRUE(pngFrame.HasAlpha());
+    const CDibImage source = test::RenderedFrame(1, 0);  // S is the second direction
+    for (std::int32_t y = 0; y < source.Height(); ++y) {
+        for (std::int32_t x = 0; x < source.Width() - 2; ++x) {
+            const std::uint8_t alpha = source.AlphaAt(x, y);
+            EXPECT_EQ(pngFrame.AlphaAt(x, y), alpha) << x << ", " << y;
+            if (alpha < 128) {
+                EXPECT_EQ(bmpFrame.PixelColour(x, y) & 0xFFFFFFu, kMagenta) << x << ", " << y;
+            } else {
+                EXPECT_EQ(bmpFrame.PixelColour(x, y) & 0xFFFFFFu, source.PixelColour(x, y) & 0xFFFFFFu);
+            }
+        }
+    }
+    // On a background, the soft shadow is laid over it rather than cut.
+    const CommandRun gif = Run("animate " + Q("Hoplite.png") + " --orientation S --background 255,255,255 -o " +
+                               Q("S.gif"));
+    ASSERT_EQ(gif.exitCode, 0) << gif.errors;
+    CDibImage shown(FORMAT_GIF);
+    ASSERT_TRUE(shown.Load((scratch / "S.gif").string().c_str(), FORMAT_GIF));
+    std::set<Colour> greys;
+    for (std::int32_t y = 0; y < shown.Height(); ++y) {
+        for (std::int32_t x = 0; x < shown.Width(); ++x) {
+            const Colour c = shown.PixelColour(x, y) & 0xFFFFFFu;
+            if (RedOf(c) == GreenOf(c) && GreenOf(c) == BlueOf(c) && RedOf(c) > 20 && RedOf(c) < 235) greys.insert(c);
+        }
+    }
+    EXPECT_GT(greys.size(), 5u);  // the shadow's density ramp, grey on white
 }
