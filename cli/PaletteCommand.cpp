@@ -3,6 +3,7 @@
 
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
+#include "image/FileIdentity.h"
 #include "unit/CivilizationPalette.h"
 #include "unit/ReferencePalette.h"
 

@@ -106,7 +106,7 @@ int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std:
     // The folders are counted with the numbering the build will use.
     const std::uint32_t firstNumber = firstFrameNumber(options.firstOne);
     const Result<FrameSource> background = SourceFromFrame(frame, firstNumber);
-    if (!background) return console.Fail(background.error());
+    if (!background) return console.Fail(frame + ": " + background.error());
     choices.background = background.value();
     const ScannedUnit scanned = scanUnit(choices.background);
     if (scanned.scan.mismatch) console.Warn(kFolderMismatchWarning);
@@ -115,7 +115,7 @@ int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std:
         console.Warn(unreadable.path + ": " + unreadable.reason);
     if (!options.foreground.empty()) {
         const Result<FrameSource> foreground = SourceFromFrame(options.foreground, firstNumber);
-        if (!foreground) return console.Fail(foreground.error());
+        if (!foreground) return console.Fail(options.foreground + ": " + foreground.error());
         choices.foreground = foreground.value();
     }
     choices.outputPath = output;

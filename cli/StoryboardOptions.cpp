@@ -75,9 +75,4 @@ int LoadStoryboard(const std::string& path, const GridChoice& choice, Storyboard
     return 0;
 }
 
-int LoadStoryboardGrid(const std::string& path, const GridChoice& choice, Storyboard& storyboard,
-                       const Console& console) {
-    return LoadGrid(path, choice, storyboard, console);
-}
-
 }  // namespace korvane::cli

@@ -88,8 +88,9 @@ Result<FrameSource> chosenFrameSource(const std::string& frame, std::uint32_t fi
     if (const auto folder = FindCaseInsensitive(chosen); folder && std::filesystem::is_directory(*folder, ec)) {
         const auto first = findFirstFrame(*folder);
         if (!first) {
-            return Failure{frame + " is a folder without frames: no file named like NAME0000.bmp in it or in " +
-                           "its orientation folders (SW, S, SE, E, NE, N, NW, W)"};
+            return Failure{
+                "it is a folder without frames: no file named like NAME0000.bmp in it or in its "
+                "orientation folders (SW, S, SE, E, NE, N, NW, W)"};
         }
         chosen = *first;
     }

@@ -36,7 +36,8 @@ bool namesUnitFrames(const std::string& path);
 // The frames a chosen frame file stands for, the path made absolute and plain first, as a file
 // dialog would hand it over, so that a frame named without its folder still has a base and a
 // "." step is not taken for the folder that holds the frame. A folder stands for the unit whose
-// folder it is, through its first frame; one without any frame is refused.
+// folder it is, through its first frame; one without any frame is refused (the reason leaves
+// the path for the caller to name).
 Result<FrameSource> chosenFrameSource(const std::string& path, std::uint32_t firstNumber = 0);
 
 // A storyboard picture read with its alpha plane (PNG), or as usual; nothing is keyed.
