@@ -13,6 +13,37 @@ Result<UnitSourceStoryboard> ReadPass(const char* what, const std::string& path,
 
 }  // namespace
 
+namespace {
+
+// The passes the choices name, laid out as the action's storyboard.
+Status ReadPasses(UnitActionSource& action, const GridHint& hint, const RenderedChoices& choices) {
+    if (!choices.shadowPass.empty()) {
+        auto shadow = ReadPass("shadow pass", choices.shadowPass, action.storyboard, hint);
+        if (!shadow) return Failure{shadow.error()};
+        action.shadow = std::move(shadow.value());
+        action.warnings.insert(action.warnings.end(), action.shadow->warnings.begin(), action.shadow->warnings.end());
+    }
+    if (!choices.civilizationMask.empty()) {
+        auto mask = ReadPass("civilization mask", choices.civilizationMask, action.storyboard, hint);
+        if (!mask) return Failure{mask.error()};
+        action.mask = std::move(mask.value());
+        action.warnings.insert(action.warnings.end(), action.mask->warnings.begin(), action.mask->warnings.end());
+    }
+    return Success();
+}
+
+}  // namespace
+
+Result<UnitActionSource> actionOfStoryboard(CDibImage& storyboard, const StoryboardGeometry& grid,
+                                            const UnitDirections& directions, const RenderedChoices& choices) {
+    UnitActionSource action;
+    action.storyboard.picture.TakeOver(storyboard);
+    action.storyboard.grid = grid;
+    action.directions = directions;
+    if (Status passes = ReadPasses(action, {}, choices); !passes) return Failure{passes.error()};
+    return action;
+}
+
 Result<UnitActionSource> readUnitAction(const std::string& path, const GridHint& hint,
                                         const std::vector<Orientation>& named, const RenderedChoices& choices) {
     const bool frames = namesUnitFrames(path);
@@ -29,18 +60,7 @@ Result<UnitActionSource> readUnitAction(const std::string& path, const GridHint&
     const auto directions = unitDirections(action.storyboard.grid.rows, frames ? action.storyboard.rows : named);
     if (!directions) return Failure{directions.error()};
     action.directions = directions.value();
-    if (!choices.shadowPass.empty()) {
-        auto shadow = ReadPass("shadow pass", choices.shadowPass, action.storyboard, hint);
-        if (!shadow) return Failure{shadow.error()};
-        action.shadow = std::move(shadow.value());
-        action.warnings.insert(action.warnings.end(), action.shadow->warnings.begin(), action.shadow->warnings.end());
-    }
-    if (!choices.civilizationMask.empty()) {
-        auto mask = ReadPass("civilization mask", choices.civilizationMask, action.storyboard, hint);
-        if (!mask) return Failure{mask.error()};
-        action.mask = std::move(mask.value());
-        action.warnings.insert(action.warnings.end(), action.mask->warnings.begin(), action.mask->warnings.end());
-    }
+    if (Status passes = ReadPasses(action, hint, choices); !passes) return Failure{passes.error()};
     return action;
 }
 

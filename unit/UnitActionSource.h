@@ -32,6 +32,11 @@ struct UnitActionSource {
 Result<UnitActionSource> readUnitAction(const std::string& path, const GridHint& hint,
                                         const std::vector<Orientation>& named, const RenderedChoices& choices);
 
+// The action of a storyboard already read as readUnitSource reads a file (a viewer's open one):
+// `storyboard` taken over, its passes read from the choices as readUnitAction reads them.
+Result<UnitActionSource> actionOfStoryboard(CDibImage& storyboard, const StoryboardGeometry& grid,
+                                            const UnitDirections& directions, const RenderedChoices& choices);
+
 // The anchor `choice` gives the unit whose first action is `first`: none for the centre.
 Result<std::optional<CellPoint>> anchorFor(const UnitActionSource& first, const AnchorChoice& choice,
                                            const PixelRoleRules& rules);
