@@ -264,6 +264,14 @@ Result<UnitExport> storyboardToUnit(const CDibImage& storyboard, const Storyboar
     UnitExport result;
     std::vector<std::vector<std::uint8_t>> frames;
     Box box;
+    CDibImage widened;
+    const CDibImage* picture = &storyboard;
+    if (storyboard.BitCount() != 8 && storyboard.BitCount() != 24) {
+        auto wide = Readable(storyboard);
+        if (!wide) return Failure{wide.error()};
+        widened.TakeOver(wide.value());
+        picture = &widened;
+    }
     if (storyboard.BitCount() == 8) {
         // Indices are kept as they are, magenta ones too: only index 255 is see-through.
         const RgbQuad* palette = storyboard.Palette();
@@ -300,14 +308,6 @@ Result<UnitExport> storyboardToUnit(const CDibImage& storyboard, const Storyboar
         result.ownPalette = true;
         result.reduction.colours = static_cast<std::size_t>(std::count(used.begin(), used.end() - 1, true));
     } else if (readsPixelRoles(storyboard, options, passes)) {
-        CDibImage widened;
-        const CDibImage* picture = &storyboard;
-        if (storyboard.BitCount() != 24) {
-            auto wide = Readable(storyboard);
-            if (!wide) return Failure{wide.error()};
-            widened.TakeOver(wide.value());
-            picture = &widened;
-        }
         RoleFrames read = roleFrames(*picture, grid, directions, options.reference, options.roles, passes);
         result.animation.palette = read.palette;
         result.reduction = read.reduction;
@@ -318,14 +318,6 @@ Result<UnitExport> storyboardToUnit(const CDibImage& storyboard, const Storyboar
             frames = std::move(read.frames);
         }
     } else {
-        CDibImage widened;
-        const CDibImage* picture = &storyboard;
-        if (storyboard.BitCount() != 24) {
-            auto wide = Readable(storyboard);
-            if (!wide) return Failure{wide.error()};
-            widened.TakeOver(wide.value());
-            picture = &widened;
-        }
         CColourIds ids;
         std::vector<std::uint64_t> counts;
         const CCellLines cells(*picture, grid);

@@ -111,6 +111,15 @@ protected:
         delete folder_;
         folder_ = nullptr;
     }
+    // The storyboard `single` builds of the frames at `path`; keeping alpha exactly for a PNG.
+    static bool BuildStoryboard(const std::string& path, bool keepsAlpha) {
+        SingleUnitChoices choices;
+        choices.background = chosenFrameSource(frames_).value();
+        choices.outputPath = path;
+        const SingleUnitRequestVerdict verdict = singleUnitRequest(choices, scanUnit(choices.background));
+        EXPECT_EQ(verdict.request.keepAlpha, keepsAlpha);
+        return buildSingleUnitStoryboard(verdict.request).written;
+    }
     static inline ScratchFolder* folder_ = nullptr;
     static inline std::string frames_;
 };
@@ -221,12 +230,7 @@ TEST_F(RenderedUnit, EdgesAreCutAtTheThresholdOrKeptOnTheMatte) {
 
 TEST_F(RenderedUnit, APngStoryboardAndTheFrameFoldersGiveTheSameFile) {
     const std::string png = (folder_->path() / "Hoplite.png").string();
-    SingleUnitChoices choices;
-    choices.background = chosenFrameSource(frames_).value();
-    choices.outputPath = png;
-    const SingleUnitRequestVerdict verdict = singleUnitRequest(choices, scanUnit(choices.background));
-    ASSERT_TRUE(verdict.request.keepAlpha);
-    ASSERT_TRUE(buildSingleUnitStoryboard(verdict.request).written);
+    ASSERT_TRUE(BuildStoryboard(png, true));
     // Cells see-through, separators opaque black.
     const auto written = readStoryboardWithAlpha(png);
     ASSERT_TRUE(written.ok()) << written.error();
@@ -246,12 +250,7 @@ TEST_F(RenderedUnit, APngStoryboardAndTheFrameFoldersGiveTheSameFile) {
 
 TEST_F(RenderedUnit, ABmpStoryboardGivesTheUnitItAlwaysGave) {
     const std::string bmp = (folder_->path() / "Hoplite.bmp").string();
-    SingleUnitChoices choices;
-    choices.background = chosenFrameSource(frames_).value();
-    choices.outputPath = bmp;
-    const SingleUnitRequestVerdict verdict = singleUnitRequest(choices, scanUnit(choices.background));
-    ASSERT_FALSE(verdict.request.keepAlpha);
-    ASSERT_TRUE(buildSingleUnitStoryboard(verdict.request).written);
+    ASSERT_TRUE(BuildStoryboard(bmp, false));
     const Made made = MakeUnit(bmp, {}, false);
     EXPECT_FALSE(made.exported.rolesRead);
     // Read as every storyboard was read before: the picture, its lines, the colours alone.
