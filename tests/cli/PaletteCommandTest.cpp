@@ -8,9 +8,7 @@
 #include "unit/CivilizationPalette.h"
 
 using namespace korvane;
-using korvane::testing::RunCommand;
-using korvane::testing::ScratchFolder;
-using korvane::testing::ShellQuote;
+using namespace korvane::test;
 
 namespace {
 

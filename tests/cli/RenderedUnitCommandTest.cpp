@@ -7,24 +7,22 @@
 #include "image/DibImage.h"
 #include "storyboard/UnitSource.h"
 #include "tests/support/RenderedUnit.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ScratchFolder.h"
 
 using namespace korvane;
-using korvane::testing::CommandRun;
-using korvane::testing::ReadText;
-using korvane::testing::ScratchFolder;
-using korvane::testing::ShellQuote;
+using namespace korvane::test;
 
 namespace {
 
 class RenderedUnitCommands : public ::testing::Test {
 protected:
     ScratchFolder scratch{"rendered-cli"};
-    std::string frames = test::WriteRenderedUnit(scratch.path(), "Hoplite", 2);
+    std::string frames = WriteRenderedUnit(scratch.path(), "Hoplite", 2);
 
     CommandRun Run(const std::string& arguments) {
-        return korvane::testing::RunCommand(KORVANE_CLI_PATH, "-q " + arguments, scratch.path());
+        return korvane::test::RunCommand(KORVANE_CLI_PATH, "-q " + arguments, scratch.path());
     }
     std::string Q(const std::string& name) const { return ShellQuote((scratch / name).string()); }
 };
@@ -98,7 +96,7 @@ TEST_F(RenderedUnitCommands, SplitAndAnimateReadAPngStoryboardWithItsAlpha) {
     ASSERT_TRUE(pngFrame.Load((scratch / "png/S/Hoplite0000.png").string().c_str(), FORMAT_PNG));
     ASSERT_TRUE(bmpFrame.Load((scratch / "bmp/S/Hoplite0000.bmp").string().c_str(), FORMAT_BMP));
     ASSERT_TRUE(pngFrame.HasAlpha());
-    const CDibImage source = test::RenderedFrame(1, 0);  // S is the second direction
+    const CDibImage source = RenderedFrame(1, 0);  // S is the second direction
     for (std::int32_t y = 0; y < source.Height(); ++y) {
         for (std::int32_t x = 0; x < source.Width() - 2; ++x) {
             const std::uint8_t alpha = source.AlphaAt(x, y);

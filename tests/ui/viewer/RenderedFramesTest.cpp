@@ -12,7 +12,7 @@ using namespace korvane;
 using namespace korvane::test;
 
 TEST(RenderedFrames, TheRolesAreMarkedOverTheFrameAndItsAlphaKept) {
-    korvane::testing::ScratchFolder scratch("rendered-viewer");
+    korvane::test::ScratchFolder scratch("rendered-viewer");
     const std::string first = WriteRenderedUnit(scratch.path(), "Hoplite", 1);
     ASSERT_FALSE(first.empty());
     auto source = readUnitSource(first);

@@ -17,7 +17,6 @@
 
 using namespace korvane;
 using namespace korvane::test;
-using korvane::testing::ScratchFolder;
 
 namespace {
 
