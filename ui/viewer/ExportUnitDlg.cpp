@@ -206,6 +206,7 @@ void ExportUnitDlg::OnExport() {
     }
     options_ = UnitExportOptions{};
     options_.speedMs = static_cast<std::uint32_t>(speed);
+    options_.roles = ReadRendered().value();
     if (!palette_.isEmpty()) {
         auto reference = readReferencePalette(ToPath(palette_));
         if (!reference) {
