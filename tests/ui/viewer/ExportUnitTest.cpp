@@ -391,3 +391,48 @@ TEST_F(ExportUnitTest, RenderedChoicesThatCannotBeTakenDisableTheExportWithTheCo
     EXPECT_FALSE(Control<QPushButton>(dialog, Id::kMatteColour)->isEnabled());
     EXPECT_FALSE(Control<CEditNumeric>(dialog, Id::kAnchorX)->isEnabled());
 }
+
+// "Palette roles" marks over the frame what the export will make of its pixels, by the export
+// dialog's choices; unticked, the frame shows as it is, with its alpha.
+TEST_F(ExportUnitTest, ThePaletteRolesToggleMarksTheFrameByTheExportsChoices) {
+    const std::filesystem::path scratch = dir.path().toStdString();
+    const std::string frames = test::WriteRenderedUnit(scratch, "Hoplite", 1);
+    const std::string png = (scratch / "Hoplite.png").string();
+    ASSERT_EQ(RunCli(scratch, "-q single " + test::ShellQuote(frames) + " -o " + test::ShellQuote(png)).exitCode, 0);
+    ASSERT_TRUE(viewer->OpenFile(QString::fromStdString(png)));
+    const QImage plain = viewer->CurrentCellImage();
+    // The frame keeps its alpha: the shadow's density shows as translucent pixels.
+    int translucent = 0;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) translucent += qAlpha(plain.pixel(x, y)) % 255 != 0 ? 1 : 0;
+    }
+    EXPECT_GT(translucent, 100);
+    auto* roles = Find<QCheckBox>("paletteRolesCheck");
+    ASSERT_NE(roles, nullptr);
+    EXPECT_EQ(roles->text(), "Palette roles");
+    roles->setChecked(true);
+    const QImage marked = viewer->CurrentCellImage();
+    // Composed over the frame, the marks change every shadow pixel; no civilization colour is
+    // marked until the export dialog names one.
+    int changed = 0;
+    for (int y = 0; y < marked.height(); ++y) {
+        for (int x = 0; x < marked.width(); ++x) changed += marked.pixel(x, y) != plain.pixel(x, y) ? 1 : 0;
+    }
+    EXPECT_GT(changed, 100);
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ExportUnitDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        Control<QCheckBox>(*dialog, Id::kCivilizationCheck)->setChecked(true);
+        QTest::mouseClick(Control<QPushButton>(*dialog, Id::kExportButton), Qt::LeftButton);
+    });
+    services.QueueFile(std::nullopt);  // the save is cancelled; the choices stay for the marks
+    Find<QAction>("exportUnitAction")->trigger();
+    const QImage keyed = viewer->CurrentCellImage();
+    int more = 0;
+    for (int y = 0; y < keyed.height(); ++y) {
+        for (int x = 0; x < keyed.width(); ++x) more += keyed.pixel(x, y) != marked.pixel(x, y) ? 1 : 0;
+    }
+    EXPECT_GT(more, 100);  // the shield, now marked
+    roles->setChecked(false);
+    EXPECT_EQ(viewer->CurrentCellImage(), plain);
+}
