@@ -64,7 +64,7 @@ ExportUnitDlg::ExportUnitDlg(DialogServices& services, std::uint32_t rows, const
     threshold_->SetParameters(0, 255, kDefaultAlphaThreshold, 0, true);
     anchorX_->SetParameters(-9999, 9999, 0, 0, true);
     anchorY_->SetParameters(-9999, 9999, 0, 0, true);
-    anchor_->addItems({"Cell centre on the tile", "On its feet", "At the point X, Y"});
+    anchor_->addItems({"Cell centre", "On its feet", "At X, Y"});
     edgeCut_->setChecked(true);
     ShowColour(*civilizationButton_, civilizationColour_);
     ShowColour(*matteButton_, matte_);
