@@ -7,6 +7,7 @@
 #include "image/CountedNoun.h"
 #include "image/FileIdentity.h"
 #include "storyboard/ConvertedOutputs.h"
+#include "storyboard/UnitSource.h"
 
 namespace korvane::cli {
 
@@ -79,7 +80,8 @@ int RunFlc(const FlcOptions& options, bool quiet) {
     const bool named = !several && !options.output.empty();
     std::vector<BatchItem> items;
     for (const std::string& storyboard : options.storyboards) {
-        items.push_back(BatchItem{storyboard, {ConvertedOutputFor(storyboard, options.output, several, ".flc")}});
+        items.push_back(
+            BatchItem{storyboard, {ConvertedOutputFor(storyboardNameOf(storyboard), options.output, several, ".flc")}});
     }
     const BatchSettings batch{"Writing unit animations", "unit animation", options.jobs, quiet,
                               several ? options.output : std::string()};

@@ -7,6 +7,7 @@
 #include "storyboard/FileNames.h"
 #include "storyboard/FolderScan.h"
 #include "storyboard/SingleUnitRequest.h"
+#include "storyboard/SingleUnitRules.h"
 
 namespace korvane {
 
@@ -97,6 +98,12 @@ Result<FrameSource> chosenFrameSource(const std::string& frame, std::uint32_t fi
     FrameSource source = frameSourceFromChosenFile(chosen);
     source.firstNumber = firstNumber;
     return source;
+}
+
+std::string storyboardNameOf(const std::string& source) {
+    if (!namesUnitFrames(source)) return source;
+    const auto frames = chosenFrameSource(source);
+    return frames ? defaultStoryboardPath(frames.value()) : source;
 }
 
 Result<CDibImage> readStoryboardWithAlpha(const std::string& path) {

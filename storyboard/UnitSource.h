@@ -40,6 +40,11 @@ bool namesUnitFrames(const std::string& path);
 // the path for the caller to name).
 Result<FrameSource> chosenFrameSource(const std::string& path, std::uint32_t firstNumber = 0);
 
+// The storyboard a unit source stands for by name, so that what is made of it goes where it would
+// go from that storyboard: a storyboard file is itself; frames are the storyboard `single` writes
+// beside their orientation folders (Units/Archer/SW/Archer0000.png: Units/Archer/Archer.bmp).
+std::string storyboardNameOf(const std::string& source);
+
 // A storyboard picture read with its alpha plane (PNG), or as usual; nothing is keyed.
 Result<CDibImage> readStoryboardWithAlpha(const std::string& path);
 

@@ -49,6 +49,11 @@ TEST_F(RenderedUnitCommands, FramesAndAPngStoryboardOfThemGiveTheSameUnit) {
     EXPECT_FALSE(flc.empty());
     EXPECT_EQ(flc, ReadText(scratch / "png.flc"));
 
+    // Without -o, the unit file goes where it would go from the storyboard `single` writes.
+    const CommandRun beside = Run("flc " + ShellQuote(frames) + kRendered);
+    ASSERT_EQ(beside.exitCode, 0) << beside.errors;
+    EXPECT_EQ(ReadText(scratch / "Hoplite/Hoplite.flc"), flc);
+
     // unit stands every action where the first one's first direction puts it.
     const CommandRun unit = Run("unit Hoplite " + Q("out") + " --action DEFAULT=" + ShellQuote(frames) +
                                 " --action RUN=" + Q("Hoplite.png") + kRendered);
