@@ -62,16 +62,13 @@ int RunUnit(const UnitCommandOptions& options, bool quiet) {
         return UsageError("--shadow and --civ-mask are passes of one action's frames; give them with one --action");
     }
     exportOptions.roles = rendered.rules;
-    // The unit stands where its first action's first direction puts it, in every action.
     const Console console{std::cout, std::cerr, quiet, {}};
+    // The first action is read, and the anchor found on it, before the others; those are read
+    // all the same, so that every storyboard that cannot be made is named.
     UnitActionSource first;
-    if (const int status = ReadAction(sources.front().storyboard, GridChoice{}, rendered, first, console);
-        status != 0) {
-        return status;
-    }
-    if (const int status = ApplyAnchor(sources.front().storyboard, first, rendered, exportOptions, console);
-        status != 0) {
-        return status;
+    int firstStatus = ReadAction(sources.front().storyboard, GridChoice{}, rendered, first, console);
+    if (firstStatus == 0) {
+        firstStatus = ApplyAnchor(sources.front().storyboard, first, rendered, exportOptions, console);
     }
 
     // Every action is made before anything is written, so that a bad storyboard leaves no half
@@ -82,15 +79,20 @@ int RunUnit(const UnitCommandOptions& options, bool quiet) {
     for (const ActionSource& source : sources) items.push_back(BatchItem{source.storyboard, {}});
     const BatchSettings batch{"Making actions", {}, options.jobs, quiet, {}};
     const int made = RunBatch(items, batch, [&](std::size_t i, const Console& console) {
-        UnitActionSource read;
-        if (i > 0) {
-            if (const int status = ReadAction(sources[i].storyboard, GridChoice{}, rendered, read, console);
-                status != 0) {
-                return status;
-            }
+        if (i == 0) {
+            return firstStatus != 0 ? firstStatus
+                                    : ExportAction(sources[0].storyboard, first, exportOptions, exports[0], console);
         }
-        return ExportAction(sources[i].storyboard, i == 0 ? first : read, exportOptions, exports[i], console);
+        UnitActionSource read;
+        if (const int status = ReadAction(sources[i].storyboard, GridChoice{}, rendered, read, console); status != 0) {
+            return status;
+        }
+        // Without the first action's anchor none can be placed; this one was read, which is all
+        // that can be said of it.
+        if (firstStatus != 0) return 0;
+        return ExportAction(sources[i].storyboard, read, exportOptions, exports[i], console);
     });
+    if (firstStatus != 0) return firstStatus;
     if (made != 0) return made;
     std::vector<UnitFolderAction> actions;
     for (std::size_t i = 0; i < sources.size(); ++i)

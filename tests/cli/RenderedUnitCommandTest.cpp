@@ -128,3 +128,12 @@ TEST_F(RenderedUnitCommands, SplitAndAnimateReadAPngStoryboardWithItsAlpha) {
     }
     EXPECT_GT(greys.size(), 5u);  // the shadow's density ramp, grey on white
 }
+
+TEST_F(RenderedUnitCommands, UnitNamesEveryActionItCannotMakeTheFirstToo) {
+    const CommandRun run = Run("unit Hoplite " + Q("out") + " --action DEFAULT=" + Q("Missing.png") +
+                               " --action RUN=" + Q("Hoplite") + " --action WALK=" + Q("Gone.bmp") + kRendered);
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    EXPECT_NE(run.errors.find("Missing.png"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("Gone.bmp"), std::string::npos) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(scratch / "out"));
+}
