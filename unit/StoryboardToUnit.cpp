@@ -251,6 +251,13 @@ Result<UnitExport> storyboardToUnit(const CDibImage& storyboard, const Storyboar
                        std::to_string(kMostUnitFrameChunks / directions.rows.size() - 1)};
     }
     const UnitOriginal* like = options.like ? &*options.like : nullptr;
+    // A unit made like its original takes the original's palette, which rendered frames, read
+    // by their pixels' roles, do not keep to.
+    if (like && readsPixelRoles(storyboard, options, passes)) {
+        return Failure{
+            "its pixels are read by their alpha or by palette-range rules, which a unit made like its "
+            "original does not take: --like is for a storyboard that unflc wrote"};
+    }
     const std::uint32_t speedMs = like && !options.speedGiven ? like->speedMs : options.speedMs;
     if (const auto refused = unitSpeedRefusal(speedMs)) {
         return Failure{*refused + (like && !options.speedGiven ? ", the original's speed" : "")};

@@ -284,7 +284,7 @@ TEST_F(RenderedUnit, AShadowPassAndAMaskPassTakeTheRolesTheirPixelsShow) {
     });
 }
 
-TEST_F(RenderedUnit, AnAnchorThatPushesTheUnitOffTheCanvasIsRefusedSayingHowFar) {
+TEST_F(RenderedUnit, AnAnchorOffTheCanvasAndALikeOriginalAreRefusedSayingWhy) {
     auto read = readUnitSource(frames_);
     ASSERT_TRUE(read.ok());
     const auto directions = unitDirections(8, read.value().rows).value();
@@ -301,6 +301,12 @@ TEST_F(RenderedUnit, AnAnchorThatPushesTheUnitOffTheCanvasIsRefusedSayingHowFar)
                                    std::to_string(200 - 120 - boxLeft) + " px past the left edge and " +
                                    std::to_string(170 - 120 - boxTop) +
                                    " px past the top edge of the 240 x 240 canvas");
+    // Nor is a unit made like an original: its palette is not what the roles give.
+    UnitExportOptions like;
+    like.like = unitOriginalOf(centred.value().animation);
+    const auto unlike = storyboardToUnit(read.value().picture, read.value().grid, directions, like);
+    ASSERT_FALSE(unlike.ok());
+    EXPECT_NE(unlike.error().find("--like is for a storyboard that unflc wrote"), std::string::npos);
     // One that keeps everything on the canvas is taken.
     options.anchor = CellPoint{60, 40};
     EXPECT_TRUE(storyboardToUnit(read.value().picture, read.value().grid, directions, options).ok());
