@@ -7,6 +7,7 @@
 #include "cli/BatchRunner.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
+#include "cli/RenderedOptions.h"
 #include "cli/UnitCommandSupport.h"
 #include "image/CountedNoun.h"
 #include "unit/UnitActions.h"
@@ -29,6 +30,7 @@ struct UnitCommandOptions {
     std::vector<std::string> actions;      // KEY=SOURCE[,speed=MS][,sound=FILE]
     std::string from;
     UnitOptions unit;
+    RenderedOptions rendered;
     std::optional<int> normalSpeed, fastSpeed;
     bool force = false, update = false;
     unsigned jobs = 0;
@@ -109,18 +111,32 @@ int ParseActions(const std::vector<std::string>& given, std::vector<ActionSource
     return 0;
 }
 
-// Makes the storyboards of `write`'s actions at `positions` side by side, each into its own slot;
-// every one that cannot be is named. 0 when all were made.
+// Makes the storyboards (or frame folders) of `write`'s actions at `positions` side by side,
+// each into its own slot; every one that cannot be is named. 0 when all were made. `first`, when
+// given, is the first position's action read already, with `firstStatus` saying whether that
+// and the anchor found on it went well: without that anchor the others are only read, so that
+// every one that cannot be made is named all the same.
 int MakeActions(UnitFolderWrite& write, const std::vector<std::size_t>& positions,
                 const std::vector<std::string>& storyboards, const std::vector<UnitExportOptions>& options,
+                const RenderedSettings& rendered, const UnitActionSource* first, int firstStatus,
                 std::vector<UnitExport>& exports, unsigned jobs, bool quiet) {
     std::vector<BatchItem> items;
     for (const std::size_t at : positions) items.push_back(BatchItem{storyboards[at], {}});
     const BatchSettings batch{"Making actions", {}, jobs, quiet, {}};
     const int made = RunBatch(items, batch, [&](std::size_t i, const Console& console) {
         const std::size_t at = positions[i];
-        return ExportStoryboard(storyboards[at], GridChoice{}, options[at], exports[at], console);
+        if (i == 0 && first != nullptr) {
+            return firstStatus != 0 ? firstStatus
+                                    : ExportAction(storyboards[at], *first, options[at], exports[at], console);
+        }
+        UnitActionSource read;
+        if (const int status = ReadAction(storyboards[at], GridChoice{}, rendered, read, console); status != 0) {
+            return status;
+        }
+        if (firstStatus != 0) return 0;
+        return ExportAction(storyboards[at], read, options[at], exports[at], console);
     });
+    if (firstStatus != 0) return firstStatus;
     if (made != 0) return made;
     for (const std::size_t at : positions) write.actions[at].animation = exports[at].animation;
     return 0;
@@ -145,6 +161,7 @@ int Report(const UnitFolderWrite& write, const UnitFolderWritten& written, const
             const FlcUnitRecord& unit = *animation.unit;
             std::cout << ", " << Counted(unit.directions, "direction") << " of " << unit.framesPerDirection
                       << " frames at " << animation.speedMs << " ms; ";
+            if (exports[i].rolesRead) std::cout << describeRoles(exports[i].roles) << "; ";
             ReportColours(storyboards[i], exports[i], referenceGiven, console);
         }
     }
@@ -153,7 +170,8 @@ int Report(const UnitFolderWrite& write, const UnitFolderWritten& written, const
 
 int Write(UnitFolderWrite& write, const std::vector<std::size_t>& toMake, const std::vector<std::string>& storyboards,
           const std::vector<UnitExportOptions>& options, bool referenceGiven, const UnitCommandOptions& command,
-          bool quiet, const std::function<void(std::size_t, FlcAnimation&)>& keep = {}) {
+          bool quiet, const RenderedSettings& rendered, const UnitActionSource* first, int firstStatus,
+          const std::function<void(std::size_t, FlcAnimation&)>& keep = {}) {
     // Refused before a storyboard is made: a unit's INI carries what its author set by hand.
     if (write.mode == UnitWriteMode::New) {
         if (const std::string inTheWay = unitFileInTheWay(write); !inTheWay.empty()) {
@@ -163,7 +181,8 @@ int Write(UnitFolderWrite& write, const std::vector<std::size_t>& toMake, const 
         }
     }
     std::vector<UnitExport> exports(write.actions.size());
-    if (const int status = MakeActions(write, toMake, storyboards, options, exports, command.jobs, quiet);
+    if (const int status = MakeActions(write, toMake, storyboards, options, rendered, first, firstStatus, exports,
+                                       command.jobs, quiet);
         status != 0) {
         return status;
     }
@@ -184,13 +203,27 @@ int RunUnit(const UnitCommandOptions& options, bool quiet) {
     if (const int status = ParseActions(options.actions, sources); status != 0) return status;
     UnitExportOptions exportOptions;
     if (const int status = ReadUnitOptions(options.unit, exportOptions); status != 0) return status;
-    for (const ActionSource& source : sources) {
-        std::error_code ec;
-        if (!source.sameAs && fs::is_directory(source.storyboard, ec)) {
-            return UsageError(source.storyboard +
-                              " is a folder; an action is made from a storyboard (a folder of "
-                              "frames becomes one with korvane-cli single)");
-        }
+    RenderedSettings rendered;
+    if (const int status = ReadRenderedOptions(options.rendered, rendered.choices, rendered.rules); status != 0) {
+        return status;
+    }
+    std::vector<std::size_t> made;
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        if (!sources[i].sameAs) made.push_back(i);
+    if (made.size() > 1 && (!rendered.choices.shadowPass.empty() || !rendered.choices.civilizationMask.empty())) {
+        return UsageError("--shadow and --civ-mask are passes of one action's frames; give them with one --action");
+    }
+    exportOptions.roles = rendered.rules;
+    // The unit stands where its first action's first direction puts it, in every action.
+    const Console console{std::cout, std::cerr, quiet, {}};
+    // The first action is read, and the anchor found on it, before the others; those are read
+    // all the same, so that every storyboard that cannot be made is named.
+    UnitActionSource first;
+    int firstStatus = 0;
+    if (!made.empty()) {
+        const std::string& path = sources[made.front()].storyboard;
+        firstStatus = ReadAction(path, GridChoice{}, rendered, first, console);
+        if (firstStatus == 0) firstStatus = ApplyAnchor(path, first, rendered, exportOptions, console);
     }
 
     UnitFolderWrite write;
@@ -214,7 +247,8 @@ int RunUnit(const UnitCommandOptions& options, bool quiet) {
         if (source.speedMs) mine.speedMs = *source.speedMs;
         perAction.push_back(std::move(mine));
     }
-    return Write(write, toMake, storyboards, perAction, !options.unit.palette.empty(), options, quiet);
+    return Write(write, toMake, storyboards, perAction, !options.unit.palette.empty(), options, quiet, rendered,
+                 made.empty() ? nullptr : &first, firstStatus);
 }
 
 int RunFrom(const UnitCommandOptions& options, bool quiet) {
@@ -240,7 +274,8 @@ int RunFrom(const UnitCommandOptions& options, bool quiet) {
     auto keep = [&](std::size_t at, FlcAnimation& animation) {
         if (!remake->options[at].like) keepDescribed(animation, description->actions[at]);
     };
-    return Write(remake->write, remake->remake, remake->storyboards, remake->options, false, options, quiet, keep);
+    return Write(remake->write, remake->remake, remake->storyboards, remake->options, false, options, quiet,
+                 RenderedSettings{}, nullptr, 0, keep);
 }
 
 }  // namespace
@@ -256,12 +291,14 @@ void AddUnitCommand(CLI::App& app, CommandContext& context) {
     command
         ->add_option("--action", options->actions,
                      "KEY=SOURCE[,speed=MS][,sound=FILE], once per action: KEY is DEFAULT, WALK, RUN, ATTACK1, ... "
-                     "(the INI's keys); SOURCE a storyboard, or @KEY to play the FLC of action KEY")
+                     "(the INI's keys); SOURCE a storyboard, any frame file of the action or its folder, or @KEY to "
+                     "play the FLC of action KEY")
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     command->add_option("--from", options->from,
                         "The unit.txt that unflc wrote of a unit folder: the unit put together again from it");
     AddUnitOptions(*command, options->unit);
+    AddRenderedOptions(*command, options->rendered);
     command->add_option("--normal-speed", options->normalSpeed, "The INI's Normal Speed (default: 225)")
         ->check(CLI::Range(1, kSlowestIniSpeed));
     command->add_option("--fast-speed", options->fastSpeed, "The INI's Fast Speed (default: the normal speed)")

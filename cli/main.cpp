@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     AddUnflcCommand(app, context);
     AddUnitCommand(app, context);
     AddCheckCommand(app, context);
+    AddPaletteCommand(app, context);
 
     try {
         app.parse(argc, argv);

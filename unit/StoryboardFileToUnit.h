@@ -1,6 +1,7 @@
 #pragma once
-// A storyboard file made into one action of a unit, its grid read from the separator lines
-// and its rows taken in storyboard order: what the unit window adds an action from.
+// A storyboard file, or any frame file of an action's frame folders, made into one action of a
+// unit, a storyboard's grid read from its separator lines and its rows taken in storyboard
+// order, with the rendered-frame choices' defaults: what the unit window adds an action from.
 #include <string>
 
 #include "unit/StoryboardToUnit.h"

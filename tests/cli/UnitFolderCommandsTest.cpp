@@ -6,6 +6,7 @@
 
 #include "image/DibImage.h"
 #include "image/FlcAnimation.h"
+#include "tests/support/FrameFolder.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TextEdits.h"
@@ -132,7 +133,7 @@ TEST_F(UnitFolderCommands, RefusesWhatItCannotDoAndWritesNothing) {
         {"unit Archer {u} --update --action RUN=@STAND", 2, "'@STAND' names no action to share the FLC of"},
         {"unit Archer {u} --update --action RUN=@DEFAULT,speed=50", 2,
          "RUN plays another's FLC, which has its own speed"},
-        {"unit Archer {u} --update --action RUN=" + Q("Units"), 2, "is a folder; an action is made from a storyboard"},
+        {"unit Archer {u} --update --action RUN=" + Q("Units"), 1, "it is a folder without frames"},
         {"unit Archer {u} --update --force --action RUN=" + idle, 2, "excludes"},
         {"unit Archer {u} --update --normal-speed 0 --action RUN=" + idle, 2, "--normal-speed"},
         {"unit Archer {u} --action RUN=" + idle, 1,
@@ -210,4 +211,24 @@ TEST_F(UnitFolderCommands, UnflcOfAFolderThenUnitFromGivesTheSameFolderBackAndOn
     ASSERT_TRUE(remade) << remade.error();
     EXPECT_EQ(remade->unit->animationTime, run->unit->animationTime);
     EXPECT_EQ(remade->speedMs, 66u);
+}
+
+TEST_F(UnitFolderCommands, AFrameFolderIsAnActionAtItsOwnSpeed) {
+    Storyboard("Idle.bmp", 2);
+    ASSERT_EQ(Run("unit Archer " + Q("Units") + " --action DEFAULT=" + Q("Idle.bmp")).exitCode, 0);
+    for (const char* orientation : {"SW", "S", "SE", "E", "NE", "N", "NW", "W"}) {
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = std::string("Walk/") + orientation + "/Walk000" + std::to_string(i) + ".bmp";
+            fs::create_directories(fs::path(At(name)).parent_path());
+            ASSERT_TRUE(test::SaveFrame(At(name), test::GradientFrame(12, 16, static_cast<std::uint8_t>(i))));
+        }
+    }
+    const CommandRun run = Run("unit Archer " + Q("Units") + " --update --action WALK=" + Q("Walk") + "/,speed=90");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const auto walk = ReadFlcFile(At("Units/Archer/ArcherWalk.flc"));
+    ASSERT_TRUE(walk) << walk.error();
+    EXPECT_EQ(walk->unit->directions, 8);
+    EXPECT_EQ(walk->unit->framesPerDirection, 3);
+    EXPECT_EQ(walk->speedMs, 90u);
+    EXPECT_NE(ReadText(At("Units/Archer/Archer.INI")).find("WALK=ArcherWalk.flc\r\n"), std::string::npos);
 }

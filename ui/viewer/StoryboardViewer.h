@@ -8,6 +8,7 @@
 #include "storyboard/StoryboardGeometry.h"
 #include "ui/viewer/ViewerClock.h"
 #include "ui/viewer/ViewerDocument.h"
+#include "unit/RenderedChoices.h"
 #include "ui/viewer/ViewerSettings.h"
 #include "unit/StoryboardToUnit.h"
 #include "unit/UnitDirections.h"
@@ -57,7 +58,8 @@ public:
     bool SaveFrame(const QString& path);
     // Writes the open storyboard as one action of a game unit, as `korvane-cli flc` does with
     // the same choices, and opens the result; a refusal or a failed write is reported.
-    bool ExportUnitAnimation(const QString& path, const UnitExportOptions& options, const UnitDirections& directions);
+    bool ExportUnitAnimation(const QString& path, const UnitExportOptions& options, const UnitDirections& directions,
+                             const RenderedChoices& rendered = {});
     // "Open unit folder...": the unit window on the folder of the open unit file, its actions
     // played here; nothing when no unit file is open or its folder holds no unit.
     UnitFolderDlg* OpenUnitFolder();
@@ -95,6 +97,9 @@ private:
     DialogServices& services_;
     std::unique_ptr<ViewerClock> clock_;
     ViewerDocument document_;
+    // The export dialog's last rendered-frame choices, which the palette-role marks follow.
+    RenderedChoices rendered_;
+    bool roleMarksShown_ = false;
     ViewerSettings settings_;
     int frame_ = 0;
     QImage cellImage_;
