@@ -118,12 +118,21 @@ int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std:
              const std::string& output, bool sideBySide, const Console& console) {
     if (!FindCaseInsensitive(frame)) return console.Fail("cannot read " + frame + ": " + SystemReason(ENOENT));
 
-    // The folders are counted with the numbering the build will use.
-    const std::uint32_t firstNumber = firstFrameNumber(options.firstOne);
-    const Result<FrameSource> background = SourceFromFrame(frame, firstNumber);
+    const Result<FrameSource> background = SourceFromFrame(frame, firstFrameNumber(options.firstOne));
     if (!background) return console.Fail(background.error());
     choices.background = background.value();
-    const ScannedUnit scanned = scanUnit(choices.background);
+    // Counting does not depend on the numbering; the files then say where it starts.
+    const FolderScan scan = scanFrameFolders(choices.background);
+    const FrameNumbering numbering = findFrameNumbering(choices.background, scan.available());
+    const std::uint32_t firstNumber = firstNumberFor(options.firstOne, numbering);
+    if (firstNumber != choices.background.firstNumber) {
+        console.Warn(noFrameZeroText(choices.background) + ": they are read from 0001, as --first-one would");
+    } else if (options.firstOne && numbering.frameZero) {
+        console.Warn(frameZeroLeftOutText(*numbering.frameZero) + " (--first-one)");
+    }
+    choices.background.firstNumber = firstNumber;
+    choices.firstIsOne = firstNumber == 1;
+    const ScannedUnit scanned = measureUnit(choices.background, scan);
     if (scanned.scan.mismatch) console.Warn(kFolderMismatchWarning);
     // A frame that is there but cannot be read leaves its cell empty; the user hears which.
     for (const UnreadableFrame& unreadable : scanned.unreadable)
@@ -174,6 +183,7 @@ int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std:
         console.Warn(frame.path + ": " + frame.reason);
     if (!result.nothingToBuild.empty()) return console.Fail("nothing to build: " + result.nothingToBuild);
     if (!result.written) return console.Fail("cannot write " + request.outputPath + ": " + result.error);
+    for (const BlankCell& cell : result.blankCells) console.Warn(blankCellText(cell));
     return 0;
 }
 

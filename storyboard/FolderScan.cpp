@@ -37,9 +37,7 @@ std::uint32_t countFrameEntries(const FrameSource& source, Orientation o) {
 namespace {
 
 bool looksLikeFrame(const std::string& folder, const std::string& name) {
-    const std::string title = titleOf(name);
-    if (title.size() < 4 || !std::all_of(title.end() - 4, title.end(), [](unsigned char c) { return std::isdigit(c); }))
-        return false;
+    if (!endsInFrameNumber(titleOf(name))) return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(folder + kPathSeparator + name, ec);
 }
@@ -103,6 +101,18 @@ FrameMeasure measureFrames(const FrameSource& source, std::uint32_t frameCount, 
         }
     }
     return measure;
+}
+
+FrameNumbering findFrameNumbering(const FrameSource& source, OrientationSet orientations) {
+    FrameSource fromZero = source;
+    fromZero.firstNumber = 0;
+    FrameNumbering numbering;
+    for (Orientation o : kStoryboardOrder) {
+        if (!orientations.contains(o)) continue;
+        if (!numbering.frameZero) numbering.frameZero = findFrameFile(fromZero, o, 0);
+        if (!numbering.hasFrameOne) numbering.hasFrameOne = findFrameFile(fromZero, o, 1).has_value();
+    }
+    return numbering;
 }
 
 std::string noFrameCanBeRead(const FrameSource& source, OrientationSet orientations) {

@@ -51,6 +51,16 @@ struct FrameMeasure {
 // missing frame is only missing; one whose file is there but cannot be read is listed.
 FrameMeasure measureFrames(const FrameSource& source, std::uint32_t frameCount, OrientationSet orientations);
 
+// What the files say of a unit's numbering, whatever the source's first number: the first
+// frame numbered 0000 in storyboard order, and whether any is numbered 0001.
+struct FrameNumbering {
+    std::optional<std::string> frameZero;
+    bool hasFrameOne = false;
+    // Frames that start at 0001, as Blender numbers them unless told otherwise.
+    bool numberedFromOne() const { return !frameZero && hasFrameOne; }
+};
+FrameNumbering findFrameNumbering(const FrameSource& source, OrientationSet orientations);
+
 // Why no frame of these orientations can be drawn, as a sentence naming the unit's folder.
 std::string noFrameCanBeRead(const FrameSource& source, OrientationSet orientations);
 

@@ -35,11 +35,24 @@ struct SingleUnitBuildRequest {
     std::optional<unsigned> readAheadThreads;
 };
 
+// A cell left with no visible pixel, every one of the key colour, whose frame was not named
+// as unreadable already: its file is missing or all see-through.
+struct BlankCell {
+    Orientation orientation = Orientation::SW;
+    std::uint32_t index = 0;   // the column, counted from 0
+    std::string path;          // the background frame's file, or its nominal name when missing
+    bool fileMissing = false;  // no file holds that frame
+};
+
+// The warning that names a blank cell and why it is blank.
+std::string blankCellText(const BlankCell& cell);
+
 // What drawing met in the frame files.
 struct DrawnFrames {
     std::uint64_t backgroundRead = 0;                   // background frames drawn from their files
     std::vector<UnreadableFrame> unreadable;            // background frames there that could not be read
     std::vector<UnreadableFrame> foregroundUnreadable;  // the same of the foreground
+    std::vector<BlankCell> blankCells;                  // in storyboard order, then by column
 };
 
 struct StoryboardWriteResult {
@@ -52,6 +65,7 @@ struct StoryboardWriteResult {
     // in drawing order; their headers may have looked sound when the frames were measured.
     std::vector<UnreadableFrame> unreadable;
     std::vector<UnreadableFrame> foregroundUnreadable;
+    std::vector<BlankCell> blankCells;  // cells with no visible pixel, not named as unreadable
 };
 
 constexpr bool hasForeground(const SingleUnitBuildRequest& request) { return !request.foreground.prefix.empty(); }

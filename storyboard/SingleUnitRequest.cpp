@@ -22,7 +22,12 @@ std::string nothingToBuild(const FrameSource& background, const ScannedUnit& sca
     for (Orientation o : kStoryboardOrder) {
         if (orientations.contains(o)) readable += scanned.readable[indexOf(o)];
     }
-    return readable > 0 ? std::string() : noFrameCanBeRead(background, orientations);
+    if (readable > 0) return std::string();
+    // Nothing is unreadable when the frames are only looked for under other numbers.
+    if (background.firstNumber == 0 && findFrameNumbering(background, orientations).numberedFromOne()) {
+        return noFrameZeroText(background);
+    }
+    return noFrameCanBeRead(background, orientations);
 }
 
 SingleUnitRequestVerdict singleUnitRequest(const SingleUnitChoices& choices, const ScannedUnit& scanned) {

@@ -42,7 +42,8 @@ ScannedUnit scanUnit(const FrameSource& background);
 ScannedUnit measureUnit(const FrameSource& background, const FolderScan& scan);
 
 // Why a build of these orientations would draw no frame at all, as a sentence naming what was
-// looked for and where; empty when at least one frame can be read.
+// looked for and where; empty when at least one frame can be read. Frames read from 0000 of a
+// unit numbered from 0001 are said to be so, not to be unreadable.
 std::string nothingToBuild(const FrameSource& background, const ScannedUnit& scanned, OrientationSet orientations);
 
 struct SingleUnitRequestVerdict {

@@ -22,6 +22,15 @@ std::string defaultStoryboardPath(const FrameSource& background) {
     return background.baseFolder + (name.empty() || name == "." || name == ".." ? "Storyboard" : name) + ".bmp";
 }
 
+std::string noFrameZeroText(const FrameSource& source) {
+    return "no frame numbered 0000 (" + source.prefix + paddedNumber(0, 4) + source.extension +
+           ") in the orientation folders of " + source.baseFolder + ", but frames numbered from 0001";
+}
+
+std::string frameZeroLeftOutText(const std::string& path) {
+    return path + " is left out: the frames are read from 0001";
+}
+
 OrientationSet unavailableOrientations(const FolderScan& scan, OrientationSet wanted) {
     OrientationSet missing;
     for (Orientation o : kStoryboardOrder) {

@@ -46,6 +46,19 @@ std::string defaultStoryboardPath(const FrameSource& background);
 // The number of the first frame file: 1 when the user says the frames count from 1.
 constexpr std::uint32_t firstFrameNumber(bool firstIsOne) { return firstIsOne ? 1 : 0; }
 
+// Why frames numbered from 0001 are read so, or should be: no frame 0000 was found, as the
+// sentence both front ends start with.
+std::string noFrameZeroText(const FrameSource& source);
+
+// Why a frame 0000 there is not read: the frames are read from 0001.
+std::string frameZeroLeftOutText(const std::string& path);
+
+// The number of the first frame file a build reads: 1 when the user says so, or when the unit
+// has no frame 0000 and has a 0001 (Blender's default numbering), else 0.
+inline std::uint32_t firstNumberFor(bool firstIsOne, const FrameNumbering& found) {
+    return firstFrameNumber(firstIsOne || found.numberedFromOne());
+}
+
 // The orientations of `wanted` that have no frames and so cannot get a row.
 OrientationSet unavailableOrientations(const FolderScan& scan, OrientationSet wanted);
 

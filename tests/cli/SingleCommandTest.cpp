@@ -82,6 +82,42 @@ TEST_F(SingleCommand, OptionsChooseSizeRowsNumberingAndColours) {
     EXPECT_EQ(storyboard.PixelColour(2 * 3 + 1, 1) & 0xFFFFFF, MakeColour(1, 2, 3));
 }
 
+// Blender numbers frames from 1 by default: a unit without frame 0000 is read from 0001, as
+// --first-one would, and said so; --first-one on frames from 0000 says what it leaves out,
+// and the cells it leaves empty.
+TEST_F(SingleCommand, TheFilesSayWhereTheNumberingStarts) {
+    for (const char* o : {"SW", "E"}) {
+        for (int i = 1; i <= 3; ++i) {
+            ASSERT_TRUE(SaveFrame(unit.root() / "Hoplite" / o / ("000" + std::to_string(i) + ".png"),
+                                  GradientFrame(4, 4, static_cast<std::uint8_t>(i))));
+        }
+    }
+    const std::string hoplite = korvane::testing::ShellQuote((unit.root() / "Hoplite" / "SW" / "0001.png").string());
+    const std::string told = (unit.root() / "Hoplite").string() + "/";
+    const auto out = [this](const char* name) { return korvane::testing::ShellQuote((unit.root() / name).string()); };
+    CommandRun run = RunCli(unit, "-q single " + hoplite + " -o " + out("guessed.bmp"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors, "korvane-cli: warning: no frame numbered 0000 (0000.png) in the orientation folders of " +
+                              told +
+                              ", but frames numbered from 0001: they are read from 0001, as --first-one would\n");
+    run = RunCli(unit, "-q single " + hoplite + " -o " + out("asked.bmp") + " --first-one");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    const std::string guessed = korvane::testing::ReadText(unit.root() / "guessed.bmp");
+    EXPECT_FALSE(guessed.empty());
+    EXPECT_TRUE(guessed == korvane::testing::ReadText(unit.root() / "asked.bmp"));
+
+    run = RunCli(unit, "-q single " + frame + " --first-one");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const fs::path foot = unit.root() / "Foot";
+    EXPECT_EQ(run.errors, "korvane-cli: warning: " + (foot / "SW" / "Foot0000.bmp").string() +
+                              " is left out: the frames are read from 0001 (--first-one)\n"
+                              "korvane-cli: warning: the SW cell of frame 2 shows nothing: there is no frame file " +
+                              (foot / "SW" / "Foot0003.bmp").string() +
+                              "\nkorvane-cli: warning: the E cell of frame 2 shows nothing: there is no frame file " +
+                              (foot / "e" / "Foot0003.bmp").string() + "\n");
+}
+
 TEST_F(SingleCommand, UsageErrorsExitWithTwo) {
     const char* arguments[] = {
         "--size 241x10",   "--size 10",           "--size -1x5",      "--replace 256,0,0:0,0,0",

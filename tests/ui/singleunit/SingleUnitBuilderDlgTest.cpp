@@ -262,12 +262,15 @@ TEST_F(SingleUnitDialogTest, EveryRefreshTicksTheAvailableOrientationsAgain) {
     EXPECT_EQ(Edit(Id::kFinalHeight)->text(), "4");  // a refresh from typing keeps the size
     EXPECT_EQ(Picture().size(), QSize(5, 4));
 
-    // "First = 1" waits for the next refresh or build.
+    // "First = 1" reads the frames again at once, and says that frame 0000 is left out now.
+    services.Clear();
     Toggle(Id::kFirstIsOne);
     EXPECT_EQ(Picture().size(), QSize(5, 4));
-    EXPECT_EQ(Text(Id::kLargestWidth), "6");
-    Type(Id::kFinalHeight, "3");
     EXPECT_EQ(Text(Id::kLargestWidth), "6");  // frame 1 of each folder is still there
+    EXPECT_EQ(MessageTexts(), QStringList{QString::fromStdString(Frame("Foot", "SW", "Foot0000.bmp")) +
+                                          " is left out: the frames are read from 0001, as \"First = 1\" is ticked."});
+    services.Clear();
+    Type(Id::kFinalHeight, "3");
     EXPECT_TRUE(services.Messages().empty());
 }
 
@@ -786,4 +789,66 @@ TEST_F(SingleUnitDialogTest, FramesDamagedPastTheirHeadersAreNamedAtGenerate) {
         EXPECT_EQ(dialog->isVisible(), !c.accepted);
         EXPECT_EQ(fs::exists(c.storyboard), c.accepted);
     }
+}
+
+// Frames numbered from 0001 only: the dialog says no frame 0000 was found and points at
+// "First = 1"; ticking it makes Generate ready at once, and a frame that only the new
+// numbering brings in (a text file saved as Late0003.bmp) is named then, not skipped.
+TEST_F(SingleUnitDialogTest, FramesNumberedFromOnePointAtFirstIsOne) {
+    const auto solid = [](const std::string&, int) { return SolidFrame(4, 4, MakeColour(1, 2, 3)); };
+    WriteUnit("Hoplite", "Hop", 1, solid, {"SW", "E"}, 1);
+    Choose(Id::kBackgroundBrowse, Frame("Hoplite", "SW", "Hop0001.bmp"));
+    const QString hoplite = QString::fromStdString((unit.root() / "Hoplite").string());
+    EXPECT_EQ(MessageTexts(), QStringList{"No storyboard can be built: no frame numbered 0000 (Hop0000.bmp) in the "
+                                          "orientation folders of " +
+                                          hoplite +
+                                          "/, but frames numbered from 0001. Tick \"First = 1\" to read "
+                                          "them from there."});
+    EXPECT_FALSE(Button(Id::kGenerate)->isEnabled());
+    services.Clear();
+    Toggle(Id::kFirstIsOne);
+    EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(" | ").toStdString();
+    EXPECT_TRUE(Button(Id::kGenerate)->isEnabled());
+    EXPECT_EQ(Text(Id::kLargestWidth), "4");
+
+    WriteUnit("Late", "Late", 2, solid, {"SW"}, 1);
+    std::ofstream(unit.root() / "Late" / "SW" / "Late0003.bmp") << "no picture";
+    dialog->reject();
+    dialog = std::make_unique<CSingleUnitBuilderDlg>(services);
+    ASSERT_TRUE(Box(Id::kFirstIsOne)->isChecked());  // remembered from the unit before
+    Toggle(Id::kFirstIsOne);
+    services.Clear();
+    Choose(Id::kBackgroundBrowse, Frame("Late", "SW", "Late0001.bmp"));
+    const QString late = QString::fromStdString((unit.root() / "Late").string());
+    EXPECT_EQ(MessageTexts(),
+              QStringList{"No frame numbered 0000 (Late0000.bmp) in the orientation folders of " + late +
+                          "/, but frames numbered from 0001. Tick \"First = 1\" to read them from "
+                          "there."});
+    services.Clear();
+    Toggle(Id::kFirstIsOne);
+    EXPECT_EQ(MessageTexts().join(" | ").toStdString(),
+              ("1 frame file cannot be read; its cell will hold only the key colour.\n\n" + late +
+               "/SW/Late0003.bmp: Not a BMP")
+                  .toStdString());
+    services.Clear();
+    Type(Id::kFinalWidth, "4");
+    dialog->show();
+    Click(Id::kGenerate);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(fs::exists(unit.root() / "Late" / "Late.bmp"));
+}
+
+// Cells left empty by a missing frame are named once the storyboard is written.
+TEST_F(SingleUnitDialogTest, CellsThatShowNothingAreNamedAfterGenerate) {
+    WriteUnit("Foot", "Foot", 2, [](const std::string&, int) { return SolidFrame(4, 4, MakeColour(1, 2, 3)); },
+              {"SW", "E"});
+    fs::remove(unit.root() / "Foot" / "E" / "Foot0001.bmp");
+    Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
+    services.Clear();
+    dialog->show();
+    Click(Id::kGenerate);
+    EXPECT_EQ(MessageTexts(), QStringList{"1 cell of the storyboard shows nothing.\n\nThe E cell of frame 1 shows "
+                                          "nothing: there is no frame file " +
+                                          QString::fromStdString(Frame("Foot", "E", "Foot0001.bmp")) + "."});
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
