@@ -34,7 +34,8 @@ std::string Counted(std::size_t count, const std::string& what) {
 std::optional<ImageFormat> ChooseFormat(const std::string& explicitName, const std::string& path, std::string& error) {
     if (!explicitName.empty()) {
         auto format = FormatFromName(explicitName);
-        if (!format) error = "unknown format '" + explicitName + "' (use bmp, png, pcx, gif, ico, cur, tga, wbmp, wmf or flc)";
+        if (!format)
+            error = "unknown format '" + explicitName + "' (use bmp, png, pcx, gif, ico, cur, tga, wbmp, wmf or flc)";
         return format;
     }
     auto format = FormatFromPath(path);
@@ -69,6 +70,12 @@ bool ParseRgb(const std::string& text, Colour& colour) {
 Result<CDibImage> LoadPicture(const std::string& path, std::optional<ImageFormat> format, std::int32_t frameIndex,
                               std::int32_t alphaThreshold) {
     auto picture = ReadPictureFile(path, format, frameIndex, alphaThreshold);
+    if (!picture) return Failure{"cannot read " + path + ": " + picture.error()};
+    return picture;
+}
+
+Result<CDibImage> DescribePicture(const std::string& path, std::optional<ImageFormat> format) {
+    auto picture = ReadPictureHeaders(path, format);
     if (!picture) return Failure{"cannot read " + path + ": " + picture.error()};
     return picture;
 }

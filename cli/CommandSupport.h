@@ -47,6 +47,10 @@ bool ParseOrientationList(const std::string& text, std::vector<Orientation>& lis
 // A failure is a one-line reason naming the file.
 Result<CDibImage> LoadPicture(const std::string& path, std::optional<ImageFormat> format = std::nullopt,
                               std::int32_t frameIndex = 0, std::int32_t alphaThreshold = kAlphaThreshold);
+
+// What LoadPicture's picture would say of itself, from the file's headers where its format
+// allows (ReadPictureHeaders); the same one-line failure.
+Result<CDibImage> DescribePicture(const std::string& path, std::optional<ImageFormat> format);
 // Whether two paths name one file that exists, so that an output would replace its own input.
 bool SameFile(const std::string& a, const std::string& b);
 

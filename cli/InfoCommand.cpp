@@ -4,6 +4,7 @@
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "image/FlcAnimation.h"
+#include "image/FormatNames.h"
 
 namespace korvane::cli {
 
@@ -49,8 +50,7 @@ void AddInfoCommand(CLI::App& app, CommandContext& context) {
     auto file = std::make_shared<std::string>();
     auto format = std::make_shared<std::string>();
     command->add_option("FILE", *file, "Picture to describe")->required();
-    command->add_option("--format", *format,
-                        "bmp, png, pcx, gif, ico, cur, tga, wbmp, wmf or flc (default: the file's extension)");
+    command->add_option("--format", *format, ReadableFormatNames() + " (default: the file's extension)");
     command->callback([&context, file, format] {
         std::string error;
         auto chosen = ChooseFormat(*format, *file, error);
@@ -58,7 +58,8 @@ void AddInfoCommand(CLI::App& app, CommandContext& context) {
             context.exitCode = UsageError(error);
             return;
         }
-        const auto loaded = LoadPicture(*file, *chosen);
+        // A description needs no pixels: a large picture costs no memory to describe.
+        const auto loaded = DescribePicture(*file, *chosen);
         if (!loaded) {
             context.exitCode = Fail(loaded.error());
             return;

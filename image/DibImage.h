@@ -117,6 +117,9 @@ public:
     // ---- storage
     void Reset(std::int32_t format);
     std::uint8_t* Allocate(std::int32_t width, std::int32_t height, std::int32_t bitCount, std::int32_t format);
+    // The header Allocate gives such a picture, without its storage: what a file's headers
+    // tell of its picture. An empty picture stays empty.
+    void Describe(std::int32_t width, std::int32_t height, std::int32_t bitCount, std::int32_t format);
     void Release();
     void CopyFrom(const CDibImage& source, bool withPixels, bool withMask, bool withAlpha);
     void TakeOver(CDibImage& source);

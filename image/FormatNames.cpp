@@ -53,6 +53,22 @@ std::string GivenFormatName(const std::string& name, const std::string& path) {
     return found ? found->name : "";
 }
 
+std::string ListOfNames(const std::vector<std::string>& names) {
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    }
+    return list;
+}
+
+std::string ReadableFormatNames() {
+    std::vector<std::string> names;
+    for (const auto& f : kFormats) {
+        if (f.format != FORMAT_WMF) names.push_back(f.name);
+    }
+    return ListOfNames(names);
+}
+
 const char* FormatName(std::int32_t format) {
     for (const auto& f : kFormats) {
         if (f.format == format) return f.name;

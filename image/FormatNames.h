@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "image/Colour.h"
 
@@ -19,5 +20,10 @@ const char* FormatName(std::int32_t format);
 // The table's spelling of `name` (any letter case) or, when `name` is empty, of the extension
 // of `path`; empty when that names no format. Unlike FormatName, it tells "cur" from "ico".
 std::string GivenFormatName(const std::string& name, const std::string& path);
+
+// Names as a sentence lists them: "bmp, png or pcx".
+std::string ListOfNames(const std::vector<std::string>& names);
+// Every name of a format Korvane reads ("wmf" is known, never read), as ListOfNames gives them.
+std::string ReadableFormatNames();
 
 }  // namespace korvane

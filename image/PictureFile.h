@@ -17,4 +17,10 @@ namespace korvane {
 Result<CDibImage> ReadPictureFile(const std::string& path, std::optional<ImageFormat> format = std::nullopt,
                                   std::int32_t frameIndex = 0, std::int32_t alphaThreshold = kAlphaThreshold);
 
+// What ReadPictureFile's picture would say of itself (head, resolution, version, frame count),
+// from the file's headers alone where its format tells all there (PNG): the picture then
+// stays empty, however large it is, and damage past the headers goes unseen. Files of other
+// formats are read whole. The same failures as ReadPictureFile.
+Result<CDibImage> ReadPictureHeaders(const std::string& path, std::optional<ImageFormat> format = std::nullopt);
+
 }  // namespace korvane

@@ -166,6 +166,20 @@ TEST(InfoCommand, CountsTheImagesOfAnimationsAndIcons) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Contains(run.errors, "Korvane does not read metafiles")) << run.errors;
 
+    // The formats offered are those read: FLI files, never metafiles.
+    const CommandRun help = RunCli(dir, "info --help");
+    EXPECT_TRUE(Contains(help.output, "flc, cur or fli")) << help.output;
+    EXPECT_FALSE(Contains(help.output, "wmf")) << help.output;
+
+    // A PNG is described from the chunks before its pixels: a picture damaged past them is
+    // still described, one whose header chunks claim gigabytes is refused as damaged.
+    const CommandRun damagedPixels = RunCli(dir, "info " + Fixture("hostile/png-bad-crc.png"));
+    EXPECT_EQ(damagedPixels.exitCode, 0) << damagedPixels.errors;
+    EXPECT_TRUE(Contains(damagedPixels.output, "format: png\n")) << damagedPixels.output;
+    const CommandRun hugeChunk = RunCli(dir, "info " + Fixture("hostile/png-scal-chunk-of-1-gib.png"));
+    EXPECT_EQ(hugeChunk.exitCode, 1);
+    EXPECT_TRUE(Contains(hugeChunk.errors, "corrupted PNG: sCAL: chunk data is too large")) << hugeChunk.errors;
+
     // What the FLC reader accepted although the file disagrees with itself goes to stderr.
     const CommandRun disagreeing = RunCli(dir, "info " + Fixture("flc/counts-disagree.flc"));
     EXPECT_EQ(disagreeing.exitCode, 0) << disagreeing.errors;

@@ -117,6 +117,10 @@ const HostileCase kCases[] = {
     {"png-65535-square-header.png", FORMAT_PNG, "Can't allocate memory"},  // 16 GiB promised by 64 bytes
     // One pixel whose image data inflates to 16 MiB.
     {"png-zlib-bomb.png", FORMAT_PNG, "corrupted PNG: IDAT: Too much image data"},
+    // 57 bytes whose sCAL or pCAL chunk claims 1 or 2 GiB: refused at the chunk cap, before
+    // libpng allocates what the chunk claims.
+    {"png-scal-chunk-of-1-gib.png", FORMAT_PNG, "corrupted PNG: sCAL: chunk data is too large"},
+    {"png-pcal-chunk-of-2-gib.png", FORMAT_PNG, "corrupted PNG: pCAL: chunk data is too large"},
     // A comment that inflates to 16 MiB is skipped unread; the picture behind it loads.
     {"png-ztxt-bomb.png", FORMAT_PNG, nullptr, 1, 1, 8},
     // ---- FLC and FLI (frame 0; the damage of later frames is checked with the FLC reader)
@@ -142,8 +146,8 @@ const HostileCase kCases[] = {
 bool FormatOfExtension(std::string extension, ImageFormat& format) {
     for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     const std::pair<const char*, ImageFormat> known[] = {
-        {".bmp", FORMAT_BMP}, {".pcx", FORMAT_PCX},   {".gif", FORMAT_GIF}, {".tga", FORMAT_TGA},
-        {".ico", FORMAT_ICO}, {".wbmp", FORMAT_WBMP}, {".png", FORMAT_PNG}, {".flc", FORMAT_FLC}, {".fli", FORMAT_FLC}};
+        {".bmp", FORMAT_BMP},   {".pcx", FORMAT_PCX}, {".gif", FORMAT_GIF}, {".tga", FORMAT_TGA}, {".ico", FORMAT_ICO},
+        {".wbmp", FORMAT_WBMP}, {".png", FORMAT_PNG}, {".flc", FORMAT_FLC}, {".fli", FORMAT_FLC}};
     for (const auto& [name, value] : known) {
         if (extension == name) {
             format = value;
