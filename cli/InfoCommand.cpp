@@ -35,7 +35,8 @@ std::string Hex(std::size_t value, int digits) {
 // The animation as a whole: its shown frames, its speed, the game's unit record when the
 // header carries one, and what the reader had to put up with.
 void PrintFlcDetails(const std::string& path) {
-    const auto flc = ReadFlcFrameFile(path, 0);
+    // The header alone: the frames were drawn, and their damage said, for the lines above.
+    const auto flc = DescribeFlcFile(path, FlcLook::HeaderOnly);
     if (!flc) return;  // the picture above was read from the same file; nothing more to say
     std::cout << "frames: " << flc->frameCount << '\n' << "speed: " << flc->speedMs << " ms per frame\n";
     if (const auto& u = flc->unit) {
@@ -47,7 +48,6 @@ void PrintFlcDetails(const std::string& path) {
                   << "unit direction mask: " << Hex(u->directionMask, 4) << " (at byte "
                   << Hex(flc::kDirectionMaskAt, 2) << ")\n";
     }
-    for (const std::string& warning : flc->warnings) Warn(path + ": " + warning);
 }
 
 }  // namespace
@@ -84,6 +84,7 @@ void AddInfoCommand(CLI::App& app, CommandContext& context) {
         // Files that hold several pictures say how many; the first one is described.
         if (*chosen == FORMAT_GIF || *chosen == FORMAT_ICO) std::cout << "frames: " << image.info.frameCount << '\n';
         if (*chosen == FORMAT_FLC) PrintFlcDetails(*file);
+        for (const std::string& warning : image.info.warnings) Warn(*file + ": " + warning);
         context.exitCode = 0;
     });
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "image/Colour.h"
 
@@ -66,6 +67,9 @@ struct DibInfo {
     std::int32_t dpiX = 0, dpiY = 0;
     std::int32_t alphaThreshold = kAlphaThreshold;
     MaskBox maskBox;
+    // What a reader accepted although the file did not agree with itself (a damaged frame of a
+    // flic drawn as far as it goes, say), for the front end to say; empty for a sound file.
+    std::vector<std::string> warnings;
 };
 
 // Bytes per row of a picture: ((width * bits + 31) / 32) * 4, in 64-bit arithmetic.

@@ -59,6 +59,14 @@ Result<FlcFrame> DecodeFlcFrame(const std::uint8_t* data, std::size_t size, std:
 // The reason names the file.
 Result<FlcFrame> ReadFlcFrameFile(const std::string& path, std::size_t index);
 
+// What a flic says of itself (size, speed, frame count, unit record, warnings) with no frame
+// kept: its header and frame list alone, or every frame drawn in turn on one picture, which
+// finds the damage inside frames as reading the whole animation does.
+enum class FlcLook { HeaderOnly, EveryFrame };
+Result<FlcFrame> DescribeFlc(const std::uint8_t* data, std::size_t size, FlcLook look);
+// The reason names the file.
+Result<FlcFrame> DescribeFlcFile(const std::string& path, FlcLook look);
+
 // Refuses an animation whose sizes or frames do not agree with each other or with its unit record.
 Result<std::vector<std::uint8_t>> EncodeFlc(const FlcAnimation& animation);
 // Written safely (temporary file, flush, rename); a failure names the file and the system's reason.

@@ -130,7 +130,8 @@ const HostileCase kCases[] = {
     {"flc-65535-square.flc", FORMAT_FLC, "Can't allocate memory"},
     {"flc-depth-16.flc", FORMAT_FLC, "FLC of 16 bits per pixel not supported"},
     {"flc-no-frame.flc", FORMAT_FLC, "FLC holds no frame"},
-    {"flc-black-frames-over-cap.flc", FORMAT_FLC, "Can't allocate memory"},  // 10 frames of 64 MiB
+    // Ten black frames of 64 MiB: too many to hold together, but one is all frame 0 needs.
+    {"flc-black-frames-over-cap.flc", FORMAT_FLC, nullptr, 8192, 8192, 8},
     {"flc-truncated-frame.flc", FORMAT_FLC, nullptr, 4, 2, 8},
     {"flc-65535-frames-in-200-bytes.flc", FORMAT_FLC, nullptr, 4, 2, 8},
     {"flc-chunk-larger-than-frame.flc", FORMAT_FLC, nullptr, 4, 2, 8},
