@@ -216,7 +216,7 @@ TEST(FlcDecoder, AnyFrameOfALongFlicIsReadAlone) {
     const std::string overCap = FixturePath("hostile/flc-black-frames-over-cap.flc");
     const auto whole = ReadFlcFile(overCap);
     ASSERT_FALSE(whole);
-    EXPECT_EQ(whole.error(), "cannot read " + overCap + ": Can't allocate memory");
+    EXPECT_EQ(whole.error(), "Can't allocate memory");
     const auto last = ReadFlcFrameFile(overCap, 9);
     ASSERT_TRUE(last) << last.error();
     EXPECT_EQ(last->frameCount, 10u);
