@@ -2,6 +2,7 @@
 #include "cli/BatchRunner.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
+#include "image/FormatNames.h"
 #include "cli/UnitCommandSupport.h"
 #include "image/CountedNoun.h"
 #include "image/FileIdentity.h"
@@ -26,6 +27,9 @@ int FlcOne(const std::string& storyboard, const std::string& output, bool named,
     if (SameFile(storyboard, output)) {
         return console.UsageError(named ? "-o names the storyboard itself, which the unit file would replace"
                                         : storyboard + " would be replaced by its own unit file; name another with -o");
+    }
+    if (const Result<ImageFormat> format = FormatToWrite(output, {FORMAT_FLC}, "a unit animation"); !format) {
+        return console.UsageError(output + ": " + format.error());
     }
     UnitExport exported;
     if (const int status = ExportStoryboard(storyboard, grid, exportOptions, exported, console); status != 0) {

@@ -152,6 +152,7 @@ int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std:
                                       orientationFolder(request.background.baseFolder, o));
         }
     }
+    if (!verdict.outputRefused.empty()) return console.UsageError(request.outputPath + ": " + verdict.outputRefused);
     if (!verdict.nothingToBuild.empty()) return console.Fail("nothing to build: " + verdict.nothingToBuild);
     // A size given with --size is in range already: only the largest frame can be refused.
     if (!verdict.cellSize.buildable()) {
@@ -198,8 +199,8 @@ void AddSingleCommand(CLI::App& app, CommandContext& context) {
                      "several build side by side")
         ->required();
     command->add_option("-o,--output", options->output,
-                        "Storyboard to write (default: base folder + prefix + .bmp); with several units, the folder "
-                        "they are written into");
+                        "Storyboard to write, BMP, PNG or PCX by its extension (default: base folder + prefix + "
+                        ".bmp); with several units, the folder they are written into");
     command->add_option("--size", options->size, "Cell size WxH, each 0 to 240 (default: the largest frame size)");
     options->orientationsOption = command->add_option(
         "--orientations", options->orientations,

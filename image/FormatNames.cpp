@@ -61,6 +61,20 @@ std::string ListOfNames(const std::vector<std::string>& names) {
     return list;
 }
 
+Result<ImageFormat> FormatToWrite(const std::string& path, const std::vector<ImageFormat>& written,
+                                  const std::string& what) {
+    // By the name itself: an .fli file holds another flic than the FLC written under it.
+    const std::string named = GivenFormatName("", path);
+    std::vector<std::string> extensions;
+    for (const ImageFormat format : written) {
+        if (named == FormatName(format)) return format;
+        extensions.push_back(std::string(".") + FormatName(format));
+    }
+    const std::string extension = Extension(path);
+    return Failure{what + " is written as " + ListOfNames(extensions) +
+                   (extension.empty() ? ", and this name has no extension" : ", not ." + extension)};
+}
+
 std::string ReadableFormatNames() {
     std::vector<std::string> names;
     for (const auto& f : kFormats) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image/Colour.h"
+#include "image/Result.h"
 
 namespace korvane {
 
@@ -23,6 +24,12 @@ std::string GivenFormatName(const std::string& name, const std::string& path);
 
 // Names as a sentence lists them: "bmp, png or pcx".
 std::string ListOfNames(const std::vector<std::string>& names);
+// The format a file about to be written takes from its extension, among `written`, the formats
+// a command writes; refused, with what it writes, for any other extension or none: "a
+// storyboard is written as .bmp, .png or .pcx, not .jpg". The reason leaves the file unnamed.
+Result<ImageFormat> FormatToWrite(const std::string& path, const std::vector<ImageFormat>& written,
+                                  const std::string& what);
+
 // Every name of a format Korvane reads ("wmf" is known, never read), as ListOfNames gives them.
 std::string ReadableFormatNames();
 

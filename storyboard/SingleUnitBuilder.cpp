@@ -163,7 +163,7 @@ StoryboardWriteResult buildSingleUnitStoryboard(const SingleUnitBuildRequest& re
         result.nothingToBuild = noFrameCanBeRead(request.background, request.orientations);
         return result;
     }
-    result.written = storyboard.Save(request.outputPath.c_str(), FORMAT_BMP);
+    result.written = storyboard.Save(request.outputPath.c_str(), request.outputFormat);
     if (!result.written) {
         result.error = storyboard.LastError().empty() ? "the file could not be written" : storyboard.LastError();
     }

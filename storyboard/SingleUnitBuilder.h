@@ -29,7 +29,8 @@ struct SingleUnitBuildRequest {
     CellSize finalSize;            // the cell size; a build takes 0 .. 240 each way
     ColourReplacement replacement;
     std::string outputPath;
-    FramePreparedHandler onFramePrepared;  // may be empty
+    ImageFormat outputFormat = FORMAT_BMP;  // BMP, PNG or PCX, as the output's extension names
+    FramePreparedHandler onFramePrepared;   // may be empty
     // Threads that may read frames ahead of the drawing, at most; none given: as many as suit
     // the frames. A caller that builds several units side by side has the cores busy already.
     std::optional<unsigned> readAheadThreads;
@@ -78,7 +79,7 @@ std::uint64_t framesToPrepare(const SingleUnitBuildRequest& request);
 bool drawSingleUnitStoryboard(const SingleUnitBuildRequest& request, CDibImage& storyboard, std::string& error,
                               DrawnFrames* drawn = nullptr);
 
-// Draws the storyboard and saves it as a BMP at the output path. The save replaces an
+// Draws the storyboard and saves it at the output path in the output format. The save replaces an
 // existing file only once the new one is complete, so a failure leaves it untouched. A
 // storyboard none of whose background frames could be read is not saved.
 StoryboardWriteResult buildSingleUnitStoryboard(const SingleUnitBuildRequest& request);

@@ -49,6 +49,12 @@ SingleUnitRequestVerdict singleUnitRequest(const SingleUnitChoices& choices, con
     verdict.nothingToBuild = nothingToBuild(request.background, scanned, request.orientations);
     request.replacement = choices.replacement;
     request.outputPath = choices.outputPath.value_or(defaultStoryboardPath(request.background));
+    const Result<ImageFormat> format = storyboardFormatFor(request.outputPath);
+    if (format) {
+        request.outputFormat = format.value();
+    } else {
+        verdict.outputRefused = format.error();
+    }
     return verdict;
 }
 

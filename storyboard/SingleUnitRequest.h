@@ -52,7 +52,10 @@ struct SingleUnitRequestVerdict {
     OrientationSet withoutFrames;  // chosen orientations that have no frames
     CellSizeVerdict cellSize;      // of the size the request takes, chosen or not
     std::string nothingToBuild;    // why no frame would be drawn; empty when one would
-    bool buildable() const { return withoutFrames.empty() && cellSize.buildable() && nothingToBuild.empty(); }
+    std::string outputRefused;     // why the output's extension names no storyboard format
+    bool buildable() const {
+        return withoutFrames.empty() && cellSize.buildable() && nothingToBuild.empty() && outputRefused.empty();
+    }
 };
 
 SingleUnitRequestVerdict singleUnitRequest(const SingleUnitChoices& choices, const ScannedUnit& scanned);

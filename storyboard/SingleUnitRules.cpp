@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "image/FormatNames.h"
 #include "storyboard/FileNames.h"
 
 namespace korvane {
@@ -29,6 +30,10 @@ std::string noFrameZeroText(const FrameSource& source) {
 
 std::string frameZeroLeftOutText(const std::string& path) {
     return path + " is left out: the frames are read from 0001";
+}
+
+Result<ImageFormat> storyboardFormatFor(const std::string& path) {
+    return FormatToWrite(path, {FORMAT_BMP, FORMAT_PNG, FORMAT_PCX}, "a storyboard");
 }
 
 OrientationSet unavailableOrientations(const FolderScan& scan, OrientationSet wanted) {

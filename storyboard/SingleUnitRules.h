@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "image/Result.h"
 #include "storyboard/FolderScan.h"
 #include "storyboard/FrameSource.h"
 #include "storyboard/Orientation.h"
@@ -42,6 +43,10 @@ CellSize defaultCellSize(FrameSize largest);
 // after the prefix (base folder + prefix + ".bmp"). Frames named by their number alone have no
 // prefix; the storyboard is then named after the base folder, never the hidden file ".bmp".
 std::string defaultStoryboardPath(const FrameSource& background);
+
+// The format a storyboard is written in, from the extension of the file it is written to:
+// BMP, PNG or PCX; any other is refused with that list.
+Result<ImageFormat> storyboardFormatFor(const std::string& path);
 
 // The number of the first frame file: 1 when the user says the frames count from 1.
 constexpr std::uint32_t firstFrameNumber(bool firstIsOne) { return firstIsOne ? 1 : 0; }

@@ -355,6 +355,13 @@ void CSingleUnitBuilderDlg::OnGenerate() {
                                     .firstIsOne = firstIsOne_->isChecked(),
                                     .outputPath = outputPath_};
     SingleUnitRequestVerdict verdict = singleUnitRequest(choices, scanned_);
+    if (!verdict.outputRefused.empty()) {
+        services_.Inform(this,
+                         QStringLiteral("The storyboard cannot be written to\n%1\n\n%2.")
+                             .arg(FromPath(outputPath_), Sentence(verdict.outputRefused)),
+                         windowTitle(), MessageIcon::Warning);
+        return;
+    }
     if (!verdict.nothingToBuild.empty()) {
         services_.Inform(this, "No storyboard can be built: " + FromPath(verdict.nothingToBuild) + '.', windowTitle(),
                          MessageIcon::Warning);

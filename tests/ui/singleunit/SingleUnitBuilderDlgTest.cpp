@@ -852,3 +852,24 @@ TEST_F(SingleUnitDialogTest, CellsThatShowNothingAreNamedAfterGenerate) {
                                           QString::fromStdString(Frame("Foot", "E", "Foot0001.bmp")) + "."});
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
+
+// The output's extension names the format written, as on the command line: a storyboard saved
+// as .png is a PNG, one saved as .jpg is refused with the formats it can have.
+TEST_F(SingleUnitDialogTest, TheOutputsExtensionNamesItsFormat) {
+    WriteUnit("Foot", "Foot", 2, [](const std::string&, int) { return SolidFrame(4, 4, MakeColour(1, 2, 3)); }, {"SW"});
+    const fs::path jpg = unit.root() / "Foot.jpg", png = unit.root() / "Foot.png";
+    Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
+    Choose(Id::kOutputBrowse, jpg.string());
+    services.Clear();
+    dialog->show();
+    Click(Id::kGenerate);
+    EXPECT_EQ(MessageTexts(),
+              QStringList{"The storyboard cannot be written to\n" + QString::fromStdString(jpg.string()) +
+                          "\n\nA storyboard is written as .bmp, .png or .pcx, not .jpg."});
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(fs::exists(jpg));
+    Choose(Id::kOutputBrowse, png.string());
+    Click(Id::kGenerate);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(CDibImage(png.string().c_str(), FORMAT_PNG).Width(), 4 * 2 + 3);
+}
