@@ -133,10 +133,14 @@ int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std:
     choices.background.firstNumber = firstNumber;
     choices.firstIsOne = firstNumber == 1;
     const ScannedUnit scanned = measureUnit(choices.background, scan);
-    if (scanned.scan.mismatch) console.Warn(kFolderMismatchWarning);
+    if (scanned.scan.mismatch) console.Warn(std::string(kFolderMismatchWarning) + ": " + folderCountsText(scan));
+    // Rows the user did not choose away are missing by accident as often as not.
+    if (options.orientationsOption->count() == 0) {
+        if (const std::string missing = missingOrientationsText(choices.background, scan); !missing.empty())
+            console.Warn(missing);
+    }
     // A frame that is there but cannot be read leaves its cell empty; the user hears which.
-    for (const UnreadableFrame& unreadable : scanned.unreadable)
-        console.Warn(unreadable.path + ": " + unreadable.reason);
+    for (const std::string& line : unreadableFramesLines(scanned.unreadable)) console.Warn(line);
     if (!options.foreground.empty()) {
         const Result<FrameSource> foreground = SourceFromFrame(options.foreground, firstNumber);
         if (!foreground) return console.Fail(foreground.error());
@@ -157,7 +161,8 @@ int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std:
     // A size given with --size is in range already: only the largest frame can be refused.
     if (!verdict.cellSize.buildable()) {
         return console.UsageError("the largest frame is " + std::to_string(request.canvas.width) + "x" +
-                                  std::to_string(request.canvas.height) + ", larger than a " +
+                                  std::to_string(request.canvas.height) + " (" +
+                                  largestFramesText(scanned.widest, scanned.tallest) + "), larger than a " +
                                   std::to_string(kLargestCellSide) + "x" + std::to_string(kLargestCellSide) +
                                   " cell; choose the cell size with --size");
     }

@@ -8,7 +8,8 @@ ScannedUnit scanUnit(const FrameSource& background) { return measureUnit(backgro
 
 ScannedUnit measureUnit(const FrameSource& background, const FolderScan& scan) {
     FrameMeasure measure = measureFrames(background, scan.frameCount, scan.available());
-    return ScannedUnit{scan, measure.largest, measure.readable, std::move(measure.unreadable)};
+    return ScannedUnit{scan,           measure.largest, measure.readable, std::move(measure.unreadable),
+                       measure.widest, measure.tallest};
 }
 
 std::string nothingToBuild(const FrameSource& background, const ScannedUnit& scanned, OrientationSet orientations) {

@@ -34,6 +34,7 @@ struct ScannedUnit {
     FrameSize largest;                                        // over the orientations that have frames
     std::array<std::uint32_t, kOrientationCount> readable{};  // frames that can be read, by Orientation
     std::vector<UnreadableFrame> unreadable;                  // frames that are there but cannot be read
+    std::optional<MeasuredFrame> widest, tallest;             // the frames that give `largest`
 };
 
 // Counts the background's orientation folders and measures their frames.

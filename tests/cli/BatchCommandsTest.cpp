@@ -89,19 +89,22 @@ TEST_F(BatchCommands, FailedUnitsAreNamedInTurnAndTheRestAreWritten) {
                                Quoted(Frame("Horse")) + " " + Quoted(Frame("Scout"));
     const CommandRun run = Run("single " + frames + " --jobs 4");
     EXPECT_EQ(run.exitCode, 1);
-    const std::string mismatch = ": All the folders do not have the same number of bitmap\n";
+    const auto mismatch = [](int frames) {
+        return ": All the folders do not have the same number of bitmap: SW " + std::to_string(frames) + ", E " +
+               std::to_string(frames - 1) + "\n";
+    };
     // The frame E lacks leaves its cell empty, which a storyboard written says.
     const auto emptyCell = [this](const std::string& name, int frames) {
         return "korvane-cli: warning: " + Frame(name).string() + ": the E cell of frame " + std::to_string(frames - 1) +
                " shows nothing: there is no frame file " +
                (unit.root() / name / "E" / FrameName(name, frames - 1)).string() + "\n";
     };
-    EXPECT_EQ(run.errors, "korvane-cli: warning: " + Frame("Archer").string() + mismatch + emptyCell("Archer", 16) +
+    EXPECT_EQ(run.errors, "korvane-cli: warning: " + Frame("Archer").string() + mismatch(16) + emptyCell("Archer", 16) +
                               "korvane-cli: cannot read " + missing.string() + ": No such file or directory\n" +
-                              "korvane-cli: warning: " + Frame("Pike").string() + mismatch + emptyCell("Pike", 3) +
-                              "korvane-cli: warning: " + Frame("Horse").string() + mismatch +
+                              "korvane-cli: warning: " + Frame("Pike").string() + mismatch(3) + emptyCell("Pike", 3) +
+                              "korvane-cli: warning: " + Frame("Horse").string() + mismatch(4) +
                               "korvane-cli: cannot write " + (unit.root() / "Horse" / "Horse.bmp").string() +
-                              ": Is a directory\n" + "korvane-cli: warning: " + Frame("Scout").string() + mismatch +
+                              ": Is a directory\n" + "korvane-cli: warning: " + Frame("Scout").string() + mismatch(2) +
                               emptyCell("Scout", 2));
     EXPECT_EQ(run.output, "3 storyboards written, 2 failed\n");
     for (const char* written : {"Archer", "Pike", "Scout"}) {

@@ -311,6 +311,16 @@ void CSingleUnitBuilderDlg::refreshFromFolders(bool adoptLargestSize, Trigger tr
         finalWidth_ = cell.width;
         finalHeight_ = cell.height;
         ShowFinalSize();
+        // Said now, with the frame to blame, rather than as a bare range at Generate.
+        if (backgroundChosen_ && !checkCellSize(cell).buildable()) {
+            services_.Inform(this,
+                             QStringLiteral("The largest frame is too large for a cell: %1. The final size takes %2 "
+                                            "to %3 pixels each way; enter one within them.")
+                                 .arg(FromPath(largestFramesText(scanned_.widest, scanned_.tallest)))
+                                 .arg(kSmallestCellSide)
+                                 .arg(kLargestCellSide),
+                             windowTitle(), MessageIcon::Warning);
+        }
     }
     previewFirstFrame(background_, scan, scanned_.largest, CellSize{finalWidth_, finalHeight_}, Replacement(),
                       [this](const CDibImage& prepared) { ShowPrepared(prepared); });

@@ -873,3 +873,14 @@ TEST_F(SingleUnitDialogTest, TheOutputsExtensionNamesItsFormat) {
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(CDibImage(png.string().c_str(), FORMAT_PNG).Width(), 4 * 2 + 3);
 }
+
+// Frames larger than any cell are named with their size and the range, when they are chosen.
+TEST_F(SingleUnitDialogTest, AFrameTooLargeForACellIsNamedWithTheRange) {
+    WriteUnit("Big", "Big", 1, [](const std::string&, int) { return SolidFrame(300, 250, MakeColour(1, 2, 3)); },
+              {"SW"});
+    Choose(Id::kBackgroundBrowse, Frame("Big", "SW", "Big0000.bmp"));
+    EXPECT_EQ(MessageTexts(), QStringList{"The largest frame is too large for a cell: " +
+                                          QString::fromStdString(Frame("Big", "SW", "Big0000.bmp")) +
+                                          " is 300 x 250. The final size takes 0 to 240 pixels each way; enter one "
+                                          "within them."});
+}
