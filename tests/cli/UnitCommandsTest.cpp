@@ -177,7 +177,11 @@ TEST_F(UnitCommands, TheMultiFigureStoryboardKeepsFigureOnesShadowsAndColours) {
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     run = Run("flc " + Q("Unit.bmp") + " --palette " + Q("Figure1.pcx") + " -o " + Q("Unit.flc"));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(run.errors, "");
+    // Figures this small stand outside their cells in six of the eight directions, which is said.
+    EXPECT_EQ(run.errors, "korvane-cli: warning: " + At("Unit.bmp") +
+                              ": 24 frames have no visible pixel, so the game shows nothing there: row 1 (SW) column "
+                              "1, row 1 (SW) column 2, row 1 (SW) column 3, row 1 (SW) column 4, row 2 (S) column 1, "
+                              "row 2 (S) column 2, row 2 (S) column 3, row 2 (S) column 4 and 16 more\n");
 
     const FlcAnimation animation = Decoded("Unit.flc");
     ASSERT_EQ(animation.frames.size(), 8u * 4u);
