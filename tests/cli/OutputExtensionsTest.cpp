@@ -9,15 +9,15 @@
 #include "image/DibImage.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestSheets.h"
-#include "tests/support/UnitFolder.h"
+#include "tests/support/FrameFolder.h"
 
 using namespace korvane;
-using korvane::testing::CommandRun;
-using korvane::testing::ShellQuote;
+using korvane::test::CommandRun;
+using korvane::test::ShellQuote;
 namespace fs = std::filesystem;
 
 TEST(OutputExtensions, NameTheFormatWrittenOrAreRefused) {
-    test::UnitFolder unit("extensions");
+    test::FrameFolder unit("extensions");
     for (const char* o : {"SW", "S", "SE", "E", "NE", "N", "NW", "W"}) {
         for (int i = 0; i < 2; ++i) {
             ASSERT_TRUE(test::SaveFrame(unit.root() / "Hop" / o / ("Hop000" + std::to_string(i) + ".bmp"),
@@ -33,7 +33,7 @@ TEST(OutputExtensions, NameTheFormatWrittenOrAreRefused) {
     const std::string multi = "multi --formation Binome --frames 4 --figure 1:" + q("Figure.pcx") +
                               " --figure 2:" + q("Figure.pcx");
     const auto run = [&unit](const std::string& arguments) {
-        return korvane::testing::RunCommand(KORVANE_CLI_PATH, "-q " + arguments, unit.root());
+        return korvane::test::RunCommand(KORVANE_CLI_PATH, "-q " + arguments, unit.root());
     };
     ASSERT_EQ(run("single " + frame + " -o " + q("Hop.bmp")).exitCode, 0);
 

@@ -14,7 +14,7 @@
 #include "storyboard/StoryboardGrid.h"
 
 using namespace korvane;
-using namespace korvane::testing;
+using namespace korvane::test;
 
 namespace {
 

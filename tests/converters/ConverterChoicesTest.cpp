@@ -9,7 +9,7 @@
 #include "storyboard/FileNames.h"
 
 using namespace korvane;
-using namespace korvane::testing;
+using namespace korvane::test;
 
 TEST(ConverterChoices, AChoiceStandsForItsFolderFoundInAnyLetterCase) {
     ScratchFolder dir("choices");

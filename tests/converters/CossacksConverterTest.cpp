@@ -12,7 +12,7 @@
 #include "tests/support/FileSizeLimit.h"
 
 using namespace korvane;
-using namespace korvane::testing;
+using namespace korvane::test;
 
 namespace {
 

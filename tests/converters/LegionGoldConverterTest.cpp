@@ -10,7 +10,7 @@
 #include "converters/LegionGoldConverter.h"
 
 using namespace korvane;
-using namespace korvane::testing;
+using namespace korvane::test;
 
 namespace {
 

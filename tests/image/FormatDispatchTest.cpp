@@ -9,20 +9,17 @@
 #include <vector>
 
 #include "image/DibImage.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScratchFolder.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;
 
+using korvane::test::ReadText;
 namespace {
 
-using TempDir = korvane::testing::ScratchFolder;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using TempDir = korvane::test::ScratchFolder;
 
 }  // namespace
 
@@ -43,13 +40,13 @@ TEST(FormatDispatch, UnknownFormatFailsAndLeavesTargetUntouched) {
     EXPECT_EQ(image.LastError(), "Unsupported operation for this format");
     EXPECT_FALSE(image.Load(target.c_str(), 99));
     EXPECT_EQ(image.LastError(), "Unsupported operation for this format");
-    EXPECT_EQ(ReadAll(target), "precious");
+    EXPECT_EQ(ReadText(target), "precious");
     // Metafiles are known by name only: neither read nor written, and nothing touched.
     EXPECT_FALSE(image.Save(target.c_str(), FORMAT_WMF));
     EXPECT_EQ(image.LastError(), "Korvane does not write metafiles (WMF)");
     EXPECT_FALSE(image.Load(target.c_str(), FORMAT_WMF));
     EXPECT_EQ(image.LastError(), "Korvane does not read metafiles (WMF)");
-    EXPECT_EQ(ReadAll(target), "precious");
+    EXPECT_EQ(ReadText(target), "precious");
 }
 
 struct FailedWriteCase {
@@ -118,10 +115,10 @@ TEST(FormatDispatch, AFileThatCannotGrowIsNamedInTheMessageAndTheOldFileStays) {
         std::ofstream(target) << "old";
         CDibImage image;
         FillWithNoise(image, c);
-        const std::string error = korvane::testing::WithFileSizeLimit(
+        const std::string error = korvane::test::WithFileSizeLimit(
             1024, [&] { return image.Save(target.c_str(), c.format) ? std::string("saved") : image.LastError(); });
         EXPECT_EQ(error, c.sizeLimit);
-        EXPECT_EQ(ReadAll(target), "old");
+        EXPECT_EQ(ReadText(target), "old");
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
             << "the temporary file was left behind";
     }
@@ -137,7 +134,7 @@ TEST(FormatDispatch, AFolderInTheWayIsNamedInTheMessage) {
     EXPECT_TRUE(fs::is_directory(dir / "taken.bmp" / "inside"));
     EXPECT_FALSE(image.Save((dir / "file" / "x.bmp").c_str(), FORMAT_BMP));
     EXPECT_EQ(image.LastError(), (dir / "file").string() + " is a file, not a folder");
-    EXPECT_EQ(ReadAll(dir / "file"), "a file, not a folder");
+    EXPECT_EQ(ReadText(dir / "file"), "a file, not a folder");
 }
 
 TEST(FormatDispatch, SaveIntoMissingFolderFailsWithReason) {

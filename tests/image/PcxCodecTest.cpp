@@ -113,7 +113,7 @@ Bytes FileOf(const PcxLayout& layout, const Bytes& raw, bool withPalette = false
 
 std::string Fixture(const char* name) { return std::string(KORVANE_FIXTURES_DIR) + "/pcx/" + name; }
 
-using korvane::testing::ShortWriteStream;
+using korvane::test::ShortWriteStream;
 
 }  // namespace
 

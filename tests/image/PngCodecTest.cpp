@@ -13,7 +13,7 @@
 #include "tests/image/CodecTestSupport.h"
 
 using namespace korvane;
-using namespace korvane::testing;
+using namespace korvane::test;
 
 namespace {
 

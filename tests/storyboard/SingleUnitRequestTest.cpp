@@ -8,7 +8,7 @@
 
 #include "storyboard/FileNames.h"
 #include "storyboard/SingleUnitRequest.h"
-#include "tests/support/UnitFolder.h"
+#include "tests/support/FrameFolder.h"
 
 using namespace korvane;
 
@@ -217,7 +217,7 @@ TEST(SingleUnitRequest, NothingToBuildSaysWhatWasLookedForAndWhere) {
 // Blender numbers frames from 1 unless told otherwise. The files say so, whatever the source
 // was told, and a unit whose frames are only looked for under other numbers is said to be so.
 TEST(SingleUnitRequest, TheFilesSayWhereTheNumberingStarts) {
-    test::UnitFolder unit("numbering");
+    test::FrameFolder unit("numbering");
     for (const char* file : {"Zero/SW/Z0000.bmp", "Zero/SW/Z0001.bmp", "One/SW/O0001.bmp", "One/E/O0002.bmp",
                              "OneElsewhere/SW/L0001.bmp", "OneElsewhere/E/L0000.bmp", "Late/SW/L0002.bmp"})
         unit.touch(file);
@@ -243,7 +243,7 @@ TEST(SingleUnitRequest, TheFilesSayWhereTheNumberingStarts) {
     }
 
     // One frame numbered 0001 in each folder: read from 0000, none is found, and that is what is said.
-    test::UnitFolder single("numbering-single");
+    test::FrameFolder single("numbering-single");
     ASSERT_TRUE(test::SaveFrame(single.root() / "SW" / "H0001.bmp", test::SolidFrame(2, 2, 1)));
     const FrameSource fromZero{single.base(""), "H", 0};
     const ScannedUnit scanned = scanUnit(fromZero);

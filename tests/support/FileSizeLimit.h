@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-namespace korvane::testing {
+namespace korvane::test {
 
 // What `work` returned in the child, or a text saying how the child ended when it did not
 // get that far. Expectations belong in the caller: a failure inside the child is not seen.
@@ -50,4 +50,4 @@ inline std::string WithFileSizeLimit(rlim_t limitBytes, const std::function<std:
     return result;
 }
 
-}  // namespace korvane::testing
+}  // namespace korvane::test

@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-namespace korvane::testing {
+#include "tests/support/FileContents.h"
+
+namespace korvane::test {
 
 struct CommandRun {
     int exitCode = -1;  // -1 when the program ended by a signal
@@ -20,13 +20,6 @@ inline std::string ShellQuote(const std::string& text) {
     std::string quoted = "'";
     for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
-}
-
-inline std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // `arguments` are shell words, already quoted where needed; the captured output goes through
@@ -47,4 +40,11 @@ inline CommandRun RunCommand(const std::string& program, const std::string& argu
     return run;
 }
 
-}  // namespace korvane::testing
+#ifdef KORVANE_CLI_PATH
+// korvane-cli itself, for the suites built to run it (RUNS_CLI); its output goes through `scratch`.
+inline CommandRun RunCli(const std::filesystem::path& scratch, const std::string& arguments) {
+    return RunCommand(KORVANE_CLI_PATH, arguments, scratch);
+}
+#endif
+
+}  // namespace korvane::test

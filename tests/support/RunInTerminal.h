@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace korvane::testing {
+namespace korvane::test {
 
 struct TerminalRun {
     int exitCode = -1;   // -1 when the program could not be started or ended by a signal
@@ -51,4 +51,4 @@ inline TerminalRun RunInTerminal(const std::string& program, const std::vector<s
     return run;
 }
 
-}  // namespace korvane::testing
+}  // namespace korvane::test

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace korvane::testing {
+namespace korvane::test {
 
 class ScratchFolder {
 public:
@@ -34,4 +34,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace korvane::testing
+}  // namespace korvane::test
