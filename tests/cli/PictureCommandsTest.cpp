@@ -168,16 +168,16 @@ TEST(InfoCommand, CountsTheImagesOfAnimationsAndIcons) {
     EXPECT_TRUE(Contains(run.errors, "Korvane does not read metafiles")) << run.errors;
 
     // The formats offered are those read: FLI files, never metafiles.
-    const CommandRun help = RunCli(dir, "info --help");
+    const CommandRun help = RunCli(dir.path(), "info --help");
     EXPECT_TRUE(Contains(help.output, "flc, cur or fli")) << help.output;
     EXPECT_FALSE(Contains(help.output, "wmf")) << help.output;
 
     // A PNG is described from the chunks before its pixels: a picture damaged past them is
     // still described, one whose header chunks claim gigabytes is refused as damaged.
-    const CommandRun damagedPixels = RunCli(dir, "info " + Fixture("hostile/png-bad-crc.png"));
+    const CommandRun damagedPixels = RunCli(dir.path(), "info " + Fixture("hostile/png-bad-crc.png"));
     EXPECT_EQ(damagedPixels.exitCode, 0) << damagedPixels.errors;
     EXPECT_TRUE(Contains(damagedPixels.output, "format: png\n")) << damagedPixels.output;
-    const CommandRun hugeChunk = RunCli(dir, "info " + Fixture("hostile/png-scal-chunk-of-1-gib.png"));
+    const CommandRun hugeChunk = RunCli(dir.path(), "info " + Fixture("hostile/png-scal-chunk-of-1-gib.png"));
     EXPECT_EQ(hugeChunk.exitCode, 1);
     EXPECT_TRUE(Contains(hugeChunk.errors, "corrupted PNG: sCAL: chunk data is too large")) << hugeChunk.errors;
 
@@ -197,15 +197,15 @@ TEST(InfoCommand, CountsTheImagesOfAnimationsAndIcons) {
 TEST(FlicCommands, ReadAFrameAtATimeAndSayTheDamageTheyMeet) {
     ScratchFolder dir("flic");
     const std::string longFlic = Fixture("hostile/flc-1747-black-frames-of-640x480.flc");
-    CommandRun run = RunCli(dir, "info " + longFlic);
+    CommandRun run = RunCli(dir.path(), "info " + longFlic);
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_TRUE(Contains(run.output, "width: 640\nheight: 480\n")) << run.output;
     EXPECT_TRUE(Contains(run.output, "frames: 1747\n")) << run.output;
     const std::string last = ShellQuote((dir.path() / "last.bmp").string());
-    run = RunCli(dir, "convert --frame 1746 " + longFlic + " " + last);
+    run = RunCli(dir.path(), "convert --frame 1746 " + longFlic + " " + last);
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(CDibImage((dir.path() / "last.bmp").string().c_str(), FORMAT_BMP).Width(), 640);
-    run = RunCli(dir, "unflc " + longFlic + " -o " + ShellQuote((dir.path() / "long.bmp").string()));
+    run = RunCli(dir.path(), "unflc " + longFlic + " -o " + ShellQuote((dir.path() / "long.bmp").string()));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Contains(run.errors, "Can't allocate memory for a storyboard of 1119828 x 482 pixels")) << run.errors;
 
@@ -223,7 +223,7 @@ TEST(FlicCommands, ReadAFrameAtATimeAndSayTheDamageTheyMeet) {
         {"unflc " + damaged + " -o " + ShellQuote((dir.path() / "all.bmp").string()), true},
     };
     for (const auto& c : cases) {
-        run = RunCli(dir, "-q " + c.arguments);
+        run = RunCli(dir.path(), "-q " + c.arguments);
         EXPECT_EQ(run.exitCode, 0) << c.arguments << "\n" << run.errors;
         EXPECT_EQ(Contains(run.errors, warning), c.warned) << c.arguments << "\n" << run.errors;
     }

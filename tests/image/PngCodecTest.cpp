@@ -2,8 +2,6 @@
 
 #include <array>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "image/DibImage.h"
 #include "image/PngCodec.h"
 #include "tests/image/CodecTestSupport.h"
+#include "tests/support/FileContents.h"
 
 using namespace korvane;
 using namespace korvane::test;
@@ -78,10 +77,7 @@ std::array<Colour, 6> SixColours(const CDibImage& image) {
     return colours;
 }
 
-Bytes ReadFixtureBytes(const std::string& relative) {
-    std::ifstream in(FixturePath(relative), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+Bytes ReadFixtureBytes(const std::string& relative) { return korvane::test::ReadBytes(FixturePath(relative)); }
 
 CDibImage LoadFixture(const std::string& name, std::int32_t threshold = kAlphaThreshold) {
     CDibImage image;
