@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "image/CountedNoun.h"
@@ -127,7 +128,14 @@ namespace {
 
 std::string SizeText(FrameSize size) { return std::to_string(size.width) + " x " + std::to_string(size.height); }
 
-bool IsJpeg(const std::string& path) { return hasExtension(path, ".jpg") || hasExtension(path, ".jpeg"); }
+// By its name or by its first bytes: a JPEG saved under a frame's name is a JPEG still.
+bool IsJpeg(const std::string& path) {
+    if (hasExtension(path, ".jpg") || hasExtension(path, ".jpeg")) return true;
+    unsigned char start[3] = {};
+    std::ifstream in(path, std::ios::binary);
+    return in.read(reinterpret_cast<char*>(start), sizeof start) && start[0] == 0xFF && start[1] == 0xD8 &&
+           start[2] == 0xFF;
+}
 
 }  // namespace
 

@@ -213,7 +213,10 @@ TEST_F(SingleCommand, FramesThatCannotBeReadAreNamedAndAUnitWithoutAnyIsRefused)
     const std::string jpg = (unit.root() / "Unit" / "SW" / "Unit0001.jpg").string();
     CommandRun run = RunCli(unit.root(), "-q single " + korvane::test::ShellQuote(png));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.errors.find(png + ": Not a PNG file\n"), std::string::npos) << run.errors;
+    // A JPEG is told apart by its bytes too, whatever its name says.
+    EXPECT_NE(run.errors.find(png + ": Not a PNG file; frames are read as BMP or PNG: convert the JPEG files to PNG\n"),
+              std::string::npos)
+        << run.errors;
     EXPECT_NE(run.errors.find(jpg + ": not a BMP file; frames are read as BMP or PNG: convert the JPEG files to PNG\n"),
               std::string::npos)
         << run.errors;
@@ -228,7 +231,10 @@ TEST_F(SingleCommand, FramesThatCannotBeReadAreNamedAndAUnitWithoutAnyIsRefused)
     ASSERT_TRUE(SaveFrame(unit.root() / "Unit" / "SW" / "Unit0002.png", SolidFrame(3, 3, MakeColour(5, 6, 7))));
     run = RunCli(unit.root(), "-q single " + korvane::test::ShellQuote(png));
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_NE(run.errors.find(png + ": Not a PNG file\n"), std::string::npos) << run.errors;
+    // A JPEG is told apart by its bytes too, whatever its name says.
+    EXPECT_NE(run.errors.find(png + ": Not a PNG file; frames are read as BMP or PNG: convert the JPEG files to PNG\n"),
+              std::string::npos)
+        << run.errors;
     CDibImage storyboard((unit.root() / "Unit" / "Unit.bmp").string().c_str(), FORMAT_BMP);
     EXPECT_EQ(storyboard.Width(), 3 * 4 + 1);
 }
