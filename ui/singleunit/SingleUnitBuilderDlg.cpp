@@ -297,7 +297,11 @@ void CSingleUnitBuilderDlg::refreshFromFolders(bool adoptLargestSize, Trigger tr
         check->setEnabled(available);
         check->setChecked(available);
     }
-    if (mismatchWarnings_.due(scan, trigger)) services_.Inform(this, kFolderMismatchWarning, kFolderMismatchCaption);
+    // The fixed sentence, then what each folder holds, so the odd one out can be found.
+    if (mismatchWarnings_.due(scan, trigger)) {
+        services_.Inform(this, QString(kFolderMismatchWarning) + "\n\n" + FromPath(folderCountsText(scan)),
+                         kFolderMismatchCaption);
+    }
     ShowValue(*frameCountText_, QString::number(scan.frameCount));
 
     scanned_ = backgroundChosen_ ? measureUnit(background_, scan) : ScannedUnit{};

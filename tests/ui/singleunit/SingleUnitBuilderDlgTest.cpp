@@ -96,6 +96,11 @@ protected:
         edit->selectAll();
         edit->insert(text);
     }
+    // How many mismatch warnings were shown, whatever counts they give.
+    qsizetype MismatchWarnings() const {
+        const QStringList texts = MessageTexts();
+        return std::count_if(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith(kMismatch); });
+    }
     QStringList MessageTexts() const {
         QStringList texts;
         for (const MessageRecord& m : services.Messages()) texts.append(m.request.text);
@@ -357,7 +362,8 @@ TEST_F(SingleUnitDialogTest, SetPicksAColourAndRefreshesEvenWhenCancelled) {
               {"SW", "N"});
     ASSERT_TRUE(SaveFrame(unit.root() / "Foot" / "N" / "Foot0001.bmp", SolidFrame(4, 4, 0)));  // N has 2: uneven
     Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
-    EXPECT_EQ(MessageTexts(), QStringList{kMismatch});
+    ASSERT_EQ(MessageTexts().size(), 1);
+    EXPECT_TRUE(MessageTexts()[0].startsWith(kMismatch + "\n\n")) << MessageTexts()[0].toStdString();
     EXPECT_EQ(services.Messages()[0].request.caption, "Warning");
     EXPECT_EQ(services.Messages()[0].request.icon, MessageIcon::None);
 
@@ -367,7 +373,8 @@ TEST_F(SingleUnitDialogTest, SetPicksAColourAndRefreshesEvenWhenCancelled) {
     Click(Id::kSetFromColour);
     ASSERT_EQ(services.Records().size(), 2u);
     EXPECT_EQ(std::get<ColourRecord>(services.Records()[0]).initial, QColor(255, 0, 255));
-    EXPECT_EQ(MessageTexts(), QStringList{kMismatch});  // a refresh, with its warning
+    ASSERT_EQ(MessageTexts().size(), 1);  // a refresh, with its warning
+    EXPECT_TRUE(MessageTexts()[0].startsWith(kMismatch));
     EXPECT_TRUE(Box(Id::kCheckN)->isChecked());
 
     // The frame's colour becomes the from colour; the to colour turns it white.
@@ -386,22 +393,23 @@ TEST_F(SingleUnitDialogTest, TheMismatchWarningIsNotRepeatedForEveryKeystroke) {
     WriteUnit("Foot", "Foot", 2, [](const std::string&, int) { return SolidFrame(4, 4, 1); }, {"SW", "S"});
     ASSERT_TRUE(SaveFrame(unit.root() / "Foot" / "S" / "Foot0002.bmp", SolidFrame(4, 4, 1)));
     Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
-    EXPECT_EQ(MessageTexts().count(kMismatch), 1);
+    // The fixed sentence, then each folder's count.
+    EXPECT_EQ(MessageTexts(), QStringList{kMismatch + "\n\nSW 2, S 3"});
 
     Type(Id::kFinalWidth, "32");
     Type(Id::kFinalHeight, "16");
-    EXPECT_EQ(MessageTexts().count(kMismatch), 1);
+    EXPECT_EQ(MismatchWarnings(), 1);
 
     // The folders changed meanwhile: the new counts are worth a word.
     unit.touch("Foot/SW/Foot.txt");
     unit.touch("Foot/S/Foot.txt");
     Type(Id::kFinalWidth, "8");
-    EXPECT_EQ(MessageTexts().count(kMismatch), 2);
+    EXPECT_EQ(MismatchWarnings(), 2);
     Type(Id::kFinalWidth, "9");
-    EXPECT_EQ(MessageTexts().count(kMismatch), 2);
+    EXPECT_EQ(MismatchWarnings(), 2);
     // Browse warns again, as a fresh choice.
     Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
-    EXPECT_EQ(MessageTexts().count(kMismatch), 3);
+    EXPECT_EQ(MismatchWarnings(), 3);
 }
 
 TEST_F(SingleUnitDialogTest, EnterGeneratesOnceAFolderIsChosen) {
