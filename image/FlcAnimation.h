@@ -67,6 +67,10 @@ Result<FlcFrame> DescribeFlc(const std::uint8_t* data, std::size_t size, FlcLook
 // The reason names the file.
 Result<FlcFrame> DescribeFlcFile(const std::string& path, FlcLook look);
 
+// Whether every frame of a flic so described can be held at once, as DecodeFlc holds them: a
+// longer one is read a frame at a time.
+bool FlcFitsWhole(const FlcFrame& described);
+
 // Refuses an animation whose sizes or frames do not agree with each other or with its unit record.
 Result<std::vector<std::uint8_t>> EncodeFlc(const FlcAnimation& animation);
 // Written safely (temporary file, flush, rename); a failure is the reason alone, the system's

@@ -602,9 +602,7 @@ Result<FlcAnimation> DecodeFlc(const std::uint8_t* data, std::size_t size) {
     FlcWalker walker(data, size);
     if (!walker.Open()) return Failure{walker.Error()};
     // Every frame is held at once, so together they obey the picture cap.
-    if (std::uint64_t{walker.Header().width} * walker.Header().height * walker.FrameCount() > kMaxImageBytes) {
-        return Failure{"Can't allocate memory"};
-    }
+    if (!FlcFitsWhole(Described(walker))) return Failure{"Can't allocate memory"};
     FlcAnimation animation;
     animation.width = walker.Header().width;
     animation.height = walker.Header().height;
@@ -631,6 +629,12 @@ Result<FlcFrame> DecodeFlcFrame(const std::uint8_t* data, std::size_t size, std:
     frame.pixels = walker.TakePixels();
     frame.warnings = std::move(walker.Warnings());
     return frame;
+}
+
+bool FlcFitsWhole(const FlcFrame& described) {
+    const std::uint64_t picture = std::uint64_t(std::max(described.width, 0)) *
+                                  std::uint64_t(std::max(described.height, 0));
+    return picture * described.frameCount <= kMaxImageBytes;
 }
 
 Result<FlcFrame> DescribeFlc(const std::uint8_t* data, std::size_t size, FlcLook look) {
