@@ -14,6 +14,7 @@
 #include "storyboard/SingleUnitBuilder.h"
 #include "storyboard/SingleUnitRequest.h"
 #include "storyboard/SingleUnitRules.h"
+#include "storyboard/UnitSource.h"
 
 namespace korvane::cli {
 
@@ -45,25 +46,9 @@ Result<OrientationSet> ParseOrientations(const std::string& text) {
     return set;
 }
 
-// The source a chosen frame file stands for; the path is made absolute and plain first, as a
-// file dialog would hand it over, so that a frame named without its folder still has a base
-// and a "." step is not taken for the folder that holds the frame. A folder stands for the
-// unit whose folder it is, through its first frame; one without any frame is refused.
+// The source a chosen frame file (or a unit's folder) stands for.
 Result<FrameSource> SourceFromFrame(const std::string& frame, std::uint32_t firstNumber) {
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(frame, ec).lexically_normal();
-    std::string chosen = ec ? frame : absolute.string();
-    if (const auto folder = FindCaseInsensitive(chosen); folder && std::filesystem::is_directory(*folder, ec)) {
-        const auto first = findFirstFrame(*folder);
-        if (!first) {
-            return Failure{frame + " is a folder without frames: no file named like NAME0000.bmp in it or in " +
-                           "its orientation folders (SW, S, SE, E, NE, N, NW, W)"};
-        }
-        chosen = *first;
-    }
-    FrameSource source = frameSourceFromChosenFile(chosen);
-    source.firstNumber = firstNumber;
-    return source;
+    return chosenFrameSource(frame, firstNumber);
 }
 
 int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std::string& frame,
@@ -119,7 +104,7 @@ int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std:
     if (!FindCaseInsensitive(frame)) return console.Fail("cannot read " + frame + ": " + SystemReason(ENOENT));
 
     const Result<FrameSource> background = SourceFromFrame(frame, firstFrameNumber(options.firstOne));
-    if (!background) return console.Fail(background.error());
+    if (!background) return console.Fail(frame + ": " + background.error());
     choices.background = background.value();
     // Counting does not depend on the numbering; the files then say where it starts.
     const FolderScan scan = scanFrameFolders(choices.background);
@@ -143,7 +128,7 @@ int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std:
     for (const std::string& line : unreadableFramesLines(scanned.unreadable)) console.Warn(line);
     if (!options.foreground.empty()) {
         const Result<FrameSource> foreground = SourceFromFrame(options.foreground, firstNumber);
-        if (!foreground) return console.Fail(foreground.error());
+        if (!foreground) return console.Fail(options.foreground + ": " + foreground.error());
         choices.foreground = foreground.value();
     }
     choices.outputPath = output;

@@ -56,6 +56,8 @@ SingleUnitRequestVerdict singleUnitRequest(const SingleUnitChoices& choices, con
     } else {
         verdict.outputRefused = format.error();
     }
+    // A PNG storyboard keeps what only PNG can hold: the frames' transparency.
+    request.keepAlpha = request.outputFormat == FORMAT_PNG;
     return verdict;
 }
 

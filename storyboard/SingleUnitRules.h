@@ -48,6 +48,11 @@ std::string defaultStoryboardPath(const FrameSource& background);
 // BMP, PNG or PCX; any other is refused with that list.
 Result<ImageFormat> storyboardFormatFor(const std::string& path);
 
+// `path` with the extension of the storyboard it names: .png for one that keeps its frames'
+// transparency, .bmp for one see-through by the key colour. The single-unit build keeps
+// transparency exactly when its output is a PNG.
+std::string withStoryboardExtension(const std::string& path, bool keepTransparency);
+
 // The number of the first frame file: 1 when the user says the frames count from 1.
 constexpr std::uint32_t firstFrameNumber(bool firstIsOne) { return firstIsOne ? 1 : 0; }
 
