@@ -12,7 +12,7 @@ const DialogTemplate& UnitFolderTemplate() {
             0,
             "Unit folder",
             660,
-            372,
+            376,
             kCloseBox,
             {
                 {kNoId, K::StaticText, "Unit folder", 7, 10, 50, 8},
@@ -22,7 +22,7 @@ const DialogTemplate& UnitFolderTemplate() {
                 {Id::kActionList, K::ListBox, "", 7, 36, 646, 70, kNoFlags, "actionList"},
                 {Id::kPlayButton, K::PushButton, "Play in viewer", 7, 110, 70, 14, kNoFlags, "playButton"},
                 {Id::kCheckButton, K::PushButton, "Check", 81, 110, 50, 14, kNoFlags, "checkButton"},
-                {kNoId, K::GroupBox, "Add or replace an action", 7, 128, 646, 124, kNoFlags, "actionGroup"},
+                {kNoId, K::GroupBox, "Add or replace an action", 7, 128, 646, 128, kNoFlags, "actionGroup"},
                 {kNoId, K::StaticText, "Action", 14, 143, 50, 8},
                 {Id::kActionKeyList, K::DropDownList, "", 80, 140, 90, 160, kNoFlags, "actionKeyList"},
                 {kNoId, K::StaticText, "Plays the FLC of", 180, 143, 64, 8},
@@ -44,20 +44,20 @@ const DialogTemplate& UnitFolderTemplate() {
                 {kNoId, K::StaticText, "Sound", 150, 197, 26, 8},
                 {Id::kSoundEdit, K::Edit, "", 178, 194, 208, 14, kNoFlags, "soundEdit"},
             }};
-        AppendRenderedChoices(t.controls, 398, 136);
+        AppendRenderedChoices(t.controls, 398, 142);
         t.controls.insert(
             t.controls.end(),
             {
-                {Id::kAddButton, K::PushButton, "Add or replace", 290, 230, 96, 14, kNoFlags, "addButton"},
-                {kNoId, K::StaticText, "Normal speed", 7, 261, 50, 8},
-                {Id::kNormalSpeedEdit, K::NumericEdit, "", 60, 258, 40, 14, kNoFlags, "normalSpeedEdit"},
-                {kNoId, K::StaticText, "Fast speed", 112, 261, 40, 8},
-                {Id::kFastSpeedEdit, K::NumericEdit, "", 154, 258, 40, 14, kNoFlags, "fastSpeedEdit"},
-                {kNoId, K::StaticText, "Findings", 7, 278, 60, 8},
-                {Id::kFindingList, K::ListBox, "", 7, 288, 646, 56, kNoFlags, "findingList"},
-                {Id::kVerdictText, K::StaticText, "", 7, 348, 440, 20, kNoFlags, "verdictText", "Verdict"},
-                {Id::kWriteButton, K::PushButton, "Write unit folder", 528, 352, 70, 14, kDefault, "writeButton"},
-                {Id::kCloseButton, K::PushButton, "Close", 602, 352, 51, 14, kNoFlags, "closeButton"},
+                {Id::kAddButton, K::PushButton, "Add or replace", 290, 234, 96, 14, kNoFlags, "addButton"},
+                {kNoId, K::StaticText, "Normal speed", 7, 265, 50, 8},
+                {Id::kNormalSpeedEdit, K::NumericEdit, "", 60, 262, 40, 14, kNoFlags, "normalSpeedEdit"},
+                {kNoId, K::StaticText, "Fast speed", 112, 265, 40, 8},
+                {Id::kFastSpeedEdit, K::NumericEdit, "", 154, 262, 40, 14, kNoFlags, "fastSpeedEdit"},
+                {kNoId, K::StaticText, "Findings", 7, 282, 60, 8},
+                {Id::kFindingList, K::ListBox, "", 7, 292, 646, 56, kNoFlags, "findingList"},
+                {Id::kVerdictText, K::StaticText, "", 7, 352, 440, 20, kNoFlags, "verdictText", "Verdict"},
+                {Id::kWriteButton, K::PushButton, "Write unit folder", 528, 356, 70, 14, kDefault, "writeButton"},
+                {Id::kCloseButton, K::PushButton, "Close", 602, 356, 51, 14, kNoFlags, "closeButton"},
             });
         return t;
     }();
