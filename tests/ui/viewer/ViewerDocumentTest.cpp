@@ -144,16 +144,31 @@ TEST(ViewerDocument, AUnitFileIsItsDirectionsAtItsSpeedDrawnAsTheGameDrawsThem) 
     EXPECT_FALSE(document.BuildUnitSheet()) << "made once";
 }
 
-// A flic whose frames together pass the picture cap still opens: its first frame, as a picture,
-// with a note that says why the rest are not shown.
-TEST(ViewerDocument, AFlicTooLongToHoldShowsItsFirstFrame) {
+// A plain flic whose frames together pass the picture cap opens to play a frame at a time:
+// no sheet of its frames is made, and a frame is drawn when it is shown. A unit file so long
+// still shows its first frame alone, its directions needing the whole.
+TEST(ViewerDocument, AFlicTooLongToHoldIsPlayedAFrameAtATime) {
     ViewerDocument document;
     QString error;
     const QString path = QString(KORVANE_FIXTURES_DIR) + "/hostile/flc-600-black-frames-of-1000x1000.flc";
     ASSERT_TRUE(document.Open(path, error)) << error.toStdString();
+    EXPECT_TRUE(document.IsPlayedFrameByFrame());
     EXPECT_FALSE(document.IsUnitFile());
+    EXPECT_FALSE(document.BuildUnitSheet());
+    EXPECT_TRUE(document.Picture().IsEmpty());
+    EXPECT_TRUE(document.Sheet().isNull());
+    ASSERT_TRUE(document.Playable());
+    EXPECT_EQ(document.Grid()->columns, 600u);
     EXPECT_EQ(document.Notes(),
-              "flc-600-black-frames-of-1000x1000.flc: its 600 frames of 1000 x 1000 pixels are too "
-              "many to hold together; only the first is shown (korvane-cli convert --frame K writes "
-              "any of them)");
+              "flc-600-black-frames-of-1000x1000.flc: its 600 frames of 1000 x 1000 pixels are too many to hold "
+              "together, so each is drawn as it is shown and no sheet is made.");
+    for (const std::uint32_t frame : {599u, 1u, 300u}) {
+        const ShownCell cell = document.Cell(0, frame);
+        EXPECT_EQ(cell.image.size(), QSize(1000, 1000)) << frame;
+    }
+    EXPECT_TRUE(document.Cell(0, 600).image.isNull());
+    CDibImage cut;
+    ASSERT_TRUE(document.CutOut(0, 300, cut));
+    EXPECT_EQ(cut.BitCount(), 8);
+    EXPECT_EQ(cut.Height(), 1000);
 }
