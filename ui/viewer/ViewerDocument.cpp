@@ -25,6 +25,14 @@ namespace korvane {
 
 namespace {
 
+// What the viewer holds of a plain flic's frames at once; beyond it, they are drawn as shown.
+constexpr std::uint64_t kMostHeldFrameBytes = std::uint64_t{64} << 20;
+
+std::uint64_t FlcFramesBytes(const FlcFrame& described) {
+    return std::uint64_t(std::max(described.width, 0)) * std::uint64_t(std::max(described.height, 0)) *
+           described.frameCount;
+}
+
 QString Joined(const std::vector<std::string>& sentences) {
     QStringList joined;
     for (const std::string& sentence : sentences) joined << QString::fromStdString(sentence);
@@ -37,11 +45,14 @@ bool ViewerDocument::Open(const QString& path, QString& error) {
     const std::string file = ToPath(path);
     const QString name = QFileInfo(path).fileName();
     if (FormatFromPath(file) == FORMAT_FLC) {
-        // Frames too many to hold together. A plain flic plays a frame at a time; a unit
-        // file's directions need the whole, so its first frame is a picture still, and says so.
-        if (const auto described = DescribeFlcFile(file, FlcLook::HeaderOnly);
-            described && !FlcFitsWhole(described.value())) {
-            if (!described->unit) return OpenFrameByFrame(file, path, error);
+        // A plain flic whose frames together would take more than a few pictures plays a frame
+        // at a time: a file of a few kilobytes may declare half a gigabyte of frames. A unit
+        // file's directions need the whole, so one too long to hold shows its first frame
+        // alone, and says so.
+        const auto described = DescribeFlcFile(file, FlcLook::HeaderOnly);
+        if (described && !described->unit && FlcFramesBytes(described.value()) > kMostHeldFrameBytes)
+            return OpenFrameByFrame(file, path, error);
+        if (described && !FlcFitsWhole(described.value())) {
             auto first = ReadPictureFile(file, FORMAT_FLC);
             if (!first) {
                 error = QString::fromLocal8Bit(first.error().c_str());
