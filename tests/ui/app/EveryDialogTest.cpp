@@ -30,6 +30,10 @@
 #include "ui/multifigure/KorvaneTemplate.h"
 #include "ui/singleunit/SingleUnitBuilderDlg.h"
 #include "ui/singleunit/SingleUnitTemplate.h"
+#include "ui/viewer/UnitFolderDlg.h"
+#include "ui/viewer/UnitFolderTemplate.h"
+#include "unit/UnitActions.h"
+#include "unit/UnitFolderWrite.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;
@@ -135,6 +139,17 @@ const DialogCase kDialogs[] = {
          }
          return OpenedOn<CAmericanConquestDonverter_Dlg>(services, folder / "set" / "00000.bmp",
                                                          ConquestIds::kBrowseButton);
+     }},
+    {"unit folder",
+     [](ScriptedDialogServices& services, const fs::path& folder) -> std::unique_ptr<QDialog> {
+         FlcAnimation animation;
+         animation.width = animation.height = 2;
+         animation.frames.assign(8, std::vector<std::uint8_t>(4, 70));
+         animation.unit = FlcUnitRecord{8, 1, 119, 119, 240, 240, 125, 0xFF};
+         UnitFolderWrite write{folder.string(), "Scout", UnitWriteMode::Replace, {}, {}, {}, {}, {}};
+         write.actions.push_back({*findUnitAction("DEFAULT"), animation, {}, {}, {}, {}});
+         EXPECT_TRUE(writeUnitFolder(write));
+         return OpenedOn<UnitFolderDlg>(services, folder / "Scout" / "Scout.INI", UnitFolderIds::kOpenButton);
      }},
 };
 
@@ -265,6 +280,14 @@ TEST_F(EveryDialogTest, WhatTheUserSetUpIsReadBackByTheNextDialogButNotTheUnit) 
         EXPECT_FALSE(Control<QWidget>(second, ConquestIds::kStartEdit)->isEnabled());
         EXPECT_EQ(test::ShownValue(*FindControl(second, ConquestIds::kFrameCountText)), "");
         EXPECT_EQ(FolderOfNextBrowse(services, second, ConquestIds::kBrowseButton), folder + "/set/");
+    }
+    {
+        SCOPED_TRACE("unit folder");
+        std::unique_ptr<QDialog> first = kDialogs[4].make(services, this->folder.path());
+        first->reject();
+        UnitFolderDlg second(services);
+        EXPECT_EQ(Control<QLabel>(second, UnitFolderIds::kFolderText)->text(), "None");
+        EXPECT_EQ(FolderOfNextBrowse(services, second, UnitFolderIds::kOpenButton), folder + '/');
     }
 }
 
