@@ -86,6 +86,12 @@ TEST_P(UnitCommandRoundTrip, FlcThenUnflcAtTheCellSizeGivesTheStoryboardBack) {
     CDibImage back(At("Back8.bmp").c_str(), FORMAT_BMP), first(original.c_str(), FORMAT_BMP);
     EXPECT_EQ(back.BitCount(), 8);
     test::ExpectSamePixels(back, first);
+    // The extension names the format, as it does for single's storyboards.
+    run = Run("unflc " + Q("Walk.flc") + " -o " + Q("Back8.png") + cell);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(ReadText(At("Back8.png")).substr(0, 4), "\x89PNG");
+    CDibImage png(At("Back8.png").c_str(), FORMAT_PNG);
+    test::ExpectSamePixels(png, first);
 }
 
 INSTANTIATE_TEST_SUITE_P(OddCells, UnitCommandRoundTrip,
@@ -265,7 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"unflc_not_a_flic", "unflc {dir}Note.flc -o {dir}Out.bmp", 1, "Note.flc"},
         RefusalCase{"unflc_depth", "unflc {dir}Note.flc -o {dir}Out.bmp --depth 16", 2, "--depth"},
         RefusalCase{"unflc_cell", "unflc {dir}Note.flc -o {dir}Out.bmp --cell 0x5", 2, "--cell takes"},
-        RefusalCase{"unflc_format", "unflc {dir}Note.flc -o {dir}Out.gif", 2, "written as BMP or PCX"},
+        RefusalCase{"unflc_format", "unflc {dir}Note.flc -o {dir}Out.gif", 2,
+                    "written as .bmp, .png or .pcx, not .gif"},
         RefusalCase{"unit_unknown_action", "unit Spear {dir}Units --action STAND={8}", 2,
                     "unknown action 'STAND'; the actions are BLANK, DEFAULT, WALK"},
         RefusalCase{"unit_action_twice", "unit Spear {dir}Units --action RUN={8} --action run={8}", 2, "given twice"},

@@ -396,7 +396,7 @@ TEST_F(SingleUnitDialogTest, TheMismatchWarningIsNotRepeatedForEveryKeystroke) {
     ASSERT_TRUE(SaveFrame(unit.root() / "Foot" / "S" / "Foot0002.bmp", SolidFrame(4, 4, 1)));
     Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
     // The fixed sentence, then each folder's count.
-    EXPECT_EQ(MessageTexts(), QStringList{kMismatch + "\n\nSW 2, S 3"});
+    EXPECT_EQ(MessageTexts(), QStringList{kMismatch + "\n\nFrames in each orientation folder: SW 2, S 3."});
 
     Type(Id::kFinalWidth, "32");
     Type(Id::kFinalHeight, "16");
