@@ -168,3 +168,7 @@ windows-cli-test: windows-cli
 
 windows-test: windows
 	@cd $(WINDOWS_KORVANE) && $(WINDOWS_TEST_ENV) ctest --output-on-failure -j $(JOBS)
+
+windows-installer: windows
+	@cmake --build $(WINDOWS_KORVANE) --target windows-installer
+	@echo "Installer: $$(ls $(abspath $(WINDOWS_KORVANE))/Korvane-*-setup.exe)"

@@ -52,3 +52,17 @@ if(CMAKE_CROSSCOMPILING)
   # Every program made from here on, tests included, runs through it.
   set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_BINARY_DIR}/wine-run)
 endif()
+
+# Called once every program is defined: the manifest goes into both, the desktop program gets
+# no console window, and the installer target is added.
+function(korvane_windows_programs)
+  foreach(program korvane-cli korvane)
+    if(TARGET ${program})
+      target_sources(${program} PRIVATE ${KORVANE_WINDOWS_RESOURCES})
+    endif()
+  endforeach()
+  if(TARGET korvane)
+    set_target_properties(korvane PROPERTIES WIN32_EXECUTABLE ON)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/packaging/windows ${PROJECT_BINARY_DIR}/packaging/windows)
+  endif()
+endfunction()
