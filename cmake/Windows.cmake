@@ -5,11 +5,18 @@ if(NOT WIN32)
 endif()
 
 # The manifest gives the programs UTF-8 as their ANSI code page (arguments, the C library) and
-# says which Windows versions they know; linked into each program as a resource.
+# says which Windows versions they know. It is compiled once and linked into every program, the
+# tests too, so that they all meet file names as the two programs do.
 set(KORVANE_MANIFEST ${PROJECT_SOURCE_DIR}/resources/windows/korvane.manifest)
+set(manifest_object ${PROJECT_BINARY_DIR}/generated/korvane-manifest.res.obj)
 configure_file(${PROJECT_SOURCE_DIR}/resources/windows/korvane.rc.in ${PROJECT_BINARY_DIR}/generated/korvane.rc @ONLY)
-set(KORVANE_WINDOWS_RESOURCES ${PROJECT_BINARY_DIR}/generated/korvane.rc)
-enable_language(RC)
+execute_process(COMMAND ${CMAKE_RC_COMPILER} -O coff -i ${PROJECT_BINARY_DIR}/generated/korvane.rc
+                        -o ${manifest_object} RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "the application manifest could not be compiled (${CMAKE_RC_COMPILER})")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KORVANE_MANIFEST})
+add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${manifest_object}>")
 
 # The DLLs of the compiler's run time and of libpng, which both programs load; Qt's own are
 # found by windeployqt-like rules in packaging/windows.
@@ -53,14 +60,9 @@ if(CMAKE_CROSSCOMPILING)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_BINARY_DIR}/wine-run)
 endif()
 
-# Called once every program is defined: the manifest goes into both, the desktop program gets
-# no console window, and the installer target is added.
+# Called once every program is defined: the desktop program gets no console window, and the
+# installer target is added.
 function(korvane_windows_programs)
-  foreach(program korvane-cli korvane)
-    if(TARGET ${program})
-      target_sources(${program} PRIVATE ${KORVANE_WINDOWS_RESOURCES})
-    endif()
-  endforeach()
   if(TARGET korvane)
     set_target_properties(korvane PROPERTIES WIN32_EXECUTABLE ON)
     add_subdirectory(${PROJECT_SOURCE_DIR}/packaging/windows ${PROJECT_BINARY_DIR}/packaging/windows)
