@@ -48,12 +48,6 @@ if(CMAKE_CROSSCOMPILING)
     list(APPEND KORVANE_WINEPATH "${folder}")
   endforeach()
   list(JOIN KORVANE_WINEPATH ";" KORVANE_WINEPATH)
-  set(KORVANE_QT_PLUGINS)
-  foreach(prefix ${KORVANE_WINDOWS_PREFIXES})
-    if(EXISTS ${prefix}/plugins)
-      string(REPLACE "/" "\\" KORVANE_QT_PLUGINS "Z:${prefix}/plugins")
-    endif()
-  endforeach()
   configure_file(${PROJECT_SOURCE_DIR}/cmake/wine-run.sh.in ${PROJECT_BINARY_DIR}/wine-run @ONLY
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   # Every program made from here on, tests included, runs through it.

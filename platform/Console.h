@@ -11,8 +11,9 @@ bool IsTerminal(std::FILE* stream);
 // The width of the terminal `stream` goes to, in characters; 0 when it cannot be told.
 std::size_t TerminalColumns(std::FILE* stream);
 
-// Makes the console show the program's UTF-8 output as text (on Windows its code page is
-// switched to UTF-8 for as long as the program runs); elsewhere terminals take UTF-8 already.
-void UseUtf8Console();
+// Makes the console show the program's UTF-8 output as text and obey the control sequences
+// that redraw a line ("\x1b[K"): on Windows its code page is switched to UTF-8 and its
+// virtual-terminal mode turned on; terminals elsewhere do both already.
+void PrepareConsole();
 
 }  // namespace korvane

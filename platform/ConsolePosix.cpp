@@ -13,6 +13,6 @@ std::size_t TerminalColumns(std::FILE* stream) {
     return 0;
 }
 
-void UseUtf8Console() {}
+void PrepareConsole() {}
 
 }  // namespace korvane

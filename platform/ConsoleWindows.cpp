@@ -4,6 +4,8 @@
 
 #include <io.h>
 
+#include <initializer_list>
+
 namespace korvane {
 
 namespace {
@@ -26,9 +28,15 @@ std::size_t TerminalColumns(std::FILE* stream) {
     return static_cast<std::size_t>(info.srWindow.Right - info.srWindow.Left + 1);
 }
 
-void UseUtf8Console() {
+void PrepareConsole() {
     ::SetConsoleOutputCP(CP_UTF8);
     ::SetConsoleCP(CP_UTF8);
+    for (std::FILE* stream : {stdout, stderr}) {
+        const HANDLE console = ConsoleOf(stream);
+        DWORD mode = 0;
+        if (console != nullptr && ::GetConsoleMode(console, &mode))
+            ::SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    }
 }
 
 }  // namespace korvane

@@ -17,7 +17,8 @@ namespace korvane {
 
 namespace {
 
-std::wstring Wide(const std::string& utf8) { return NativePath(utf8).wstring(); }
+// Backslashes throughout: some calls (ReplaceFileW under Wine among them) take no slashes.
+std::wstring Wide(const std::string& utf8) { return NativePath(utf8).make_preferred().wstring(); }
 
 int LastErrno() { return ErrnoOfWindowsError(::GetLastError()); }
 
