@@ -87,6 +87,8 @@ demo: configure
 	@echo "The spearman as a unit folder the game loads (Spearman.INI and one FLC per action):"
 	@rm -rf $(DEMO)/Units/Spearman
 	@$(CLI) unit Spearman $(DEMO)/Units --action DEFAULT=$(DEMO)/Spearman.bmp --action RUN=$(DEMO)/Spearman.bmp
+	@echo "What the game reads from the header of its DEFAULT animation (the direction mask at byte 0x70):"
+	@$(CLI) info $(DEMO)/Units/Spearman/SpearmanDefault.flc | grep '^unit '
 	@: demo steps follow
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer.

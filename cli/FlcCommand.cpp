@@ -14,6 +14,7 @@ struct FlcOptions {
     std::string output;
     GridOptions grid;
     UnitOptions unit;
+    std::string like;
     unsigned jobs = 0;
 };
 
@@ -41,8 +42,18 @@ int FlcOne(const std::string& storyboard, const std::string& output, bool named,
 
 int RunFlc(const FlcOptions& options, bool quiet) {
     // What every storyboard shares is read once, so that a bad option is one message.
+    if (!options.like.empty() && !options.unit.palette.empty()) {
+        return UsageError("--like takes every palette entry from " + options.like +
+                          "; give --palette or --like, not both");
+    }
     UnitExportOptions exportOptions;
     if (const int status = ReadUnitOptions(options.unit, exportOptions); status != 0) return status;
+    if (!options.like.empty()) {
+        const auto original = ReadFlcFile(options.like);
+        if (!original) return Fail(original.error());
+        for (const std::string& warning : original->warnings) Warn(options.like + ": " + warning);
+        exportOptions.like = unitOriginalOf(original.value());
+    }
     GridChoice grid;
     if (const int status = ReadGridOptions(options.grid, grid); status != 0) return status;
 
@@ -73,6 +84,9 @@ void AddFlcCommand(CLI::App& app, CommandContext& context) {
                         "The FLC to write (default: beside the storyboard, Archer.bmp giving Archer.flc); with "
                         "several storyboards, the folder they are written into");
     AddUnitOptions(*command, options->unit);
+    command->add_option("--like", options->like,
+                        "The unit's FLC this storyboard was taken out of: its palette (every entry), speed, "
+                        "animation time and place on the canvas are kept, so the game gets the same unit");
     AddGridOptions(*command, options->grid);
     AddJobsOption(*command, options->jobs);
     command->callback([&context, options] { context.exitCode = RunFlc(*options, context.quiet); });

@@ -4,6 +4,7 @@
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "image/FlcAnimation.h"
+#include "image/FlcFormat.h"
 
 namespace korvane::cli {
 
@@ -24,6 +25,12 @@ std::string Printable(const std::string& text) {
     return shown;
 }
 
+std::string Hex(std::size_t value, int digits) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%0*zX", digits, value);
+    return text;
+}
+
 // The animation as a whole: its shown frames, its speed, the game's unit record when the
 // header carries one, and what the reader had to put up with.
 void PrintFlcDetails(const std::string& path) {
@@ -36,7 +43,8 @@ void PrintFlcDetails(const std::string& path) {
                   << "unit canvas: " << u->canvasWidth << " x " << u->canvasHeight << '\n'
                   << "unit left, top: " << u->left << ", " << u->top << '\n'
                   << "unit animation time: " << u->animationTime << " ms\n"
-                  << "unit direction mask: 0x" << std::hex << u->directionMask << std::dec << '\n';
+                  << "unit direction mask: " << Hex(u->directionMask, 4) << " (at byte "
+                  << Hex(flc::kDirectionMaskAt, 2) << ")\n";
     }
     for (const std::string& warning : flc->warnings) Warn(path + ": " + warning);
 }

@@ -5,7 +5,6 @@
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "cli/ConvertedOutputs.h"
-#include "unit/UnitDirections.h"
 #include "unit/UnitToStoryboard.h"
 
 namespace korvane::cli {
@@ -52,11 +51,9 @@ int UnflcOne(const std::string& unit, const std::string& output, bool named, con
 
     const StoryboardGeometry& grid = storyboard->grid;
     std::ostream& out = console.out;
-    out << grid.rows << (grid.rows == 1 ? " direction" : " directions");
-    if (grid.rows == 1 && animation->unit)
-        out << " (" << orientationName(singleDirectionOf(animation->unit->directionMask)) << ")";
-    out << " of " << grid.columns << " frames written to " << output << " as a storyboard of " << grid.cellWidth
-        << " x " << grid.cellHeight << " cells, " << request.depth << " bits\n";
+    out << Counted(grid.rows, "direction") << " of " << Counted(grid.columns, "frame") << " at " << animation->speedMs
+        << " ms a frame written to " << output << " as a storyboard of " << grid.cellWidth << " x " << grid.cellHeight
+        << " cells, " << request.depth << " bits\n";
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/UnitCommandSupport.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "cli/CommandSupport.h"
@@ -22,12 +23,22 @@ void AddUnitOptions(CLI::App& command, UnitOptions& options) {
     command.add_option("--palette", options.palette,
                        "8-bit picture whose palette the colours keep: the unit's PCX or FLC, a figure sheet or a "
                        "civilization colour palette");
-    command.add_option("--speed", options.speed, "Milliseconds per frame (default: 125)")
-        ->check(CLI::Range(1u, kSlowestUnitSpeedMs));
+    options.speedOption = command.add_option("--speed", options.speed, "Milliseconds per frame (default: 125)")
+                              ->check(CLI::Validator(
+                                  [](const std::string& text) {
+                                      // What is not a number is left to the option's own conversion to name.
+                                      std::uint64_t ms = 0;
+                                      const char* end = text.data() + text.size();
+                                      const auto read = std::from_chars(text.data(), end, ms);
+                                      if (read.ec != std::errc() || read.ptr != end) return std::string();
+                                      return unitSpeedRefusal(ms).value_or(std::string());
+                                  },
+                                  "1 to " + std::to_string(kSlowestUnitSpeedMs), "unit speed"));
 }
 
 int ReadUnitOptions(const UnitOptions& options, UnitExportOptions& exportOptions) {
     exportOptions.speedMs = options.speed;
+    exportOptions.speedGiven = options.speedOption != nullptr && options.speedOption->count() > 0;
     if (options.palette.empty()) return 0;
     auto reference = readReferencePalette(options.palette);
     if (!reference) return Fail(reference.error());
@@ -51,7 +62,10 @@ int ExportStoryboard(const std::string& path, const GridChoice& grid, const Unit
 void ReportColours(const std::string& path, const UnitExport& exported, bool referenceGiven, const Console& console) {
     const ColourReduction& r = exported.reduction;
     std::ostream& out = console.out;
-    if (exported.ownPalette) {
+    if (exported.ownPalette && exported.originalPalette) {
+        out << "colours: " << r.colours
+            << " indices of the storyboard, kept as they are, with the original's palette\n";
+    } else if (exported.ownPalette) {
         if (referenceGiven) {
             cli::Warn(console.err, path + " is 8-bit: its own indices and palette are kept, --palette is not used");
         }

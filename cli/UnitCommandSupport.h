@@ -12,6 +12,7 @@ namespace korvane::cli {
 struct UnitOptions {
     std::string palette;
     std::uint32_t speed = kDefaultUnitSpeedMs;
+    const CLI::Option* speedOption = nullptr;  // to tell a speed given from the default
 };
 
 // --palette and --speed.

@@ -22,7 +22,7 @@ struct FlcUnitRecord {
     std::uint16_t canvasWidth = 240;       // 0x68
     std::uint16_t canvasHeight = 240;      // 0x6A
     std::uint16_t animationTime = 0;       // 0x6C, milliseconds
-    std::uint16_t directionMask = 0;       // 0x6E
+    std::uint16_t directionMask = 0;       // 0x70: 0x00FF for eight directions, 0x0001 for one
     friend bool operator==(const FlcUnitRecord&, const FlcUnitRecord&) = default;
 };
 

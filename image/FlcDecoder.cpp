@@ -24,6 +24,7 @@ struct FlcHeader {
     std::uint16_t width = 0, height = 0, depth = 0;
     std::uint32_t speedMs = 0;
     std::optional<FlcUnitRecord> unit;
+    bool maskBeforeItsPlace = false;  // a mask at 0x6E and none at 0x70, as Korvane once wrote it
 };
 
 FlcHeader ParseHeader(const std::uint8_t* raw) {
@@ -46,6 +47,7 @@ FlcHeader ParseHeader(const std::uint8_t* raw) {
     u.animationTime = ReadLE<std::uint16_t>(raw + kAnimationTimeAt);
     u.directionMask = ReadLE<std::uint16_t>(raw + kDirectionMaskAt);
     if (u.directions != 0 && u.framesPerDirection != 0) h.unit = u;
+    h.maskBeforeItsPlace = u.directionMask == 0 && ReadLE<std::uint16_t>(raw + kZeroBeforeMaskAt) != 0;
     return h;
 }
 
@@ -54,6 +56,7 @@ struct FrameChunk {
     std::size_t begin = 0, end = 0;
     std::uint16_t declared = 0;
     bool ring = false;
+    bool cut = false;  // by the end of the file
 };
 
 // Bounded reading of one sub-chunk's data: every read checks what is left.
@@ -328,17 +331,23 @@ private:
             const std::uint16_t type = ReadLE<std::uint16_t>(data_ + pos + 4);
             const std::uint64_t left = size_ - pos;
             if (type == kFrameType) {
-                if (declared < kFrameHeaderBytes || left < kFrameHeaderBytes) {
+                if (declared < kFrameHeaderBytes) {
                     Warn("damaged frame chunk at byte " + std::to_string(pos) + "; the rest of the file is ignored");
+                    return;
+                }
+                // What the end of the file cut off is said once the frames are counted, so that
+                // a unit file can say which of its directions are missing.
+                if (left < kFrameHeaderBytes) {
+                    cutAt_ = pos;
                     return;
                 }
                 std::uint64_t bytes = declared;
                 if (bytes > left) {
-                    Warn("the frame chunk at byte " + std::to_string(pos) + " is cut short by the end of the file");
+                    cutAt_ = pos;
                     bytes = left;
                 }
                 chunks_.push_back({pos + kFrameHeaderBytes, static_cast<std::size_t>(pos + bytes),
-                                   ReadLE<std::uint16_t>(data_ + pos + 6), false});
+                                   ReadLE<std::uint16_t>(data_ + pos + 6), false, bytes < declared});
                 pos += static_cast<std::size_t>(bytes);
             } else {
                 // A prefix chunk, or one this reader has no use for.
@@ -368,34 +377,92 @@ private:
         return kHeaderBytes;
     }
 
-    // A unit file follows each direction with its own ring frame; a plain one has a single
-    // ring frame at its end. Any other count, a header of no frames among them: every chunk is
-    // shown, so a file that opens always has a frame to show.
+    // A unit file follows each direction with its own ring frame; a plain one holds the frames
+    // its header counts, with or without a single ring frame at its end. Any other count, a
+    // header of no frames among them: every chunk is shown, so a file that opens always has a
+    // frame to show.
     void MarkRingFrames() {
-        const std::size_t chunks = chunks_.size(), counted = header_.frames;
+        const std::size_t counted = header_.frames;
         const auto& u = header_.unit;
-        if (u && std::size_t{u->directions} * u->framesPerDirection == counted &&
-            chunks == std::size_t{u->directions} * (u->framesPerDirection + 1u)) {
-            for (std::size_t i = u->framesPerDirection; i < chunks; i += u->framesPerDirection + 1u) {
-                chunks_[i].ring = true;
-            }
-        } else if (counted > 0 && chunks == counted + 1) {
+        const bool unitCounts = u && std::size_t{u->directions} * u->framesPerDirection == counted;
+        bool cutSaid = false;
+        if (unitCounts && chunks_.size() < std::size_t{u->directions} * (u->framesPerDirection + 1u)) {
+            cutSaid = KeepWholeDirections(*u);
+        } else if (unitCounts && chunks_.size() == std::size_t{u->directions} * (u->framesPerDirection + 1u)) {
+            MarkUnitRings(u->framesPerDirection);
+        } else if (counted > 0 && chunks_.size() == counted + 1) {
             chunks_.back().ring = true;
-        } else {
+        } else if (chunks_.size() != counted) {
             Warn("the header counts " + std::to_string(counted) + " frames but the file holds " +
-                 std::to_string(chunks) + " frame chunks; each is shown as a frame");
+                 std::to_string(chunks_.size()) + " frame chunks; each is shown as a frame");
+        }
+        if (u && header_.maskBeforeItsPlace) {
+            Warn(
+                "the direction mask stands at byte 0x6E, where the game's files hold 0, and byte 0x70, where the "
+                "game reads it, holds none: write the unit again to put it there");
+        }
+        if (cutAt_ && !cutSaid) {
+            Warn("the frame chunk at byte " + std::to_string(*cutAt_) + " is cut short by the end of the file");
         }
         frameCount_ = static_cast<std::size_t>(
             std::count_if(chunks_.begin(), chunks_.end(), [](const FrameChunk& c) { return !c.ring; }));
-        if (u) {
+        if (u && !unit_) {
             if (std::size_t{u->directions} * u->framesPerDirection == frameCount_) {
                 unit_ = u;
-            } else {
+            } else if (!cutSaid) {
                 Warn("the unit fields count " + std::to_string(u->directions) + " directions of " +
                      std::to_string(u->framesPerDirection) + " frames but the file shows " +
                      std::to_string(frameCount_) + "; they are ignored");
             }
         }
+    }
+
+    void MarkUnitRings(std::size_t framesPerDirection) {
+        for (std::size_t i = framesPerDirection; i < chunks_.size(); i += framesPerDirection + 1)
+            chunks_[i].ring = true;
+    }
+
+    // A unit file that ends too soon: the directions whose frames are all there are shown as
+    // they are, the rest left out, and one warning says what is missing. True when it said so.
+    bool KeepWholeDirections(const FlcUnitRecord& u) {
+        const std::size_t perDirection = u.framesPerDirection, withRing = perDirection + 1u;
+        const std::size_t all = std::size_t{u.directions} * withRing;
+        const std::size_t held = chunks_.size();
+        const std::size_t whole = held - (held > 0 && chunks_.back().cut ? 1 : 0);
+        const std::size_t complete = whole < perDirection ? 0 : (whole - perDirection) / withRing + 1;
+        std::string said = "the file ends after " + std::to_string(held) + " of its " + std::to_string(all) +
+                           " frame chunks";
+        if (complete == 0) {
+            // Not one direction is whole: what there is plays as one row, a frame cut short drawn
+            // as far as it goes, and no ring frame is among it.
+            Warn(said + ", before its first direction is whole: " + std::to_string(u.directions) + " directions of " +
+                 std::to_string(perDirection) + " frames are missing, and the " + std::to_string(held) +
+                 " frames it holds are shown as one row");
+            return true;
+        }
+        const std::size_t partial = held > complete * withRing ? held - complete * withRing : 0;
+        chunks_.resize(std::min(held, complete * withRing));
+        MarkUnitRings(perDirection);
+        // The mask stays as read: it is what the header says, and info shows it.
+        FlcUnitRecord kept = u;
+        kept.directions = static_cast<std::uint16_t>(complete);
+        unit_ = kept;
+        if (complete == u.directions) {
+            Warn(said + ": every direction is whole, only the last one's ring frame is missing");
+        } else {
+            const std::size_t missing = u.directions - complete;
+            said += ": " + std::to_string(complete) + " of its " + std::to_string(u.directions) +
+                    (complete == 1 ? " directions is whole; " : " directions are whole; ") +
+                    (missing == 1 ? "direction " + std::to_string(complete + 1) + " is missing"
+                                  : "directions " + std::to_string(complete + 1) + " to " +
+                                        std::to_string(u.directions) + " are missing");
+            if (partial > 0) {
+                said += ", and the " + std::to_string(partial) + " of direction " + std::to_string(complete + 1) +
+                        "'s frames it holds are left out";
+            }
+            Warn(said);
+        }
+        return true;
     }
 
     // The sub-chunks of one frame, bounded by the frame's own size: the game's tools declare
@@ -445,6 +512,7 @@ private:
     std::size_t size_;
     FlcHeader header_;
     std::vector<FrameChunk> chunks_;
+    std::optional<std::size_t> cutAt_;  // where the end of the file cut a frame chunk short
     std::size_t frameCount_ = 0;
     std::optional<FlcUnitRecord> unit_;
     Canvas canvas_;

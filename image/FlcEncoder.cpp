@@ -236,6 +236,7 @@ void WriteHeader(Bytes& out, const FlcAnimation& a, std::size_t secondFrameAt) {
     WriteLE<std::uint16_t>(h + kCanvasWidthAt, u.canvasWidth);
     WriteLE<std::uint16_t>(h + kCanvasHeightAt, u.canvasHeight);
     WriteLE<std::uint16_t>(h + kAnimationTimeAt, u.animationTime);
+    WriteLE<std::uint16_t>(h + kZeroBeforeMaskAt, 0);
     WriteLE<std::uint16_t>(h + kDirectionMaskAt, u.directionMask);
 }
 

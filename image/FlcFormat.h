@@ -32,7 +32,9 @@ constexpr std::size_t kSizeAt = 0, kMagicAt = 4, kFramesAt = 6, kWidthAt = 8, kH
 // The game's fields in the reserved area.
 constexpr std::size_t kUnitMarkAt = 0x58, kDirectionsAt = 0x60, kFramesPerDirectionAt = 0x62, kLeftAt = 0x64,
                       kTopAt = 0x66, kCanvasWidthAt = 0x68, kCanvasHeightAt = 0x6A, kAnimationTimeAt = 0x6C,
-                      kDirectionMaskAt = 0x6E;
+                      kDirectionMaskAt = 0x70;
+// Zero in every file the game loads; the mask stands after it, not here.
+constexpr std::size_t kZeroBeforeMaskAt = 0x6E;
 // The game's files carry this value at kUnitMarkAt; its meaning is not known.
 constexpr std::uint16_t kUnitMark = 28;
 

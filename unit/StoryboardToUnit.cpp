@@ -137,7 +137,58 @@ Result<CDibImage> Readable(const CDibImage& storyboard) {
     return wide;
 }
 
+// The original's frame box in cell coordinates, when it lies in the cell and holds `visible`;
+// otherwise `visible` itself, with a warning.
+Box BoxLike(const UnitOriginal& like, const Box& visible, const StoryboardGeometry& grid, std::uint32_t cellLeft,
+            std::uint32_t cellTop, std::vector<std::string>& warnings) {
+    if (!like.unit || visible.empty()) return visible;
+    const FlcUnitRecord& u = *like.unit;
+    Box box;
+    box.left = std::int64_t{u.left} - cellLeft;
+    box.top = std::int64_t{u.top} - cellTop;
+    box.right = box.left + like.width - 1;
+    box.bottom = box.top + like.height - 1;
+    const bool sameCanvas = u.canvasWidth == kUnitCanvasSize && u.canvasHeight == kUnitCanvasSize;
+    if (sameCanvas && box.left >= 0 && box.top >= 0 && box.right < std::int64_t{grid.cellWidth} &&
+        box.bottom < std::int64_t{grid.cellHeight} && box.left <= visible.left && box.top <= visible.top &&
+        box.right >= visible.right && box.bottom >= visible.bottom) {
+        return box;
+    }
+    warnings.push_back("the visible pixels no longer fit the original's frame of " + std::to_string(like.width) +
+                       " x " + std::to_string(like.height) + " at " + std::to_string(u.left) + ", " +
+                       std::to_string(u.top) + " on its " + std::to_string(u.canvasWidth) + " x " +
+                       std::to_string(u.canvasHeight) + " canvas, so the frames are cropped to their own box");
+    return visible;
+}
+
+// How many entries the frames use hold another colour in `original`, which --like writes.
+std::size_t EntriesThatDiffer(const std::array<bool, 256>& used, const std::array<RgbQuad, 256>& own,
+                              const std::array<RgbQuad, 256>& original) {
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < used.size(); ++i) {
+        const bool same = own[i].red == original[i].red && own[i].green == original[i].green &&
+                          own[i].blue == original[i].blue;
+        if (used[i] && !isSeeThroughIndex(static_cast<std::uint8_t>(i)) && !same) ++differ;
+    }
+    return differ;
+}
+
 }  // namespace
+
+std::optional<std::string> unitSpeedRefusal(std::uint64_t ms) {
+    if (ms >= 1 && ms <= kSlowestUnitSpeedMs) return std::nullopt;
+    return "a frame lasts from 1 to " + std::to_string(kSlowestUnitSpeedMs) + " ms, not " + std::to_string(ms);
+}
+
+UnitOriginal unitOriginalOf(const FlcAnimation& animation) {
+    UnitOriginal original;
+    original.width = animation.width;
+    original.height = animation.height;
+    original.speedMs = animation.speedMs;
+    original.palette = animation.palette;
+    original.unit = animation.unit;
+    return original;
+}
 
 Result<UnitExport> storyboardToUnit(const CDibImage& storyboard, const StoryboardGeometry& grid,
                                     const UnitDirections& directions, const UnitExportOptions& options) {
@@ -159,42 +210,50 @@ Result<UnitExport> storyboardToUnit(const CDibImage& storyboard, const Storyboar
                        (directions.rows.size() == 1 ? " direction" : " directions") + " holds from 1 to " +
                        std::to_string(kMostUnitFrameChunks / directions.rows.size() - 1)};
     }
-    if (options.speedMs == 0 || options.speedMs > kSlowestUnitSpeedMs) {
-        return Failure{"a frame lasts from 1 to " + std::to_string(kSlowestUnitSpeedMs) + " ms, not " +
-                       std::to_string(options.speedMs)};
+    const UnitOriginal* like = options.like ? &*options.like : nullptr;
+    const std::uint32_t speedMs = like && !options.speedGiven ? like->speedMs : options.speedMs;
+    if (const auto refused = unitSpeedRefusal(speedMs)) {
+        return Failure{*refused + (like && !options.speedGiven ? ", the original's speed" : "")};
     }
+    // Cells are centred on the canvas; the stored frames are the box inside it.
+    const std::uint32_t cellLeft = (kUnitCanvasSize - grid.cellWidth) / 2;
+    const std::uint32_t cellTop = (kUnitCanvasSize - grid.cellHeight) / 2;
 
     UnitExport result;
     std::vector<std::vector<std::uint8_t>> frames;
     Box box;
     if (storyboard.BitCount() == 8) {
-        // Magenta counts as see-through wherever an editor put it in the palette.
-        std::array<std::uint8_t, 256> indices{};
+        // Indices are kept as they are, magenta ones too: only index 255 is see-through.
         const RgbQuad* palette = storyboard.Palette();
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            indices[i] = static_cast<std::uint8_t>(i);
-            if (i < storyboard.head.biClrUsed) {
-                const RgbQuad& q = palette[i];
-                if (MakeColour(q.red, q.green, q.blue) == kMagenta) indices[i] = kSeeThroughIndex;
-                result.animation.palette[i] = RgbQuad{q.blue, q.green, q.red, 0};
-            }
+        for (std::uint32_t i = 0; i < 256 && i < storyboard.head.biClrUsed; ++i) {
+            const RgbQuad& q = palette[i];
+            result.animation.palette[i] = RgbQuad{q.blue, q.green, q.red, 0};
         }
         std::array<bool, 256> used{};
         const CCellLines cells(storyboard, grid);
         ForEachCellLine(cells, grid, directions, [&](const std::uint8_t* line, std::uint32_t y) {
             std::int64_t first = -1, last = -1;
             for (std::uint32_t x = 0; x < grid.cellWidth; ++x) {
-                const std::uint8_t index = indices[line[x]];
-                used[index] = true;
-                if (index == kSeeThroughIndex) continue;
+                used[line[x]] = true;
+                if (isSeeThroughIndex(line[x])) continue;
                 if (first < 0) first = x;
                 last = x;
             }
             if (first >= 0) box.addRun(first, last, y);
         });
+        if (like) {
+            box = BoxLike(*like, box, grid, cellLeft, cellTop, result.warnings);
+            if (const std::size_t differ = EntriesThatDiffer(used, result.animation.palette, like->palette)) {
+                result.warnings.push_back(std::to_string(differ) +
+                                          (differ == 1 ? " palette entry the frames use holds another colour"
+                                                       : " palette entries the frames use hold other colours") +
+                                          " than in the original, whose colours are written");
+            }
+            result.animation.palette = like->palette;
+            result.originalPalette = true;
+        }
         if (!box.empty()) {
-            frames = CropFrames(cells, grid, directions, box, 1,
-                                [&indices](const std::uint8_t* p) { return indices[*p]; });
+            frames = CropFrames(cells, grid, directions, box, 1, [](const std::uint8_t* p) { return *p; });
         }
         result.ownPalette = true;
         result.reduction.colours = static_cast<std::size_t>(std::count(used.begin(), used.end() - 1, true));
@@ -216,7 +275,7 @@ Result<UnitExport> storyboardToUnit(const CDibImage& storyboard, const Storyboar
             for (std::uint32_t x = 0; x < width;) {
                 const std::uint8_t* pixel = line + 3 * x;
                 const auto end = static_cast<std::uint32_t>(RunEnd(line, x, width, 3));
-                if (ColourAt(pixel) != kMagenta) {
+                if (!isSeeThroughColour(ColourAt(pixel))) {
                     const std::uint32_t id = ids.IdOf(ColourAt(pixel));
                     if (id == counts.size()) counts.push_back(0);
                     counts[id] += end - x;
@@ -230,8 +289,17 @@ Result<UnitExport> storyboardToUnit(const CDibImage& storyboard, const Storyboar
         std::vector<ColourCount> histogram;
         histogram.reserve(counts.size());
         for (std::size_t id = 0; id < counts.size(); ++id) histogram.push_back({ids.Colours()[id], counts[id]});
-        const UnitPalette palette = makeUnitPalette(histogram, options.reference);
+        std::vector<Colour> likeReference;
+        if (like && options.reference.empty()) {
+            for (const RgbQuad& q : like->palette) likeReference.push_back(MakeColour(q.red, q.green, q.blue));
+        }
+        const UnitPalette palette = makeUnitPalette(histogram,
+                                                    likeReference.empty() ? options.reference : likeReference);
         result.animation.palette = palette.entries;
+        if (like) {
+            result.animation.palette[kSeeThroughIndex] = like->palette[kSeeThroughIndex];
+            box = BoxLike(*like, box, grid, cellLeft, cellTop, result.warnings);
+        }
         result.reduction = palette.reduction;
         std::vector<std::uint8_t> indexOfId = palette.indices;
         const std::uint32_t seeThrough = ids.IdOf(kMagenta);
@@ -242,9 +310,6 @@ Result<UnitExport> storyboardToUnit(const CDibImage& storyboard, const Storyboar
         }
     }
 
-    // Cells are centred on the canvas; the stored frames are the box inside it.
-    const std::uint32_t cellLeft = (kUnitCanvasSize - grid.cellWidth) / 2;
-    const std::uint32_t cellTop = (kUnitCanvasSize - grid.cellHeight) / 2;
     FlcAnimation& animation = result.animation;
     FlcUnitRecord unit;
     if (box.empty()) {
@@ -260,13 +325,22 @@ Result<UnitExport> storyboardToUnit(const CDibImage& storyboard, const Storyboar
         unit.top = static_cast<std::uint16_t>(cellTop + box.top);
         animation.frames = std::move(frames);
     }
-    animation.speedMs = options.speedMs;
+    animation.speedMs = speedMs;
     unit.directions = static_cast<std::uint16_t>(directions.rows.size());
     unit.framesPerDirection = static_cast<std::uint16_t>(grid.columns);
     unit.canvasWidth = unit.canvasHeight = kUnitCanvasSize;
-    unit.animationTime = static_cast<std::uint16_t>(std::min<std::uint64_t>(
-        std::uint64_t{options.speedMs} * grid.columns, std::numeric_limits<std::uint16_t>::max()));
+    unit.animationTime = static_cast<std::uint16_t>(
+        std::min<std::uint64_t>(std::uint64_t{speedMs} * grid.columns, std::numeric_limits<std::uint16_t>::max()));
     unit.directionMask = directions.mask;
+    // A few of the game's files carry an animation time of their own, and a mask is kept as read.
+    if (like && like->unit) {
+        if (like->unit->framesPerDirection == grid.columns && like->speedMs == speedMs) {
+            unit.animationTime = like->unit->animationTime;
+        }
+        if (like->unit->directions == unit.directions && like->unit->directionMask != 0) {
+            unit.directionMask = like->unit->directionMask;
+        }
+    }
     animation.unit = unit;
     return result;
 }

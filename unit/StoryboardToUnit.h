@@ -2,7 +2,9 @@
 // One action of a game unit from its storyboard: every cell centred on the unit's canvas, the
 // frames cropped to the one box that holds every visible pixel of every direction, their
 // colours given the indices of a unit palette.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,29 @@ constexpr std::uint32_t kUnitCanvasSize = 240;  // width and height
 constexpr std::uint32_t kDefaultUnitSpeedMs = 125;
 constexpr std::uint32_t kSlowestUnitSpeedMs = 65535;
 
+// Why `ms` cannot be the time a unit's frame lasts, or nothing: both front ends refuse by it.
+std::optional<std::string> unitSpeedRefusal(std::uint64_t ms);
+
+// What a unit file made again from its own storyboard takes from the file it came out of, so
+// that the game gets the same unit: every palette entry (those no pixel uses too), the speed,
+// the animation time and the stored frame's place on the canvas.
+struct UnitOriginal {
+    std::int32_t width = 0, height = 0;  // of the stored frame
+    std::uint32_t speedMs = kDefaultUnitSpeedMs;
+    std::array<RgbQuad, 256> palette{};
+    std::optional<FlcUnitRecord> unit;  // none for a plain flic: then only palette and speed
+};
+UnitOriginal unitOriginalOf(const FlcAnimation& animation);
+
 struct UnitExportOptions {
     std::vector<Colour> reference;  // the palette of an 8-bit picture; empty for none
     std::uint32_t speedMs = kDefaultUnitSpeedMs;
+    // When set, the unit is made like this one: its palette (as the reference, too), its speed
+    // unless `speedGiven`, its animation time while the frames per direction and the speed are
+    // the same, its frame box while that holds every visible pixel, its direction mask while
+    // the directions are as many.
+    std::optional<UnitOriginal> like;
+    bool speedGiven = false;
 };
 
 struct UnitExport {
@@ -29,6 +51,7 @@ struct UnitExport {
     // An 8-bit storyboard keeps its indices and its palette, so that the civilization
     // colours and shadows of a unit taken out of the game go back in as they were.
     bool ownPalette = false;
+    bool originalPalette = false;  // every entry taken from the unit it is made like
     ColourReduction reduction;
     std::vector<std::string> warnings;  // sentences for the user, nothing refused
 };

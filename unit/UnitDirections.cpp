@@ -7,15 +7,6 @@
 
 namespace korvane {
 
-namespace {
-
-std::uint32_t StoryboardPosition(Orientation o) {
-    return static_cast<std::uint32_t>(std::find(kStoryboardOrder.begin(), kStoryboardOrder.end(), o) -
-                                      kStoryboardOrder.begin());
-}
-
-}  // namespace
-
 Result<UnitDirections> unitDirections(std::uint32_t rowCount, const std::vector<Orientation>& named) {
     if (rowCount != kOrientationCount && rowCount != 1) {
         return Failure{"the storyboard has " + std::to_string(rowCount) + (rowCount == 1 ? " row" : " rows") +
@@ -36,18 +27,10 @@ Result<UnitDirections> unitDirections(std::uint32_t rowCount, const std::vector<
     UnitDirections directions;
     for (const Orientation o : kStoryboardOrder) {
         const auto row = std::find(rows.begin(), rows.end(), o);
-        if (row == rows.end()) continue;
-        directions.rows.push_back(static_cast<std::uint32_t>(row - rows.begin()));
-        directions.mask = static_cast<std::uint16_t>(directions.mask | (1u << StoryboardPosition(o)));
+        if (row != rows.end()) directions.rows.push_back(static_cast<std::uint32_t>(row - rows.begin()));
     }
+    directions.mask = directionMaskFor(directions.rows.size());
     return directions;
-}
-
-Orientation singleDirectionOf(std::uint16_t mask) {
-    for (std::uint32_t k = 0; k < kOrientationCount; ++k) {
-        if ((mask & (1u << k)) != 0) return kStoryboardOrder[k];
-    }
-    return kStoryboardOrder[0];
 }
 
 }  // namespace korvane

@@ -19,7 +19,7 @@ namespace korvane {
 enum class PaletteRole { Civilization, Own, Smoke, Shadow, SeeThrough };
 
 constexpr PaletteRole paletteRole(std::uint8_t index) {
-    if (index == kSeeThroughIndex) return PaletteRole::SeeThrough;
+    if (isSeeThroughIndex(index)) return PaletteRole::SeeThrough;
     if (kShadowColours.contains(index)) return PaletteRole::Shadow;
     if (kSmokeColours.contains(index)) return PaletteRole::Smoke;
     if (kCivilizationColours.contains(index)) return PaletteRole::Civilization;

@@ -30,6 +30,13 @@ constexpr IndexRange kShadowColours{240, 254};
 // See-through whatever its colour; magenta by convention.
 constexpr std::uint8_t kSeeThroughIndex = 255;
 
+// What a storyboard or a unit file leaves see-through, the one rule the viewer and the unit
+// export both draw by. In 8-bit material only index 255 is, whatever colour it holds: the
+// game's own files hold magenta at other entries (a shadow one) with pixels on it, and black
+// or white at 255. In a picture of colours it is the key colour, magenta.
+constexpr bool isSeeThroughIndex(std::uint8_t index) { return index == kSeeThroughIndex; }
+constexpr bool isSeeThroughColour(Colour colour) { return SameRgb(colour, kMagenta); }
+
 using UnitPaletteEntries = std::array<RgbQuad, 256>;
 
 // What became of a storyboard's colours.

@@ -62,7 +62,7 @@ void VisibleExtent(const FlcAnimation& animation, Extent& across, Extent& down) 
     const auto width = static_cast<std::size_t>(animation.width);
     for (const auto& frame : animation.frames) {
         for (std::size_t at = 0; at < frame.size(); ++at) {
-            if (frame[at] == kSeeThroughIndex) continue;
+            if (isSeeThroughIndex(frame[at])) continue;
             const auto x = static_cast<std::int64_t>(at % width), y = static_cast<std::int64_t>(at / width);
             across.first = std::min(across.first, x);
             across.last = std::max(across.last, x);
@@ -100,6 +100,7 @@ std::uint8_t SeparatorIndex(const FlcAnimation& animation, CDibImage& picture, s
     }
     for (std::uint32_t i = 0; i < kSeeThroughIndex; ++i) {
         if (used[i]) continue;
+        // flc --like gives it the original's colour back.
         palette[i] = RgbQuad{0, 0, 0, 0};
         return static_cast<std::uint8_t>(i);
     }
@@ -165,6 +166,7 @@ Result<UnitStoryboard> unitToStoryboard(const FlcAnimation& animation, const Uni
     const std::int64_t cellStartX = CentredStart(layout->canvasWidth, cellWidth);
     const std::int64_t cellStartY = CentredStart(layout->canvasHeight, cellHeight);
     const std::size_t frameWidth = static_cast<std::size_t>(animation.width);
+    std::uint64_t magentaShown = 0;  // visible pixels a 24-bit storyboard would take for see-through
     // Writes one cell line (from the top); a pixel of the stored frame, or see-through.
     auto writeLine = [&](std::uint32_t column, std::uint32_t row, std::int64_t y, const std::uint8_t* frame) {
         const std::int64_t fromTop = static_cast<std::int64_t>(result.grid.cellTop(row)) + y;
@@ -182,7 +184,8 @@ Result<UnitStoryboard> unitToStoryboard(const FlcAnimation& animation, const Uni
                 line[at] = index;
             } else {
                 const RgbQuad& c = animation.palette[index];
-                const Colour colour = index == kSeeThroughIndex ? kMagenta : MakeColour(c.red, c.green, c.blue);
+                const Colour colour = isSeeThroughIndex(index) ? kMagenta : MakeColour(c.red, c.green, c.blue);
+                if (!isSeeThroughIndex(index) && isSeeThroughColour(colour)) ++magentaShown;
                 line[3 * at] = BlueOf(colour);
                 line[3 * at + 1] = GreenOf(colour);
                 line[3 * at + 2] = RedOf(colour);
@@ -194,6 +197,12 @@ Result<UnitStoryboard> unitToStoryboard(const FlcAnimation& animation, const Uni
             const auto& frame = animation.frames[std::size_t{row} * layout->framesPerDirection + column];
             for (std::int64_t y = 0; y < cellHeight; ++y) writeLine(column, row, y, frame.data());
         }
+    }
+    if (magentaShown > 0) {
+        result.warnings.push_back(std::to_string(magentaShown) +
+                                  (magentaShown == 1 ? " visible pixel is" : " visible pixels are") +
+                                  " magenta, which a storyboard of colours takes for see-through: they would vanish "
+                                  "from a unit made from it; an 8-bit storyboard keeps them");
     }
     return result;
 }

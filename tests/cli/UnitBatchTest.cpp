@@ -190,7 +190,7 @@ TEST_F(UnitBatch, OneInputWritesAndSpeaksAsItAlwaysDid) {
                               (scratch / "PikeRun.flc").string() + "\ncolours: 48, every one kept exactly\n");
     run = Run("-q unflc " + Q(scratch / "PikeRun.flc") + " -o " + Q(scratch / "Pike8.bmp") + " --cell 20x24");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(run.output, "8 directions of 2 frames written to " + (scratch / "Pike8.bmp").string() +
+    EXPECT_EQ(run.output, "8 directions of 2 frames at 125 ms a frame written to " + (scratch / "Pike8.bmp").string() +
                               " as a storyboard of 20 x 24 cells, 8 bits\n");
     // A failure is its one line, with no closing count.
     run = Run("-q flc " + Q(In() / "Ghost.bmp") + " -o " + Q(scratch / "Ghost.flc"));

@@ -98,15 +98,18 @@ INSTANTIATE_TEST_SUITE_P(OddCells, UnitCommandRoundTrip,
                                     std::to_string(c.frames) + "_frames_" + std::to_string(c.rows) + "_rows";
                          });
 
-TEST_F(UnitCommands, AOneRowStoryboardIsTheDirectionItsRowIsNamed) {
+TEST_F(UnitCommands, AOneRowStoryboardIsOneDirectionWithTheGamesMask) {
     Storyboard("Turn.bmp", {20, 20, 3, 1});
-    CommandRun run = Run("flc " + Q("Turn.bmp") + " --orientations e -o " + Q("Turn.flc"));
+    CommandRun run = Run("flc " + Q("Turn.bmp") + " --orientations e --speed 66 -o " + Q("Turn.flc"));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(run.output.find("1 direction of 3 frames"), std::string::npos) << run.output;
-    EXPECT_EQ(Decoded("Turn.flc").unit->directionMask, 1u << 3);  // E is the fourth row of eight
+    // Whichever way the row faces: a single direction is shown for every facing.
+    EXPECT_EQ(Decoded("Turn.flc").unit->directionMask, 0x0001);
     run = Run("unflc " + Q("Turn.flc") + " -o " + Q("Turn2.bmp"));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_NE(run.output.find("1 direction (E) of 3 frames"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("1 direction of 3 frames at 66 ms a frame written to"), std::string::npos) << run.output;
+    run = Run("info " + Q("Turn.flc"));
+    EXPECT_NE(run.output.find("unit direction mask: 0x0001 (at byte 0x70)"), std::string::npos) << run.output;
     run = Run("flc " + Q("Turn.bmp") + " --orientations E,W -o " + Q("Turn.flc"));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.errors.find("2 rows do not fit a picture 22 pixels height"), std::string::npos) << run.errors;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "image/FlcAnimation.h"
+#include "image/LittleEndian.h"
 #include "image/PictureFile.h"
 #include "tests/image/CodecTestSupport.h"
 
@@ -201,4 +202,136 @@ TEST(FlcDecoder, DamagedFramesAreDrawnAsFarAsTheyGo) {
         EXPECT_EQ(read->frames, c.frames);
         EXPECT_FALSE(read->warnings.empty());
     }
+}
+
+namespace {
+
+// Eight directions (or one) of `frames` frames of 3 x 2, each frame's pixels its own number.
+FlcAnimation NumberedUnit(std::uint16_t directions, std::uint16_t frames) {
+    FlcAnimation animation;
+    animation.width = 3;
+    animation.height = 2;
+    for (std::size_t k = 0; k < std::size_t{directions} * frames; ++k) {
+        animation.frames.push_back(Frame(6, static_cast<std::uint8_t>(k + 1)));
+    }
+    FlcUnitRecord unit;
+    unit.directions = directions;
+    unit.framesPerDirection = frames;
+    unit.animationTime = static_cast<std::uint16_t>(125 * frames);
+    unit.directionMask = directions == 8 ? 0x00FF : 0x0001;
+    animation.unit = unit;
+    return animation;
+}
+
+// Where each frame chunk of an encoded file starts, and the file's end.
+std::vector<std::size_t> FrameStarts(const std::vector<std::uint8_t>& file) {
+    std::vector<std::size_t> starts;
+    for (std::size_t pos = 128; pos < file.size(); pos += ReadLE<std::uint32_t>(file.data() + pos)) {
+        starts.push_back(pos);
+    }
+    starts.push_back(file.size());
+    return starts;
+}
+
+}  // namespace
+
+// A plain flic (a leaderhead, a city animation) whose header counts exactly the frames it
+// holds, without a ring frame, is sound: nothing to warn about.
+TEST(FlcDecoder, APlainFlicThatHoldsWhatItCountsGetsNoWarning) {
+    FlcAnimation plain = NumberedUnit(1, 3);
+    plain.unit.reset();
+    auto bytes = EncodeFlc(plain);
+    ASSERT_TRUE(bytes) << bytes.error();
+    const auto starts = FrameStarts(bytes.value());
+    ASSERT_EQ(starts.size(), 5u) << "three frames and the ring frame";
+    for (const bool ring : {true, false}) {
+        std::vector<std::uint8_t> file(bytes->begin(),
+                                       bytes->begin() + static_cast<std::ptrdiff_t>(starts[ring ? 4 : 3]));
+        WriteLE<std::uint32_t>(file.data(), static_cast<std::uint32_t>(file.size()));
+        const auto read = DecodeFlc(file.data(), file.size());
+        ASSERT_TRUE(read) << read.error();
+        EXPECT_EQ(read->frames, plain.frames) << "ring frame " << ring;
+        EXPECT_TRUE(read->warnings.empty()) << read->warnings.front();
+    }
+}
+
+// A unit file that ends too soon shows the directions it holds whole, as directions, never a
+// ring frame among the frames, and one warning says what is missing.
+TEST(FlcDecoder, AUnitFileCutShortShowsItsWholeDirectionsAndNamesWhatIsMissing) {
+    const FlcAnimation unit = NumberedUnit(8, 10);
+    auto bytes = EncodeFlc(unit);
+    ASSERT_TRUE(bytes) << bytes.error();
+    const auto starts = FrameStarts(bytes.value());
+    ASSERT_EQ(starts.size(), 8u * 11 + 1);
+    const struct {
+        const char* name;
+        std::size_t end;  // bytes kept
+        std::size_t directions;
+        std::string warning;
+    } cases[] = {
+        {"in the middle of frame chunk 51", starts[50] + 20, 4,
+         "the file ends after 51 of its 88 frame chunks: 4 of its 8 directions are whole; directions 5 to 8 are "
+         "missing, and the 7 of direction 5's frames it holds are left out"},
+        {"after a direction's ring frame", starts[77], 7,
+         "the file ends after 77 of its 88 frame chunks: 7 of its 8 directions are whole; direction 8 is missing"},
+        {"before the last ring frame", starts[87], 8,
+         "the file ends after 87 of its 88 frame chunks: every direction is whole, only the last one's ring frame is "
+         "missing"},
+        {"at the end of a frame of the first direction", starts[6], 0,
+         "the file ends after 6 of its 88 frame chunks, before its first direction is whole: 8 directions of 10 "
+         "frames are missing, and the 6 frames it holds are shown as one row"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = DecodeFlc(bytes->data(), c.end);
+        ASSERT_TRUE(read) << read.error();
+        ASSERT_EQ(read->warnings.size(), 1u) << read->warnings.back();
+        EXPECT_EQ(read->warnings.front(), c.warning);
+        if (c.directions == 0) {
+            EXPECT_FALSE(read->unit);
+            EXPECT_EQ(read->frames, std::vector<Frame>(unit.frames.begin(), unit.frames.begin() + 6));
+            continue;
+        }
+        ASSERT_TRUE(read->unit);
+        EXPECT_EQ(read->unit->directions, c.directions);
+        EXPECT_EQ(read->unit->framesPerDirection, 10);
+        EXPECT_EQ(read->unit->directionMask, 0x00FF) << "as read";
+        EXPECT_EQ(read->frames,
+                  std::vector<Frame>(unit.frames.begin(),
+                                     unit.frames.begin() + static_cast<std::ptrdiff_t>(10 * c.directions)))
+            << "whole directions, no ring frame among them";
+    }
+}
+
+// A unit file with its mask where Korvane once wrote it, at 0x6E, is read and says so.
+TEST(FlcDecoder, AMaskBeforeItsPlaceIsReadWithAWarning) {
+    auto bytes = EncodeFlc(NumberedUnit(8, 2));
+    ASSERT_TRUE(bytes) << bytes.error();
+    std::vector<std::uint8_t> file = bytes.value();
+    EXPECT_EQ(ReadLE<std::uint16_t>(file.data() + 0x6E), 0);
+    EXPECT_EQ(ReadLE<std::uint16_t>(file.data() + 0x70), 0x00FF);
+    const auto sound = DecodeFlc(file.data(), file.size());
+    ASSERT_TRUE(sound) << sound.error();
+    EXPECT_TRUE(sound->warnings.empty());
+    EXPECT_EQ(sound->unit->directionMask, 0x00FF);
+    WriteLE<std::uint16_t>(file.data() + 0x6E, 0x00FF);
+    WriteLE<std::uint16_t>(file.data() + 0x70, 0);
+    const auto old = DecodeFlc(file.data(), file.size());
+    ASSERT_TRUE(old) << old.error();
+    ASSERT_TRUE(old->unit);
+    EXPECT_EQ(old->unit->directionMask, 0);
+    ASSERT_EQ(old->warnings.size(), 1u);
+    EXPECT_NE(old->warnings.front().find("the direction mask stands at byte 0x6E"), std::string::npos);
+    EXPECT_EQ(old->frames.size(), 16u);
+}
+
+// A unit file cut inside its first frame still opens: that frame, drawn as far as it goes.
+TEST(FlcDecoder, AUnitFileCutInItsFirstFrameShowsWhatThereIs) {
+    auto bytes = EncodeFlc(NumberedUnit(8, 3));
+    ASSERT_TRUE(bytes) << bytes.error();
+    const auto read = DecodeFlc(bytes->data(), 128 + 16 + 778 + 8);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->frames.size(), 1u);
+    EXPECT_FALSE(read->unit);
+    EXPECT_FALSE(read->warnings.empty());
 }

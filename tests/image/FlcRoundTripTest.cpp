@@ -171,9 +171,21 @@ TEST(FlcRoundTrip, LaidOutAsTheGamesUnitFiles) {
         EXPECT_EQ(ReadLE<std::uint16_t>(h + 0x58), c.directions != 0 ? 28 : 0);
         EXPECT_EQ(ReadLE<std::uint16_t>(h + 0x60), c.directions);
         EXPECT_EQ(ReadLE<std::uint16_t>(h + 0x62), c.directions != 0 ? c.framesPerDirection : 0);
-        for (std::size_t zero : {22, 24, 26, 28, 30, 32, 34, 36, 42, 60, 78, 0x5A, 0x5C, 0x5E, 0x70, 0x7E}) {
+        // The reserved area as every unit file the game loads has it: the direction mask at
+        // 0x70 (0x00FF for eight, 0x0001 for one), zero at 0x6E before it.
+        EXPECT_EQ(ReadLE<std::uint16_t>(h + 0x64), c.directions != 0 ? 3 : 0);
+        EXPECT_EQ(ReadLE<std::uint16_t>(h + 0x66), c.directions != 0 ? 4 : 0);
+        EXPECT_EQ(ReadLE<std::uint16_t>(h + 0x68), c.directions != 0 ? 240 : 0);
+        EXPECT_EQ(ReadLE<std::uint16_t>(h + 0x6A), c.directions != 0 ? 240 : 0);
+        EXPECT_EQ(ReadLE<std::uint16_t>(h + 0x6C), c.directions != 0 ? 125 * c.framesPerDirection : 0);
+        EXPECT_EQ(ReadLE<std::uint16_t>(h + 0x70), c.directions == 8 ? 0x00FF : c.directions == 1 ? 0x0001 : 0);
+        for (std::size_t zero : {22,   24,   26,   28,   30,   32,   34,   36,   42,   60,   78,
+                                 0x5A, 0x5C, 0x5E, 0x6E, 0x72, 0x74, 0x76, 0x78, 0x7A, 0x7C, 0x7E}) {
             EXPECT_EQ(ReadLE<std::uint16_t>(h + zero), 0) << "offset " << zero;
         }
+        const auto back = DecodeFlc(encoded->data(), encoded->size());
+        ASSERT_TRUE(back) << back.error();
+        EXPECT_EQ(back->unit, written.unit) << "the record, its mask among it, is read where it is written";
 
         const auto frames = ChunkTypes(encoded.value());
         const std::size_t directions = c.directions == 0 ? 1 : c.directions;

@@ -47,8 +47,9 @@ TEST(UnitDirections, EightRowsOrOneAndNothingElse) {
     EXPECT_EQ(Directions(8).rows, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(Directions(8).mask, 0xFF);
     EXPECT_EQ(Directions(1).rows, std::vector<std::uint32_t>{0});
-    EXPECT_EQ(Directions(1, {Orientation::E}).mask, 1u << 3);
-    EXPECT_EQ(singleDirectionOf(1u << 3), Orientation::E);
+    // The game's one-direction files all carry 0x0001, whichever way their one direction faces.
+    EXPECT_EQ(Directions(1).mask, 0x0001);
+    EXPECT_EQ(Directions(1, {Orientation::E}).mask, 0x0001);
     // Rows named in another order are taken in the order a unit file holds them.
     const UnitDirections reordered = Directions(8, {Orientation::S, Orientation::SE, Orientation::E, Orientation::NE,
                                                     Orientation::N, Orientation::NW, Orientation::W, Orientation::SW});
@@ -101,8 +102,9 @@ TEST(StoryboardToUnit, RefusesWhatAUnitFileCannotHold) {
 }
 
 TEST(StoryboardToUnit, AnEightBitStoryboardKeepsItsIndicesAndPalette) {
-    // As unflc writes it: shadows at 245, a civilization colour at 10, see-through at 255, and an
-    // editor's magenta at 17 which is see-through too.
+    // As unflc writes it: shadows at 245, a civilization colour at 10, see-through at 255 (here
+    // black, as in many of the game's files), and magenta at 252, a shadow entry the game's
+    // files paint thousands of pixels in: only index 255 is see-through, whatever the colours.
     const StoryboardGeometry grid{6, 5, 2, 1};
     CDibImage storyboard;
     ASSERT_NE(storyboard.Allocate(static_cast<std::int32_t>(grid.pictureWidth()),
@@ -112,17 +114,18 @@ TEST(StoryboardToUnit, AnEightBitStoryboardKeepsItsIndicesAndPalette) {
         storyboard.SetPaletteColour(i, static_cast<std::uint8_t>(i), 7, 7);
     }
     storyboard.SetPaletteColour(0, 0, 0, 0);
-    storyboard.SetPaletteColour(17, 255, 0, 255);
-    storyboard.SetPaletteColour(255, 255, 0, 255);
+    storyboard.SetPaletteColour(252, 255, 0, 255);
+    storyboard.SetPaletteColour(255, 0, 0, 0);
+    const std::int32_t top = storyboard.Height() - 1 - 1;  // first line of the cells
     for (std::int32_t y = 0; y < storyboard.Height(); ++y) {
         for (std::int32_t x = 0; x < storyboard.Width(); ++x) {
             const bool separator = x % 7 == 0 || y % 6 == 0;
-            storyboard.SetPixelIndex(x, y, separator ? 0 : (x + y) % 2 ? 255 : 17);
+            storyboard.SetPixelIndex(x, y, separator ? 0 : 255);
         }
     }
-    const std::int32_t top = storyboard.Height() - 1 - 1;  // first line of the cells
     storyboard.SetPixelIndex(2, top - 1, 245);
     storyboard.SetPixelIndex(3, top - 2, 10);
+    storyboard.SetPixelIndex(4, top - 2, 252);
     storyboard.SetPixelIndex(7 + 4, top - 3, 100);
     const UnitExport exported = Export(storyboard, grid);
     EXPECT_TRUE(exported.ownPalette);
@@ -131,11 +134,14 @@ TEST(StoryboardToUnit, AnEightBitStoryboardKeepsItsIndicesAndPalette) {
     ASSERT_EQ(animation.height, 3);
     EXPECT_EQ(animation.unit->left, (240 - 6) / 2 + 1);
     EXPECT_EQ(animation.unit->top, (240 - 5) / 2 + 1);
-    EXPECT_EQ(animation.frames[0], (std::vector<std::uint8_t>{245, 255, 255, 255, 10, 255, 255, 255, 255}));
+    EXPECT_EQ(animation.frames[0], (std::vector<std::uint8_t>{245, 255, 255, 255, 10, 252, 255, 255, 255}));
     EXPECT_EQ(animation.frames[1], (std::vector<std::uint8_t>{255, 255, 255, 255, 255, 255, 255, 255, 100}));
     EXPECT_EQ(animation.palette[100].red, 100);
     EXPECT_EQ(animation.palette[245].red, 245);
-    EXPECT_EQ(animation.unit->directionMask, 1u);
+    EXPECT_EQ(animation.palette[252].blue, 255);
+    EXPECT_EQ(animation.palette[255].red, 0) << "entry 255 keeps its colour";
+    EXPECT_EQ(exported.reduction.colours, 4u);
+    EXPECT_EQ(animation.unit->directionMask, 0x0001);
 }
 
 TEST(StoryboardToUnit, AllSeeThroughGivesOnePixelAndSaysSo) {
@@ -285,4 +291,29 @@ TEST(UnitToStoryboard, SeparatorsAreBlackWhateverThePaletteHolds) {
     EXPECT_EQ(picture->picture.PixelColour(0, 0) & 0xFFFFFFu, 0u);
     EXPECT_EQ(picture->picture.PixelIndex(1, 2), 0);  // top left of the cell
     EXPECT_TRUE(picture->warnings.empty());
+}
+
+// Magenta at an entry other than 255 is a colour of the unit: an 8-bit storyboard keeps it, and
+// one of colours, where magenta is see-through, says what it would lose.
+TEST(UnitToStoryboard, MagentaAtAnotherEntryIsKeptInEightBitsAndNamedInTwentyFour) {
+    FlcAnimation animation;
+    animation.width = 3;
+    animation.height = 1;
+    animation.frames.assign(1, std::vector<std::uint8_t>{252, 252, 255});
+    for (std::size_t i = 0; i < 256; ++i) animation.palette[i] = RgbQuad{40, 50, 60, 0};
+    animation.palette[252] = RgbQuad{255, 0, 255, 0};
+    animation.palette[255] = RgbQuad{0, 0, 0, 0};
+    const auto indexed = unitToStoryboard(animation, {});
+    ASSERT_TRUE(indexed.ok()) << indexed.error();
+    EXPECT_TRUE(indexed->warnings.empty());
+    EXPECT_EQ(indexed->picture.PixelIndex(1, 1), 252);
+    const auto back = storyboardToUnit(indexed->picture, indexed->grid, Directions(1), {});
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(back->animation.frames, (std::vector<std::vector<std::uint8_t>>{{252, 252}})) << "cropped to them";
+
+    const auto colours = unitToStoryboard(animation, {std::nullopt, std::nullopt, 24});
+    ASSERT_TRUE(colours.ok()) << colours.error();
+    ASSERT_EQ(colours->warnings.size(), 1u);
+    EXPECT_NE(colours->warnings.front().find("2 visible pixels are magenta"), std::string::npos)
+        << colours->warnings.front();
 }

@@ -29,7 +29,9 @@ ExportUnitDlg::ExportUnitDlg(DialogServices& services, std::uint32_t rows, const
     verdict_->setWordWrap(true);
     export_ = controls.Bind<QPushButton>(Id::kExportButton);
 
-    speed_->SetParameters(1, kSlowestUnitSpeedMs, kDefaultUnitSpeedMs, 0, true);
+    // The field takes a digit more than a speed can have, so that a number too large is seen
+    // and refused as the command refuses it rather than cut back to one that fits.
+    speed_->SetParameters(1, 10.0 * kSlowestUnitSpeedMs + 9, kDefaultUnitSpeedMs, 0, true);
     StepWithArrows(*controls.Bind<CUpDown>(Id::kSpeedUpDown), *speed_);
     // A storyboard of one row is one direction, SW unless told; eight rows are the eight
     // directions in their storyboard order.
@@ -89,8 +91,16 @@ bool ExportUnitDlg::CheckDirections() {
 
 void ExportUnitDlg::OnExport() {
     if (!CheckDirections()) return;
+    const auto speed = static_cast<std::uint64_t>(speed_->Value());
+    if (const auto refused = unitSpeedRefusal(speed)) {
+        services_.Inform(this, "The speed cannot be used: " + QString::fromStdString(*refused) + ".", windowTitle(),
+                         MessageIcon::Error);
+        speed_->setFocus();
+        speed_->selectAll();
+        return;
+    }
     options_ = UnitExportOptions{};
-    options_.speedMs = static_cast<std::uint32_t>(speed_->Value());
+    options_.speedMs = static_cast<std::uint32_t>(speed);
     if (!palette_.isEmpty()) {
         auto reference = readReferencePalette(ToPath(palette_));
         if (!reference) {

@@ -15,7 +15,6 @@
 #include "ui/viewer/GameDrawnFrame.h"
 #include "ui/viewer/StoryboardViews.h"
 #include "ui/viewer/StoryboardViewer.h"
-#include "unit/UnitDirections.h"
 #include "unit/UnitToStoryboard.h"
 
 namespace korvane {
@@ -33,16 +32,19 @@ QString UnitRecordLine(const FlcAnimation& animation) {
             .arg(speed);
     }
     const FlcUnitRecord& u = *animation.unit;
-    return QString("Unit: %1 directions of %2 frames, canvas %3 x %4, frames of %5 x %6 at %7, %8, %9")
-        .arg(u.directions)
-        .arg(u.framesPerDirection)
-        .arg(u.canvasWidth)
-        .arg(u.canvasHeight)
+    const auto counted = [](std::uint32_t count, const char* what) {
+        return QString("%1 %2%3").arg(count).arg(what).arg(count == 1 ? "" : "s");
+    };
+    // One line at the window's first size, for the largest unit file too.
+    return QString("Unit: %1 of %2 at %3 ms, %4 x %5 at %6, %7 on %8 x %9")
+        .arg(counted(u.directions, "direction"), counted(u.framesPerDirection, "frame"))
+        .arg(animation.speedMs)
         .arg(animation.width)
         .arg(animation.height)
         .arg(u.left)
         .arg(u.top)
-        .arg(speed);
+        .arg(u.canvasWidth)
+        .arg(u.canvasHeight);
 }
 
 // The reader's sentences name the file, which the viewer's message names already.
@@ -92,9 +94,6 @@ bool StoryboardViewer::OpenUnitFile(const QString& path) {
     grid.cellHeight = static_cast<std::uint32_t>(
         std::max<std::int64_t>(record ? record->canvasHeight : 0, (record ? record->top : 0) + unit_->height));
     UseGrid(grid);
-    if (grid_->rows == 1 && record) {
-        rowCombo_->setItemText(0, QString(orientationName(singleDirectionOf(record->directionMask))));
-    }
     // The first frame shows before the sheet is made: taking out the whole storyboard costs
     // more than drawing one frame.
     unitSheetPending_ = true;

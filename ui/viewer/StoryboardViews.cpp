@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "unit/UnitPalette.h"
+
 namespace korvane {
 
 SheetView::SheetView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent, false); }
@@ -127,7 +129,7 @@ QImage SeeThroughCell(const QImage& sheet, const QRect& cell) {
     for (int y = 0; y < frame.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(frame.scanLine(y));
         for (int x = 0; x < frame.width(); ++x) {
-            if ((line[x] & 0xFFFFFFu) == 0xFF00FFu) line[x] = 0;
+            if (isSeeThroughColour(MakeColour(qRed(line[x]), qGreen(line[x]), qBlue(line[x])))) line[x] = 0;
         }
     }
     return frame;

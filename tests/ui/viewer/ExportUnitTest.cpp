@@ -66,7 +66,8 @@ TEST_F(ExportUnitTest, TheDialogStartsWithTheCommandsDefaults) {
     auto* speed = In<CEditNumeric>(eight, Id::kSpeedEdit);
     EXPECT_EQ(speed->Value(), kDefaultUnitSpeedMs);
     EXPECT_EQ(speed->Minimum(), 1);
-    EXPECT_EQ(speed->Maximum(), kSlowestUnitSpeedMs);
+    // The field holds a digit more than a speed, so that one too large is refused, not cut back.
+    EXPECT_GT(speed->Maximum(), 10.0 * kSlowestUnitSpeedMs);
     EXPECT_FALSE(In<QComboBox>(eight, Id::kOrientationList)->isEnabled());
     EXPECT_TRUE(In<QPushButton>(eight, Id::kExportButton)->isEnabled());
     EXPECT_TRUE(test::AmbiguousAccessibleNames(eight).isEmpty())
@@ -86,9 +87,44 @@ TEST_F(ExportUnitTest, TheDialogStartsWithTheCommandsDefaults) {
     In<CEditNumeric>(one, Id::kSpeedEdit)->SetValue(200);
     QTest::mouseClick(In<QPushButton>(one, Id::kExportButton), Qt::LeftButton);
     EXPECT_EQ(one.Options().speedMs, 200u);
-    const auto east = unitDirections(1, {Orientation::E});
-    ASSERT_TRUE(east.ok());
-    EXPECT_EQ(one.Directions().mask, east->mask);
+    EXPECT_EQ(one.Directions().mask, 0x0001);
+}
+
+TEST_F(ExportUnitTest, ASpeedOutOfRangeIsRefusedWithTheRangeAndNothingIsWritten) {
+    const QString storyboard = WriteStoryboard("Walk.bmp", 8);
+    ASSERT_TRUE(viewer->OpenFile(storyboard));
+    const QString out = dir.filePath("Walk.flc");
+    bool refused = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ExportUnitDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* speed = Control<CEditNumeric>(*dialog, Id::kSpeedEdit);
+        speed->selectAll();
+        QTest::keyClicks(speed, "70000");
+        EXPECT_EQ(speed->text(), "70000") << "typed digits are kept, not cut back to a speed that fits";
+        QTest::mouseClick(Control<QPushButton>(*dialog, Id::kExportButton), Qt::LeftButton);
+        refused = dialog->isVisible();
+        dialog->reject();
+    });
+    services.QueueFile(out);
+    Find<QAction>("exportUnitAction")->trigger();
+    EXPECT_TRUE(refused) << "the dialog stays open with the speed";
+    const auto messages = services.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].request.text.contains(QString::fromStdString(*unitSpeedRefusal(70000))))
+        << messages[0].request.text.toStdString();
+    EXPECT_TRUE(messages[0].request.text.contains("from 1 to 65535 ms, not 70000"));
+    EXPECT_FALSE(QFile::exists(out));
+
+    // The command refuses the same speed with the same words.
+    const auto run = korvane::testing::RunCommand(KORVANE_CLI_PATH,
+                                                  "flc " + korvane::testing::ShellQuote(storyboard.toStdString()) +
+                                                      " --speed 70000 -o " +
+                                                      korvane::testing::ShellQuote(out.toStdString()),
+                                                  dir.path().toStdString());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find(*unitSpeedRefusal(70000)), std::string::npos) << run.errors;
+    EXPECT_FALSE(QFile::exists(out));
 }
 
 TEST_F(ExportUnitTest, TheDialogRefusesWhatTheCommandRefuses) {

@@ -7,6 +7,8 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "unit/StoryboardToUnit.h"
+#include "unit/UnitDirections.h"
 #include "unit/UnitDrawing.h"
 #include "tests/ui/viewer/ViewerFixture.h"
 #include "ui/viewer/StoryboardViews.h"
@@ -200,4 +202,28 @@ TEST_F(ViewerGameDrawingTest, TheTileOutlineIsDrawnOnTheGroundUnderTheUnitOnRequ
     // Zoomed, the outline grows with the unit and the view keeps room for it.
     Find<QSpinBox>("zoomSpin")->setValue(3);
     EXPECT_GE(Find<FrameView>("frameView")->minimumSizeHint().width(), 3 * 130);
+}
+
+// The viewer and the unit export draw by one rule: in an 8-bit storyboard only index 255 is
+// see-through, whatever its colour, and magenta at another index is a colour like any other.
+TEST_F(ViewerGameDrawingTest, OnlyIndex255IsSeeThroughAsInTheUnitMadeFromIt) {
+    CDibImage picture(storyboard.toLocal8Bit().constData(), FORMAT_BMP);
+    ASSERT_EQ(picture.BitCount(), 8);
+    picture.SetPaletteColour(255, 0, 0, 0);
+    picture.SetPaletteColour(120, 255, 0, 255);
+    // The first cell's top line: 255 (black here), then magenta at 120 where the shadow was.
+    picture.SetPixelIndex(1 + 1, picture.Height() - 2, 120);
+    const QString changed = dir.filePath("Magenta.bmp");
+    ASSERT_TRUE(picture.Save(changed.toLocal8Bit().constData(), FORMAT_BMP)) << picture.LastError();
+    ASSERT_TRUE(viewer->OpenFile(changed));
+    EXPECT_EQ(CellPixel(0).alpha(), 0) << "index 255 holding black";
+    EXPECT_EQ(CellPixel(1), QColor(255, 0, 255)) << "magenta at 120 is drawn";
+
+    const auto directions = unitDirections(8, {});
+    ASSERT_TRUE(directions.ok());
+    const auto unit = storyboardToUnit(picture, viewer->Grid(), directions.value(), {});
+    ASSERT_TRUE(unit.ok()) << unit.error();
+    // Every cell is drawn from its first pixel on, so the unit's box starts at the cell's corner.
+    EXPECT_EQ(unit->animation.frames[0][0], 255);
+    EXPECT_EQ(unit->animation.frames[0][1], 120);
 }

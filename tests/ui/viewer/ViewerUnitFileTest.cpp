@@ -51,7 +51,7 @@ FlcAnimation WalkingUnit(int directions = 8) {
     unit.left = kLeft;
     unit.top = kTop;
     unit.animationTime = 150 * kFrames;
-    unit.directionMask = directions == 8 ? 0xFF : 0x08;  // one direction: E
+    unit.directionMask = directions == 8 ? 0x00FF : 0x0001;
     animation.unit = unit;
     return animation;
 }
@@ -81,8 +81,7 @@ TEST_F(ViewerUnitFileTest, DirectionsBecomeRowsAndPlayAtTheFilesSpeedWithoutRing
     EXPECT_EQ(viewer->Grid().rows, 8u);
     EXPECT_EQ(viewer->Grid().columns, unsigned(kFrames));
     EXPECT_EQ(Text("cellLabel"), "Cell 240 x 240, 3 frames, 8 rows");
-    EXPECT_EQ(Text("unitLabel"),
-              "Unit: 8 directions of 3 frames, canvas 240 x 240, frames of 20 x 10 at 100, 110, 150 ms a frame");
+    EXPECT_EQ(Text("unitLabel"), "Unit: 8 directions of 3 frames at 150 ms, 20 x 10 at 100, 110 on 240 x 240");
     EXPECT_TRUE(viewer->windowTitle().startsWith("Walk.flc"));
     EXPECT_EQ(Find<QSpinBox>("fpsSpin")->value(), 7);  // 1000 / 150, rounded
 
@@ -156,7 +155,9 @@ TEST_F(ViewerUnitFileTest, OneDirectionAndPlainFlicsAndBrokenFiles) {
     Write(single, WalkingUnit(1));
     ASSERT_TRUE(viewer->OpenFile(single));
     EXPECT_EQ(viewer->Grid().rows, 1u);
-    EXPECT_EQ(Find<QComboBox>("orientationCombo")->currentText(), "E");
+    // One direction is shown for every facing: the mask names none.
+    EXPECT_EQ(Find<QComboBox>("orientationCombo")->currentText(), "Row 1");
+    EXPECT_EQ(Text("unitLabel"), "Unit: 1 direction of 3 frames at 150 ms, 20 x 10 at 100, 110 on 240 x 240");
 
     FlcAnimation plain = WalkingUnit(1);
     plain.unit.reset();
