@@ -9,6 +9,7 @@
 #include "cli/ProgressBar.h"
 #include "cli/SharedStoryboards.h"
 #include "cli/StoryboardOptions.h"
+#include "image/FileIdentity.h"
 #include "storyboard/FileNames.h"
 #include "storyboard/RowAnimation.h"
 

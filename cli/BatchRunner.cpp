@@ -16,6 +16,8 @@
 #include "cli/MessageBuffer.h"
 #include "cli/OutputClashes.h"
 #include "cli/ProgressBar.h"
+#include "image/CountedNoun.h"
+#include "image/WriteFailure.h"
 
 namespace korvane::cli {
 
@@ -117,9 +119,9 @@ int RunBatch(const std::vector<BatchItem>& items, const BatchSettings& settings,
     }
     if (const auto clashes = FindOutputClashes(items); !clashes.empty()) return RefuseClashes(items, clashes);
     if (!settings.outputFolder.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(settings.outputFolder, ec);
-        if (ec) return Fail("cannot write " + settings.outputFolder + ": " + ec.message());
+        if (Status made = MakeFolders(settings.outputFolder); !made) {
+            return Fail("cannot write " + settings.outputFolder + ": " + made.error());
+        }
     }
 
     // Drawn before any work starts, so that the line is there however fast the units go by.

@@ -27,14 +27,11 @@ void Warn(std::ostream& err, const std::string& message) { err << "korvane-cli: 
 
 void Warn(const std::string& message) { Warn(std::cerr, message); }
 
-std::string Counted(std::size_t count, const std::string& what) {
-    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
-}
-
 std::optional<ImageFormat> ChooseFormat(const std::string& explicitName, const std::string& path, std::string& error) {
     if (!explicitName.empty()) {
         auto format = FormatFromName(explicitName);
-        if (!format) error = "unknown format '" + explicitName + "' (use bmp, png, pcx, gif, ico, cur, tga, wbmp, wmf or flc)";
+        if (!format)
+            error = "unknown format '" + explicitName + "' (use bmp, png, pcx, gif, ico, cur, tga, wbmp, wmf or flc)";
         return format;
     }
     auto format = FormatFromPath(path);
@@ -88,11 +85,6 @@ bool ParseOrientationList(const std::string& text, std::vector<Orientation>& lis
         list.push_back(*o);
     }
     return true;
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 
 bool SavePicture(const std::string& path, ImageFormat format, CDibImage& image, std::string& error) {

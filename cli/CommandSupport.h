@@ -25,9 +25,6 @@ int UsageError(const std::string& message);
 void Warn(std::ostream& err, const std::string& message);
 void Warn(const std::string& message);
 
-// "1 storyboard", "3 storyboards": `what` in the singular.
-std::string Counted(std::size_t count, const std::string& what);
-
 // Resolves an explicit --from/--to value, or else the path's extension.
 std::optional<ImageFormat> ChooseFormat(const std::string& explicitName, const std::string& path, std::string& error);
 
@@ -47,8 +44,6 @@ bool ParseOrientationList(const std::string& text, std::vector<Orientation>& lis
 // A failure is a one-line reason naming the file.
 Result<CDibImage> LoadPicture(const std::string& path, std::optional<ImageFormat> format = std::nullopt,
                               std::int32_t frameIndex = 0, std::int32_t alphaThreshold = kAlphaThreshold);
-// Whether two paths name one file that exists, so that an output would replace its own input.
-bool SameFile(const std::string& a, const std::string& b);
 
 // Saves a picture safely; on failure `error` is a one-line reason naming the file.
 bool SavePicture(const std::string& path, ImageFormat format, CDibImage& image, std::string& error);

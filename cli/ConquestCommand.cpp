@@ -7,6 +7,7 @@
 #include "cli/Commands.h"
 #include "converters/ConquestChoices.h"
 #include "cli/ConverterCommandSupport.h"
+#include "image/CountedNoun.h"
 
 namespace korvane::cli {
 
@@ -57,8 +58,7 @@ int RunConquest(const ConquestOptions& options, bool quiet) {
     if (!outcome.Written()) return Fail(outcome.error);
     std::cout << "wrote " << outcome.report.written.front() << " (" << outcome.columns << " columns of "
               << outcome.cellWidth << "x" << outcome.cellHeight << ")\n";
-    std::cout << "1 storyboard written, " << outcome.report.skipped.size() << " source file"
-              << (outcome.report.skipped.size() == 1 ? "" : "s") << " left out\n";
+    std::cout << "1 storyboard written, " << Counted(outcome.report.skipped.size(), "source file") << " left out\n";
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cli/CommandSupport.h"
+#include "image/CountedNoun.h"
 
 namespace korvane::cli {
 

@@ -2,8 +2,10 @@
 #include "cli/BatchRunner.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
-#include "cli/ConvertedOutputs.h"
 #include "cli/UnitCommandSupport.h"
+#include "image/CountedNoun.h"
+#include "image/FileIdentity.h"
+#include "storyboard/ConvertedOutputs.h"
 
 namespace korvane::cli {
 
@@ -29,13 +31,15 @@ int FlcOne(const std::string& storyboard, const std::string& output, bool named,
     if (const int status = ExportStoryboard(storyboard, grid, exportOptions, exported, console); status != 0) {
         return status;
     }
-    if (Status written = WriteFlcFile(output, exported.animation); !written) return console.Fail(written.error());
+    if (Status written = WriteFlcFile(output, exported.animation); !written) {
+        return console.Fail("cannot write " + output + ": " + written.error());
+    }
     const FlcAnimation& animation = exported.animation;
     const FlcUnitRecord& unit = *animation.unit;
-    console.out << unit.directions << (unit.directions == 1 ? " direction" : " directions") << " of "
-                << unit.framesPerDirection << " frames, " << animation.width << " x " << animation.height
-                << " pixels at " << unit.left << ", " << unit.top << " on the " << unit.canvasWidth << " x "
-                << unit.canvasHeight << " canvas, written to " << output << '\n';
+    console.out << Counted(unit.directions, "direction") << " of " << unit.framesPerDirection << " frames, "
+                << animation.width << " x " << animation.height << " pixels at " << unit.left << ", " << unit.top
+                << " on the " << unit.canvasWidth << " x " << unit.canvasHeight << " canvas, written to " << output
+                << '\n';
     ReportColours(storyboard, exported, referenceGiven, console);
     return 0;
 }
@@ -50,7 +54,7 @@ int RunFlc(const FlcOptions& options, bool quiet) {
     if (const int status = ReadUnitOptions(options.unit, exportOptions); status != 0) return status;
     if (!options.like.empty()) {
         const auto original = ReadFlcFile(options.like);
-        if (!original) return Fail(original.error());
+        if (!original) return Fail("cannot read " + options.like + ": " + original.error());
         for (const std::string& warning : original->warnings) Warn(options.like + ": " + warning);
         exportOptions.like = unitOriginalOf(original.value());
     }

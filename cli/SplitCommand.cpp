@@ -10,6 +10,7 @@
 #include "storyboard/FrameSource.h"
 #include "cli/ProgressBar.h"
 #include "cli/StoryboardOptions.h"
+#include "image/WriteFailure.h"
 
 namespace korvane::cli {
 
@@ -79,9 +80,8 @@ int SplitOne(const SplitOptions& options, const GridChoice& gridChoice, const st
     ProgressBar progress("Writing frames", static_cast<std::int64_t>(grid.rows) * grid.columns, console.quiet);
     for (std::uint32_t row = 0; row < grid.rows; ++row) {
         const std::string folder = orientationFolder(base, rows[row]);
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        if (ec) return console.Fail("cannot write " + folder + ": " + ec.message());
+        if (Status made = MakeFolders(folder); !made)
+            return console.Fail("cannot write " + folder + ": " + made.error());
         for (std::uint32_t column = 0; column < grid.columns; ++column) {
             CDibImage cell;
             if (!cutCell(picture, grid, column, row, cell)) {

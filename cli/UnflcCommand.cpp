@@ -4,7 +4,9 @@
 #include "cli/BatchRunner.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
-#include "cli/ConvertedOutputs.h"
+#include "image/CountedNoun.h"
+#include "image/FileIdentity.h"
+#include "storyboard/ConvertedOutputs.h"
 #include "unit/UnitToStoryboard.h"
 
 namespace korvane::cli {
@@ -41,7 +43,7 @@ int UnflcOne(const std::string& unit, const std::string& output, bool named, con
     }
 
     const auto animation = ReadFlcFile(unit);
-    if (!animation) return console.Fail(animation.error());
+    if (!animation) return console.Fail("cannot read " + unit + ": " + animation.error());
     for (const std::string& warning : animation->warnings) Warn(console.err, unit + ": " + warning);
     auto storyboard = unitToStoryboard(animation.value(), request);
     if (!storyboard) return console.Fail(unit + ": " + storyboard.error());

@@ -7,6 +7,7 @@
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "cli/UnitCommandSupport.h"
+#include "image/CountedNoun.h"
 #include "unit/UnitActions.h"
 #include "unit/UnitFolder.h"
 
@@ -66,27 +67,21 @@ int RunUnit(const UnitCommandOptions& options, bool quiet) {
     std::vector<UnitFolderAction> actions;
     for (std::size_t i = 0; i < sources.size(); ++i)
         actions.push_back({sources[i].action, std::move(exports[i].animation)});
-    // A unit's INI carries what its author set by hand (sounds, timings); it is replaced only on request.
-    if (!options.force) {
-        for (const std::string& file : unitFolderFiles(options.folder, options.name, actions)) {
-            std::error_code ec;
-            if (std::filesystem::exists(file, ec)) {
-                return Fail(file + " already exists; nothing was written (--force replaces the unit's files)");
-            }
-        }
+    if (const std::string refusal = unitFolderRefusal(options.folder, options.name, actions, options.force);
+        !refusal.empty()) {
+        return Fail(refusal + " (--force replaces the unit's files)");
     }
     if (Status written = writeUnitFolder(options.folder, options.name, actions); !written) {
         return Fail(written.error());
     }
     const std::filesystem::path folder = std::filesystem::path(options.folder) / options.name;
-    std::cout << options.name << ": " << actions.size() << (actions.size() == 1 ? " action" : " actions")
-              << " written to " << folder.string() << '/' << '\n';
+    std::cout << options.name << ": " << Counted(actions.size(), "action") << " written to " << folder.string() << '/'
+              << '\n';
     const Console console{std::cout, std::cerr, quiet, {}};
     for (std::size_t i = 0; i < actions.size(); ++i) {
         const FlcUnitRecord& unit = *actions[i].animation.unit;
         std::cout << kUnitActions[actions[i].action].key << ": " << unitActionFileName(options.name, actions[i].action)
-                  << ", " << unit.directions << (unit.directions == 1 ? " direction" : " directions") << " of "
-                  << unit.framesPerDirection << " frames; ";
+                  << ", " << Counted(unit.directions, "direction") << " of " << unit.framesPerDirection << " frames; ";
         ReportColours(sources[i].storyboard, exports[i], !options.unit.palette.empty(), console);
     }
     return 0;

@@ -1,23 +1,13 @@
 #include "cli/UnitCommandSupport.h"
 
 #include <charconv>
-#include <cstdio>
 
 #include "cli/CommandSupport.h"
+#include "unit/ColourReport.h"
 #include "unit/ReferencePalette.h"
 #include "unit/UnitDirections.h"
 
 namespace korvane::cli {
-
-namespace {
-
-std::string Decimal(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
-}
-
-}  // namespace
 
 void AddUnitOptions(CLI::App& command, UnitOptions& options) {
     command.add_option("--palette", options.palette,
@@ -60,26 +50,10 @@ int ExportStoryboard(const std::string& path, const GridChoice& grid, const Unit
 }
 
 void ReportColours(const std::string& path, const UnitExport& exported, bool referenceGiven, const Console& console) {
-    const ColourReduction& r = exported.reduction;
-    std::ostream& out = console.out;
-    if (exported.ownPalette && exported.originalPalette) {
-        out << "colours: " << r.colours
-            << " indices of the storyboard, kept as they are, with the original's palette\n";
-    } else if (exported.ownPalette) {
-        if (referenceGiven) {
-            cli::Warn(console.err, path + " is 8-bit: its own indices and palette are kept, --palette is not used");
-        }
-        out << "colours: " << r.colours << " indices of the storyboard's own palette, kept as they are\n";
-    } else if (r.reduced == 0) {
-        out << "colours: " << r.colours << ", every one kept exactly\n";
-    } else {
-        out << "colours: " << r.colours << ", of which " << r.reduced << " reduced (mean error " << Decimal(r.meanError)
-            << ", largest " << Decimal(r.largestError) << ")\n";
-        cli::Warn(console.err, path + ": " + std::to_string(r.colours) +
-                                   " colours do not fit the unit's own palette entries; " + std::to_string(r.reduced) +
-                                   " were reduced to the nearest kept colour (mean error " + Decimal(r.meanError) +
-                                   ", largest " + Decimal(r.largestError) + " in red, green and blue)");
-    }
+    const ColourReport report = reportColours(path, exported, referenceGiven ? "--palette" : "");
+    if (!report.referenceUnused.empty()) cli::Warn(console.err, report.referenceUnused);
+    console.out << report.summary << '\n';
+    if (!report.reduced.empty()) cli::Warn(console.err, report.reduced);
 }
 
 }  // namespace korvane::cli

@@ -25,13 +25,10 @@ std::string outputFolder(const CossacksParameters& parameters, Orientation orien
 }
 
 bool writeFrame(const std::string& path, CDibImage& frame, ConversionReport& report) {
-    std::error_code ec;
-    std::filesystem::create_directories(folderOfChosenFile(path), ec);
-    if (ec) {
+    if (const Status made = MakeFolders(folderOfChosenFile(path)); !made) {
         // The frame's path says which folder; the reason, the same for every frame it stops,
         // says what stands in the way.
-        report.Skip(path, "cannot create its folder: " +
-                              CreationReason(std::filesystem::path(path).parent_path().string(), ec.value()));
+        report.Skip(path, "cannot create its folder: " + made.error());
         return false;
     }
     if (const Status saved = savePictureAsBmp(path, frame); !saved) {

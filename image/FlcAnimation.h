@@ -40,7 +40,7 @@ struct FlcAnimation {
 };
 
 Result<FlcAnimation> DecodeFlc(const std::uint8_t* data, std::size_t size);
-// The reason names the file.
+// A failure is the reason alone; the caller names the file, as with ReadPictureFile.
 Result<FlcAnimation> ReadFlcFile(const std::string& path);
 
 // One shown frame of a flic, drawn over the ones before it, with the palette in force there:
@@ -56,12 +56,13 @@ struct FlcFrame {
     std::vector<std::string> warnings;
 };
 Result<FlcFrame> DecodeFlcFrame(const std::uint8_t* data, std::size_t size, std::size_t index);
-// The reason names the file.
+// A failure is the reason alone, for the caller to give after the file's name.
 Result<FlcFrame> ReadFlcFrameFile(const std::string& path, std::size_t index);
 
 // Refuses an animation whose sizes or frames do not agree with each other or with its unit record.
 Result<std::vector<std::uint8_t>> EncodeFlc(const FlcAnimation& animation);
-// Written safely (temporary file, flush, rename); a failure names the file and the system's reason.
+// Written safely (temporary file, flush, rename); a failure is the reason alone, the system's
+// own when it gave one, as CDibImage::Save keeps it; the caller names the file.
 Status WriteFlcFile(const std::string& path, const FlcAnimation& animation);
 
 }  // namespace korvane

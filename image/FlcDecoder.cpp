@@ -11,6 +11,7 @@
 #include "image/FlcAnimation.h"
 #include "image/FlcFormat.h"
 #include "image/LittleEndian.h"
+#include "image/WriteFailure.h"
 
 namespace korvane {
 
@@ -524,20 +525,18 @@ private:
 
 Result<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Failure{"cannot read " + path + ": " + std::strerror(errno)};
+    if (!in) return Failure{SystemReason(errno)};
     std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return Failure{"cannot read " + path + ": " + std::strerror(errno ? errno : EIO)};
+    if (in.bad()) return Failure{SystemReason(errno ? errno : EIO)};
     return bytes;
 }
 
-// The file's bytes through `decode`; every failure names the file.
+// The file's bytes through `decode`; a failure is the reason alone, as ReadPictureFile gives it.
 template <class Decode>
 auto ReadAndDecode(const std::string& path, Decode decode) -> decltype(decode(nullptr, 0)) {
     auto bytes = ReadWholeFile(path);
     if (!bytes) return Failure{bytes.error()};
-    auto decoded = decode(bytes->data(), bytes->size());
-    if (!decoded) return Failure{"cannot read " + path + ": " + decoded.error()};
-    return decoded;
+    return decode(bytes->data(), bytes->size());
 }
 
 }  // namespace

@@ -283,16 +283,16 @@ Result<std::vector<std::uint8_t>> EncodeFlc(const FlcAnimation& animation) {
 
 Status WriteFlcFile(const std::string& path, const FlcAnimation& animation) {
     auto bytes = EncodeFlc(animation);
-    if (!bytes) return Failure{"cannot write " + path + ": " + bytes.error()};
+    if (!bytes) return Failure{bytes.error()};
     CAtomicFile file(path);
     std::FILE* handle = file.Open();
-    if (handle == nullptr) return Failure{"cannot write " + path + ": " + file.Error()};
+    if (handle == nullptr) return Failure{file.Error()};
     CFileStream stream(handle);
     CStreamWriter writer(stream);
     if (!writer.Write(bytes->data(), bytes->size()) || !writer.Flush()) {
-        return Failure{writer.Failure("cannot write " + path)};
+        return Failure{writer.Failure("cannot write FLC data")};
     }
-    if (!file.Commit()) return Failure{"cannot write " + path + ": " + file.Error()};
+    if (!file.Commit()) return Failure{file.Error()};
     return Success();
 }
 

@@ -44,7 +44,14 @@ std::string CreationReason(const std::string& path, int error) {
             if (!fs::is_directory(status)) return walked.string() + " is a file, not a folder";
         }
     }
-    return std::strerror(error);
+    return SystemReason(error);
+}
+
+Status MakeFolders(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return Failure{CreationReason(folder, ec.value())};
+    return Success();
 }
 
 }  // namespace korvane

@@ -3,6 +3,8 @@
 // when it gave one ("cannot write BMP data: No space left on device").
 #include <string>
 
+#include "image/Result.h"
+
 namespace korvane {
 
 // The system's text for an errno value ("No space left on device"). Safe to call from units
@@ -16,5 +18,9 @@ std::string WithSystemReason(const std::string& what, int error);
 // directory" and "File exists", which leave the user guessing, name the part of the path that
 // is a file where a folder should be: "/units/storyboards is a file, not a folder".
 std::string CreationReason(const std::string& path, int error);
+
+// Makes `folder` and every folder above it that is missing, for a save that needs them. A
+// failure is the reason alone, by CreationReason, for the front end to give after the name.
+Status MakeFolders(const std::string& folder);
 
 }  // namespace korvane

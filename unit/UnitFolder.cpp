@@ -47,14 +47,25 @@ std::vector<std::string> unitFolderFiles(const std::string& parent, const std::s
     return files;
 }
 
+std::string unitFolderRefusal(const std::string& parent, const std::string& name,
+                              const std::vector<UnitFolderAction>& actions, bool replace) {
+    if (replace) return {};
+    for (const std::string& file : unitFolderFiles(parent, name, actions)) {
+        std::error_code ec;
+        if (fs::exists(file, ec)) return file + " already exists; nothing was written";
+    }
+    return {};
+}
+
 Status writeUnitFolder(const std::string& parent, const std::string& name,
                        const std::vector<UnitFolderAction>& actions) {
     if (const std::string problem = checkUnitName(name); !problem.empty()) return Failure{problem};
     const fs::path folder = fs::path(parent) / name;
     std::error_code ec;
     const bool existed = fs::exists(folder, ec);
-    fs::create_directories(folder, ec);
-    if (ec) return Failure{"cannot write " + folder.string() + ": " + ec.message()};
+    if (Status made = MakeFolders(folder.string()); !made) {
+        return Failure{"cannot write " + folder.string() + ": " + made.error()};
+    }
 
     const std::vector<std::string> files = unitFolderFiles(parent, name, actions);
     std::vector<std::string> made;
@@ -67,7 +78,9 @@ Status writeUnitFolder(const std::string& parent, const std::string& name,
     for (std::size_t i = 0; i < actions.size(); ++i) {
         const std::string& path = files[i + 1];
         const bool fresh = !fs::exists(path, ec);
-        if (Status written = WriteFlcFile(path, actions[i].animation); !written) return takeBack(written);
+        if (Status written = WriteFlcFile(path, actions[i].animation); !written) {
+            return takeBack(Failure{"cannot write " + path + ": " + written.error()});
+        }
         if (fresh) made.push_back(path);
         flcNames.at(actions[i].action) = unitActionFileName(name, actions[i].action);
     }

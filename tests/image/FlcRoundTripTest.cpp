@@ -226,7 +226,9 @@ TEST(FlcFiles, WrittenFileReadsBack) {
         << "only the file itself is left";
 }
 
-TEST(FlcFiles, FailuresNameTheFileAndTheReason) {
+// As ReadPictureFile and CDibImage::Save: the reason alone, for the front end to give after the
+// file's name, so that no message names the file twice.
+TEST(FlcFiles, AFailureIsTheReasonWithoutTheFileName) {
     korvane::testing::ScratchFolder folder("flc");
     std::filesystem::create_directories(folder / "taken.flc" / "inside");
     const std::string missing = (folder / "no" / "Unit.flc").string();
@@ -234,19 +236,22 @@ TEST(FlcFiles, FailuresNameTheFileAndTheReason) {
 
     const Status intoMissingFolder = WriteFlcFile(missing, SmallUnit());
     ASSERT_FALSE(intoMissingFolder);
-    EXPECT_EQ(intoMissingFolder.error(), "cannot write " + missing + ": No such file or directory");
+    EXPECT_EQ(intoMissingFolder.error(), "No such file or directory");
     const Status ontoFolder = WriteFlcFile(taken, SmallUnit());
     ASSERT_FALSE(ontoFolder);
-    EXPECT_EQ(ontoFolder.error(), "cannot write " + taken + ": Is a directory");
+    EXPECT_EQ(ontoFolder.error(), "Is a directory");
 
     const auto unreadable = ReadFlcFile(missing);
     ASSERT_FALSE(unreadable);
-    EXPECT_EQ(unreadable.error(), "cannot read " + missing + ": No such file or directory");
+    EXPECT_EQ(unreadable.error(), "No such file or directory");
     const std::string notFlc = (folder / "text.flc").string();
     std::ofstream(notFlc) << "not an animation";
     const auto wrongKind = ReadFlcFile(notFlc);
     ASSERT_FALSE(wrongKind);
-    EXPECT_EQ(wrongKind.error(), "cannot read " + notFlc + ": not an FLC or FLI file: too short for its header");
+    EXPECT_EQ(wrongKind.error(), "not an FLC or FLI file: too short for its header");
+    const auto oneFrame = ReadFlcFrameFile(notFlc, 0);
+    ASSERT_FALSE(oneFrame);
+    EXPECT_EQ(oneFrame.error(), wrongKind.error());
 }
 
 TEST(FlcFiles, AWriteThatFailsLeavesTheOldFile) {
@@ -258,7 +263,7 @@ TEST(FlcFiles, AWriteThatFailsLeavesTheOldFile) {
         const Status saved = WriteFlcFile(target.string(), big);
         return saved ? std::string("saved") : saved.error();
     });
-    EXPECT_EQ(error, "cannot write " + target.string() + ": File too large");
+    EXPECT_EQ(error, "cannot write FLC data: File too large");
     EXPECT_EQ(ReadText(target), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()),
               1);

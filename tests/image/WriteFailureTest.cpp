@@ -33,3 +33,19 @@ TEST(WriteFailure, NotADirectoryNamesTheFileInTheWay) {
     };
     for (const Case& c : cases) EXPECT_EQ(CreationReason(c.path, c.error), c.reason) << c.path;
 }
+
+TEST(WriteFailure, MakeFoldersMakesWhatIsMissingAndNamesAFileInTheWay) {
+    korvane::testing::ScratchFolder dir("make-folders");
+    std::ofstream(dir / "blocker") << "a file";
+    const std::string blocker = (dir / "blocker").string();
+    const std::string deep = (dir / "units" / "Archer" / "SW").string();
+    ASSERT_TRUE(korvane::MakeFolders(deep));
+    EXPECT_TRUE(fs::is_directory(deep));
+    EXPECT_TRUE(korvane::MakeFolders(deep)) << "a folder already there is no failure";
+    // The reason alone, the file in the way named as it is, the asked folder not at all.
+    for (const std::string& folder : {blocker + "/sub", blocker + "/", blocker}) {
+        const korvane::Status made = korvane::MakeFolders(folder);
+        ASSERT_FALSE(made) << folder;
+        EXPECT_EQ(made.error(), blocker + " is a file, not a folder") << folder;
+    }
+}

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "converters/ConquestChoices.h"
+#include "image/CountedNoun.h"
 #include "ui/converters/ConquestTemplate.h"
 #include "ui/converters/ConversionMessages.h"
 #include "ui/dialogkit/ButtonChoice.h"
@@ -160,7 +161,7 @@ MessageRequest CAmericanConquestDonverter_Dlg::OutcomeMessage(const ConquestOutc
     QString text;
     if (outcome.Written()) {
         text = QString("The storyboard was written to %1.\n").arg(FromPath(outcome.report.written.front()));
-        text += outcome.columns == 1 ? QString("It has 1 column") : QString("It has %1 columns").arg(outcome.columns);
+        text += "It has " + QString::fromStdString(Counted(static_cast<std::size_t>(outcome.columns), "column"));
         text += QString(" of %1 x %2 pixels.").arg(outcome.cellWidth).arg(outcome.cellHeight);
     } else {
         text = "The storyboard was not written: " + FromPath(outcome.error) + '.';

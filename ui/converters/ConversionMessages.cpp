@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QStringList>
 
+#include "image/CountedNoun.h"
 #include "ui/services/PathConversion.h"
 
 namespace korvane {
@@ -12,8 +13,8 @@ namespace {
 // details.
 constexpr qsizetype kListedReasons = 8;
 
-QString Counted(qsizetype count, const QString& noun) {
-    return QString("%1 %2%3").arg(count).arg(noun, count == 1 ? "" : "s");
+QString CountedText(qsizetype count, const QString& noun) {
+    return QString::fromStdString(Counted(static_cast<std::size_t>(count), noun.toStdString()));
 }
 
 }  // namespace
@@ -30,15 +31,14 @@ SkippedFilesText DescribeSkippedFiles(const ConversionReport& report, const QStr
         details.append(FromPath(skipped.path) + ": " + reason);
     }
     const qsizetype total = report.skipped.size();
-    QString summary = QString("%1 %2 %3:\n").arg(Counted(total, noun), total == 1 ? "was" : "were", leftOut);
+    QString summary = QString("%1 %2 %3:\n").arg(CountedText(total, noun), total == 1 ? "was" : "were", leftOut);
     for (qsizetype i = 0; i < reasons.size() && i < kListedReasons; ++i) {
         const QStringList& files = filesOf[reasons[i]];
-        summary += '\n' + (files.size() == 1 ? files.front() : Counted(files.size(), noun)) + ": " + reasons[i];
+        summary += '\n' + (files.size() == 1 ? files.front() : CountedText(files.size(), noun)) + ": " + reasons[i];
     }
     if (reasons.size() > kListedReasons)
-        summary += QString("\n... and %1 more %2, listed in the details.")
-                       .arg(reasons.size() - kListedReasons)
-                       .arg(reasons.size() - kListedReasons == 1 ? "reason" : "reasons");
+        summary += QString("\n... and %1, listed in the details.")
+                       .arg(CountedText(reasons.size() - kListedReasons, "more reason"));
     return SkippedFilesText{summary, details.join('\n')};
 }
 

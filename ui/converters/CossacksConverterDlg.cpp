@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "image/CountedNoun.h"
 #include "ui/services/BitmapBridge.h"
 #include "ui/converters/ConversionMessages.h"
 #include "converters/CossacksChoices.h"
@@ -120,8 +121,8 @@ MessageRequest CCossacksConverterDlg::ConversionMessage(const CossacksParameters
     // Without its last separator, the folder does not run into the full stop after it.
     const QString folder = QDir::cleanPath(FromPath(cossacksOutputFolder(parameters)));
     const std::size_t written = report.written.size();
-    QString text = written == 1 ? QString("1 frame was written into %1").arg(folder)
-                                : QString("%1 frames were written into %2").arg(written).arg(folder);
+    QString text = QString("%1 %2 written into %3")
+                       .arg(QString::fromStdString(Counted(written, "frame")), written == 1 ? "was" : "were", folder);
     const std::string nothing = cossacksNothingToConvert(parameters);
     text += nothing.empty() ? QString(".") : QString(": %1.").arg(FromPath(nothing));
     const bool complete = !report.AnySkipped() && !report.written.empty();

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "image/CountedNoun.h"
 #include "ui/dialogkit/DialogBuilder.h"
 #include "ui/services/DialogServices.h"
 #include "ui/services/FileFilters.h"
@@ -77,9 +78,8 @@ bool ExportUnitDlg::CheckDirections() {
     QString verdict;
     if (directions) {
         directions_ = directions.value();
-        verdict = QString("%1 %2 of the storyboard's rows, written as the game's FLC.")
-                      .arg(directions_.rows.size())
-                      .arg(directions_.rows.size() == 1 ? "direction" : "directions");
+        verdict = QString("%1 of the storyboard's rows, written as the game's FLC.")
+                      .arg(QString::fromStdString(Counted(directions_.rows.size(), "direction")));
     } else {
         verdict = "This storyboard cannot be a unit: " + QString::fromStdString(directions.error()) + ".";
     }

@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "image/CountedNoun.h"
 #include "ui/services/ApplicationIcon.h"
 #include "ui/services/BitmapBridge.h"
 #include "ui/services/DialogServices.h"
@@ -333,7 +334,7 @@ void StoryboardViewer::UseGrid(const StoryboardGeometry& grid) {
     cellWidthSpin_->setValue(static_cast<int>(grid.cellWidth));
     cellHeightSpin_->setValue(static_cast<int>(grid.cellHeight));
     const auto counted = [](std::uint32_t count, const char* what) {
-        return QString("%1 %2%3").arg(count).arg(what).arg(count == 1 ? "" : "s");
+        return QString::fromStdString(Counted(count, what));
     };
     cellLabel_->setText(QString("Cell %1 x %2, %3, %4")
                             .arg(grid.cellWidth)

@@ -1,14 +1,16 @@
 // "Export unit animation...": the open storyboard as one action of a game unit, made by the
 // core that `korvane-cli flc` uses, then opened in the viewer.
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 
+#include "image/FileIdentity.h"
 #include "image/FlcAnimation.h"
+#include "storyboard/ConvertedOutputs.h"
 #include "ui/services/DialogServices.h"
 #include "ui/services/PathConversion.h"
 #include "ui/viewer/ExportUnitDlg.h"
 #include "ui/viewer/StoryboardViewer.h"
+#include "unit/ColourReport.h"
 
 namespace korvane {
 
@@ -22,8 +24,7 @@ void StoryboardViewer::BrowseExportUnit() {
     request.title = "Export unit animation";
     request.filter = "Unit animations (*.flc *.FLC)";
     request.defaultExtension = "flc";
-    const QFileInfo open(path_);
-    request.initialPath = open.dir().filePath(open.completeBaseName() + ".flc");
+    request.initialPath = FromPath(ConvertedOutputFor(ToPath(path_), {}, false, ".flc"));
     if (const auto chosen = services_.SaveFile(this, request)) {
         ExportUnitAnimation(*chosen, dialog.Options(), dialog.Directions());
     }
@@ -37,26 +38,25 @@ bool StoryboardViewer::ExportUnitAnimation(const QString& path, const UnitExport
     };
     if (!grid_) return false;
     BuildUnitSheet();
-    if (QFileInfo(path).absoluteFilePath() == QFileInfo(path_).absoluteFilePath()) {
-        return tell("it is the open file, which the unit file would replace");
-    }
+    // By the file system's identity, as the command compares: a link to the open storyboard is
+    // the open storyboard.
+    if (SameFile(ToPath(path), ToPath(path_))) return tell("it is the open file, which the unit file would replace");
     auto exported = storyboardToUnit(picture_, *grid_, directions, options);
     if (!exported) return tell(QString::fromStdString(exported.error()));
     if (const Status written = WriteFlcFile(ToPath(path), exported->animation); !written) {
         return tell(QString::fromLocal8Bit(written.error().c_str()));
     }
+    // The storyboard's name is the subject of what became of its colours, as on the command line.
+    const QString storyboard = QFileInfo(path_).fileName();
+    const ColourReport colours = reportColours(ToPath(storyboard), exported.value(),
+                                               options.reference.empty() ? "" : "the chosen reference palette");
     QStringList notes;
-    for (const std::string& warning : exported->warnings) notes << QString::fromStdString(warning);
-    const ColourReduction& r = exported->reduction;
-    if (!exported->ownPalette && r.reduced > 0) {
-        notes << QString("%1 of %2 colours were reduced to the nearest kept colour (mean error %3, largest %4).")
-                     .arg(r.reduced)
-                     .arg(r.colours)
-                     .arg(r.meanError, 0, 'f', 2)
-                     .arg(r.largestError, 0, 'f', 2);
+    for (const std::string& warning : exported->warnings) notes << storyboard + ": " + QString::fromStdString(warning);
+    for (const std::string& warning : {colours.referenceUnused, colours.reduced}) {
+        if (!warning.empty()) notes << FromPath(warning) + '.';
     }
     if (!OpenFile(path)) return false;
-    if (!notes.isEmpty()) statusLabel_->setText(QFileInfo(path).fileName() + ": " + notes.join(" "));
+    if (!notes.isEmpty()) statusLabel_->setText(notes.join(" "));
     return true;
 }
 

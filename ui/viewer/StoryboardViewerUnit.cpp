@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "image/CountedNoun.h"
 #include "image/FlcAnimation.h"
 #include "storyboard/Orientation.h"
 #include "ui/services/DialogServices.h"
@@ -33,7 +34,7 @@ QString UnitRecordLine(const FlcAnimation& animation) {
     }
     const FlcUnitRecord& u = *animation.unit;
     const auto counted = [](std::uint32_t count, const char* what) {
-        return QString("%1 %2%3").arg(count).arg(what).arg(count == 1 ? "" : "s");
+        return QString::fromStdString(Counted(count, what));
     };
     // One line at the window's first size, for the largest unit file too.
     return QString("Unit: %1 of %2 at %3 ms, %4 x %5 at %6, %7 on %8 x %9")
@@ -47,12 +48,6 @@ QString UnitRecordLine(const FlcAnimation& animation) {
         .arg(u.canvasHeight);
 }
 
-// The reader's sentences name the file, which the viewer's message names already.
-QString WithoutFileName(const std::string& reason, const std::string& path) {
-    const std::string prefix = "cannot read " + path + ": ";
-    return QString::fromLocal8Bit(reason.rfind(prefix, 0) == 0 ? reason.substr(prefix.size()).c_str() : reason.c_str());
-}
-
 }  // namespace
 
 QString UnitFilePatterns() { return "*.flc *.FLC *.fli *.FLI"; }
@@ -61,8 +56,8 @@ bool StoryboardViewer::OpenUnitFile(const QString& path) {
     const std::string file = ToPath(path);
     auto animation = ReadFlcFile(file);
     if (!animation) {
-        services_.Inform(this, "Cannot open " + path + ":\n" + WithoutFileName(animation.error(), file), kTitle,
-                         MessageIcon::Error);
+        services_.Inform(this, "Cannot open " + path + ":\n" + QString::fromLocal8Bit(animation.error().c_str()),
+                         kTitle, MessageIcon::Error);
         return false;
     }
     CDibImage none;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <variant>
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/UnitStoryboard.h"
 #include "tests/ui/viewer/ViewerFixture.h"
@@ -228,4 +229,86 @@ TEST_F(ExportUnitTest, AStoryboardTheCoreRefusesIsReportedAndNothingIsWritten) {
     ASSERT_EQ(services.Messages().size(), 1u);
     EXPECT_TRUE(services.Messages()[0].request.text.contains("No such file or directory"))
         << services.Messages()[0].request.text.toStdString();
+}
+
+TEST_F(ExportUnitTest, AStoryboardOpenedThroughALinkIsTheOpenFile) {
+    // The command compares files, not the spelling of their paths; so does the viewer, or a
+    // storyboard opened through a link is overwritten with unit file bytes.
+    const QString spear = WriteStoryboard("Spear.bmp", 8);
+    const QString link = dir.filePath("Link.bmp");
+    ASSERT_TRUE(QFile::link(spear, link));
+    const QByteArray original = Bytes(spear);
+    const auto directions = unitDirections(8, {});
+    ASSERT_TRUE(directions.ok());
+    struct Case {
+        QString opened, target;
+    };
+    for (const Case& c : {Case{link, spear}, Case{spear, link}}) {
+        ASSERT_TRUE(viewer->OpenFile(c.opened));
+        services.Clear();
+        EXPECT_FALSE(viewer->ExportUnitAnimation(c.target, UnitExportOptions{}, directions.value()));
+        const auto messages = services.Messages();
+        ASSERT_EQ(messages.size(), 1u) << c.opened.toStdString();
+        EXPECT_EQ(messages[0].request.text,
+                  "Cannot export " + c.target + ":\nit is the open file, which the unit file would replace");
+        EXPECT_EQ(Bytes(spear), original) << c.opened.toStdString();
+    }
+}
+
+TEST_F(ExportUnitTest, AnEightBitStoryboardKeepsItsPaletteAndSaysSoAsTheCommandDoes) {
+    // An 8-bit storyboard: the unit file just written, open in the viewer.
+    const QString walk = WriteStoryboard("Walk.bmp", 8);
+    ASSERT_TRUE(viewer->OpenFile(walk));
+    const auto directions = unitDirections(8, {});
+    ASSERT_TRUE(directions.ok());
+    ASSERT_TRUE(viewer->ExportUnitAnimation(dir.filePath("Walk.flc"), UnitExportOptions{}, directions.value()));
+    EXPECT_TRUE(Text("statusLabel").isEmpty()) << Text("statusLabel").toStdString();
+
+    UnitExportOptions withReference;
+    const auto reference = readReferencePalette(WritePalette("ntp05.pcx").toStdString());
+    ASSERT_TRUE(reference.ok()) << reference.error();
+    withReference.reference = reference.value();
+    ASSERT_TRUE(viewer->ExportUnitAnimation(dir.filePath("Again.flc"), withReference, directions.value()));
+    EXPECT_TRUE(services.Messages().empty());
+    EXPECT_EQ(Text("statusLabel"),
+              "Walk.flc is 8-bit: its own indices and palette are kept, the chosen reference palette is not used.");
+}
+
+TEST_F(ExportUnitTest, AFailedWriteNamesTheFileOnceWithTheReason) {
+    const QString walk = WriteStoryboard("Walk.bmp", 8);
+    { QFile(dir.filePath("blocker")).open(QIODevice::WriteOnly); }
+    ASSERT_TRUE(viewer->OpenFile(walk));
+    const auto directions = unitDirections(8, {});
+    ASSERT_TRUE(directions.ok());
+    // The message of an export to `target`, in a child that cannot write beyond `limit` bytes
+    // when one is given.
+    const auto messageOf = [&](const QString& target, rlim_t limit) {
+        const auto work = [&] {
+            services.Clear();
+            viewer->ExportUnitAnimation(target, UnitExportOptions{}, directions.value());
+            const auto messages = services.Messages();
+            return messages.size() == 1 ? messages[0].request.text.toStdString() : std::string("(no one message)");
+        };
+        return QString::fromStdString(limit == 0 ? work() : korvane::testing::WithFileSizeLimit(limit, work));
+    };
+    struct Case {
+        const char* name;
+        rlim_t limit;
+        const char* reason;
+    };
+    const QString blocker = dir.filePath("blocker");
+    const Case cases[] = {
+        {"missing/Walk.flc", 0, "No such file or directory"},
+        {"blocker/sub/Walk.flc", 0, "is a file, not a folder"},
+        {"Full.flc", 4096, "File too large"},
+    };
+    for (const Case& c : cases) {
+        const QString target = dir.filePath(c.name);
+        const QString text = messageOf(target, c.limit);
+        EXPECT_TRUE(text.startsWith("Cannot export " + target + ":\n")) << text.toStdString();
+        EXPECT_EQ(text.count(target), 1) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.reason)) << text.toStdString();
+        EXPECT_FALSE(QFile::exists(target)) << c.name;
+    }
+    EXPECT_TRUE(messageOf(dir.filePath("blocker/sub/Walk.flc"), 0).endsWith(blocker + " is a file, not a folder"));
 }

@@ -1,8 +1,8 @@
-#include "cli/ConvertedOutputs.h"
+#include "storyboard/ConvertedOutputs.h"
 
 #include "storyboard/FileNames.h"
 
-namespace korvane::cli {
+namespace korvane {
 
 std::string ConvertedOutputFor(const std::string& input, const std::string& output, bool severalInputs,
                                const std::string& extension) {
@@ -11,4 +11,4 @@ std::string ConvertedOutputFor(const std::string& input, const std::string& outp
     return folder + titleOf(input) + extension;
 }
 
-}  // namespace korvane::cli
+}  // namespace korvane
