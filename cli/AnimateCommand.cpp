@@ -12,6 +12,7 @@
 #include "image/FileIdentity.h"
 #include "storyboard/FileNames.h"
 #include "storyboard/RowAnimation.h"
+#include "platform/native/NativePath.h"
 
 namespace korvane::cli {
 
@@ -115,7 +116,7 @@ int AnimateOne(const RowAnimationOptions& options, SharedStoryboards& storyboard
     RowAnimationReport report;
     std::string error;
     if (!writeRowAnimation(storyboard.picture, storyboard.grid, row, animation, output, report, error)) {
-        return console.Fail("cannot write " + output + ": " + error);
+        return console.Fail("cannot write " + DisplayPath(output) + ": " + error);
     }
     progress.Finish();
     if (!report.reducedColumns.empty()) {

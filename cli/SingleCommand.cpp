@@ -14,6 +14,7 @@
 #include "storyboard/SingleUnitBuilder.h"
 #include "storyboard/SingleUnitRequest.h"
 #include "storyboard/SingleUnitRules.h"
+#include "platform/native/NativePath.h"
 
 namespace korvane::cli {
 
@@ -51,9 +52,10 @@ Result<OrientationSet> ParseOrientations(const std::string& text) {
 // unit whose folder it is, through its first frame; one without any frame is refused.
 Result<FrameSource> SourceFromFrame(const std::string& frame, std::uint32_t firstNumber) {
     std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(frame, ec).lexically_normal();
-    std::string chosen = ec ? frame : absolute.string();
-    if (const auto folder = FindCaseInsensitive(chosen); folder && std::filesystem::is_directory(*folder, ec)) {
+    const std::filesystem::path absolute = std::filesystem::absolute(NativePath(frame), ec).lexically_normal();
+    std::string chosen = ec ? frame : Utf8Path(absolute);
+    if (const auto folder = FindCaseInsensitive(chosen);
+        folder && std::filesystem::is_directory(NativePath(*folder), ec)) {
         const auto first = findFirstFrame(*folder);
         if (!first) {
             return Failure{frame + " is a folder without frames: no file named like NAME0000.bmp in it or in " +
@@ -98,7 +100,7 @@ int RunSingle(const SingleOptions& options, bool quiet) {
     if (!chosen) return UsageError(chosen.error());
     if (options.orientationsOption->count() > 0) choices.orientations = chosen.value();
     if (!options.foreground.empty() && !FindCaseInsensitive(options.foreground)) {
-        return Fail("cannot read " + options.foreground + ": " + SystemReason(ENOENT));
+        return Fail("cannot read " + DisplayPath(options.foreground) + ": " + SystemReason(ENOENT));
     }
     choices.firstIsOne = options.firstOne;
 
@@ -116,7 +118,8 @@ int RunSingle(const SingleOptions& options, bool quiet) {
 
 int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std::string& frame,
              const std::string& output, bool sideBySide, const Console& console) {
-    if (!FindCaseInsensitive(frame)) return console.Fail("cannot read " + frame + ": " + SystemReason(ENOENT));
+    if (!FindCaseInsensitive(frame))
+        return console.Fail("cannot read " + DisplayPath(frame) + ": " + SystemReason(ENOENT));
 
     // The folders are counted with the numbering the build will use.
     const std::uint32_t firstNumber = firstFrameNumber(options.firstOne);
@@ -173,7 +176,7 @@ int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std:
     for (const UnreadableFrame& frame : notNamedIn(result.foregroundUnreadable, foregroundUnreadable))
         console.Warn(frame.path + ": " + frame.reason);
     if (!result.nothingToBuild.empty()) return console.Fail("nothing to build: " + result.nothingToBuild);
-    if (!result.written) return console.Fail("cannot write " + request.outputPath + ": " + result.error);
+    if (!result.written) return console.Fail("cannot write " + DisplayPath(request.outputPath) + ": " + result.error);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "image/FileIdentity.h"
 #include "storyboard/ConvertedOutputs.h"
 #include "unit/UnitToStoryboard.h"
+#include "platform/native/NativePath.h"
 
 namespace korvane::cli {
 
@@ -38,12 +39,12 @@ int UnflcOne(const std::string& unit, const std::string& output, bool named, con
                                         : unit + " would be replaced by its own storyboard; name another with -o");
     }
     std::error_code ec;
-    if (!named && std::filesystem::exists(output, ec)) {
+    if (!named && std::filesystem::exists(NativePath(output), ec)) {
         return console.Fail(output + " already exists; nothing was written (-o names the storyboard to write)");
     }
 
     const auto animation = ReadFlcFile(unit);
-    if (!animation) return console.Fail("cannot read " + unit + ": " + animation.error());
+    if (!animation) return console.Fail("cannot read " + DisplayPath(unit) + ": " + animation.error());
     for (const std::string& warning : animation->warnings) Warn(console.err, unit + ": " + warning);
     auto storyboard = unitToStoryboard(animation.value(), request);
     if (!storyboard) return console.Fail(unit + ": " + storyboard.error());

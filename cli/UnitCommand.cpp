@@ -10,6 +10,7 @@
 #include "image/CountedNoun.h"
 #include "unit/UnitActions.h"
 #include "unit/UnitFolder.h"
+#include "platform/native/NativePath.h"
 
 namespace korvane::cli {
 
@@ -74,9 +75,10 @@ int RunUnit(const UnitCommandOptions& options, bool quiet) {
     if (Status written = writeUnitFolder(options.folder, options.name, actions); !written) {
         return Fail(written.error());
     }
-    const std::filesystem::path folder = std::filesystem::path(options.folder) / options.name;
-    std::cout << options.name << ": " << Counted(actions.size(), "action") << " written to " << folder.string() << '/'
-              << '\n';
+    // The folder with its trailing separator, so that it reads as a folder.
+    const std::filesystem::path folder = NativePath(options.folder) / NativePath(options.name) / "";
+    std::cout << options.name << ": " << Counted(actions.size(), "action") << " written to "
+              << DisplayPath(Utf8Path(folder)) << '\n';
     const Console console{std::cout, std::cerr, quiet, {}};
     for (std::size_t i = 0; i < actions.size(); ++i) {
         const FlcUnitRecord& unit = *actions[i].animation.unit;

@@ -6,6 +6,8 @@
 
 #include "image/FormatNames.h"
 #include "image/WriteFailure.h"
+#include "platform/native/NativePath.h"
+#include "platform/native/NativeFile.h"
 
 namespace korvane {
 
@@ -13,9 +15,9 @@ Result<CDibImage> ReadPictureFile(const std::string& path, std::optional<ImageFo
                                   std::int32_t alphaThreshold) {
     // A folder opens for reading here and only its reads fail; it is named for what it is.
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return Failure{SystemReason(EISDIR)};
+    if (std::filesystem::is_directory(NativePath(path), ec)) return Failure{SystemReason(EISDIR)};
     // Opened here rather than by Load, which keeps no reason for a file it cannot open.
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenPath(path, "rb");
     if (file == nullptr) return Failure{SystemReason(errno)};
     CDibImage picture;
     picture.info.frameIndex = frameIndex;

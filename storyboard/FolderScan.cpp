@@ -7,6 +7,7 @@
 
 #include "image/PictureFile.h"
 #include "storyboard/FileNames.h"
+#include "platform/native/NativePath.h"
 
 namespace korvane {
 
@@ -41,7 +42,7 @@ bool looksLikeFrame(const std::string& folder, const std::string& name) {
     if (title.size() < 4 || !std::all_of(title.end() - 4, title.end(), [](unsigned char c) { return std::isdigit(c); }))
         return false;
     std::error_code ec;
-    return std::filesystem::is_regular_file(folder + kPathSeparator + name, ec);
+    return std::filesystem::is_regular_file(NativePath(folder + kPathSeparator + name), ec);
 }
 
 std::optional<std::string> firstFrameIn(const std::string& folder) {

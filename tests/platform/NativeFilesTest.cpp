@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "image/WriteFailure.h"
 #include "platform/native/NativeFile.h"
 #include "platform/native/NativePath.h"
 #include "tests/support/ScratchFolder.h"
@@ -21,7 +21,11 @@ namespace {
 const std::vector<std::string> kNames = {"Lanci\xc3\xa9", "\xd0\x9a\xd0\xbe\xd0\xbd\xd0\xbd\xd0\xb8\xd1\x86\xd0\xb0",
                                          "two words", "\xe9\xa8\x8e\xe5\xa3\xab"};
 
-std::string Utf8Of(const fs::path& folder, const std::string& name) { return Utf8Path(folder) + "/" + name; }
+// With forward slashes throughout, as a user may type them on either system.
+std::string Utf8Of(const fs::path& folder, const std::string& name) {
+    const std::u8string generic = folder.generic_u8string();
+    return std::string(generic.begin(), generic.end()) + "/" + name;
+}
 
 void Write(const std::string& utf8, const std::string& text) {
     std::ofstream(NativePath(utf8), std::ios::binary) << text;
@@ -39,7 +43,7 @@ TEST(NativePath, UnicodeNamesRoundTripAndReachTheSameFile) {
         const std::string path = Utf8Of(scratch.path(), name + ".bmp");
         EXPECT_EQ(Utf8Path(NativePath(path)), path);
         std::FILE* file = OpenPath(path, "wb");
-        ASSERT_NE(file, nullptr) << std::strerror(errno);
+        ASSERT_NE(file, nullptr) << SystemReason(errno);
         std::fputs(name.c_str(), file);
         std::fclose(file);
         // The folder's listing names the file exactly as it was asked for, so the system holds
@@ -64,7 +68,7 @@ TEST(NativeFile, NewFileIsRefusedWhereOneExists) {
     const std::string path = Utf8Of(scratch.path(), kNames[0] + ".tmp");
     int error = 0;
     std::FILE* file = CreateNewFile(path, error);
-    ASSERT_NE(file, nullptr) << std::strerror(error);
+    ASSERT_NE(file, nullptr) << SystemReason(error);
     std::fputs("first", file);
     EXPECT_EQ(FlushToDisk(file), 0);
     std::fclose(file);

@@ -8,7 +8,7 @@
 #include "ui/app/LegionGoldLauncherAction.h"
 #include "ui/singleunit/SingleUnitBuilderDlg.h"
 #include "ui/viewer/StoryboardViewer.h"
-#include "platform/Trash.h"
+#include "platform/RecycleBin.h"
 
 namespace korvane {
 
@@ -22,7 +22,7 @@ LauncherTools DefaultLauncherTools(DialogServices& services) {
     // A window of its own rather than the launcher's: closing the launcher leaves it open, and
     // the program ends with the last window.
     tools.storyboardViewer = [&services](QWidget*) { OpenStoryboardViewer(services); };
-    tools.emptyTrash = [] { return EmptyUserTrash(TrashEnvironment::OfProcess()); };
+    tools.emptyTrash = [] { return EmptyRecycleBin(); };
     return tools;
 }
 
