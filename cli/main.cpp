@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
     for (std::string& argument : arguments) words.push_back(argument.data());
     CLI::App app{"Korvane: builds Civilization III unit storyboards and converts sprite material.", "korvane-cli"};
     app.require_subcommand(1);
+    // The same options on every system: CLI11 would take "/name" for an option on Windows, and a
+    // path such as /tmp/unit.flc for one it does not know.
+    app.allow_windows_style_options(false);
     app.fallthrough();  // -q may follow the sub-command too
     CommandContext context;
     app.add_flag("-q,--quiet", context.quiet, "Draw no progress bar");

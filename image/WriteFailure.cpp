@@ -37,8 +37,11 @@ std::string CreationReason(const std::string& path, int error) {
     // path, from the top, that is a file where a folder should be.
     if (error == ENOTDIR || error == EEXIST || error == ENOENT) {
         namespace fs = std::filesystem;
-        fs::path walked;
-        for (const fs::path& part : NativePath(path)) {
+        // From the root down: a drive alone ("C:") names that drive's current folder and has
+        // no status of its own, so the walk starts at the whole root ("C:\").
+        const fs::path whole = NativePath(path);
+        fs::path walked = whole.root_path();
+        for (const fs::path& part : whole.relative_path()) {
             walked /= part;
             std::error_code ec;
             const fs::file_status status = fs::status(walked, ec);

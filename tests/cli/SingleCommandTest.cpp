@@ -98,6 +98,7 @@ TEST_F(SingleCommand, UsageErrorsExitWithTwo) {
 }
 
 TEST_F(SingleCommand, AStoryboardThatCannotBeWrittenExitsWithOneNamingTheFile) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     fs::create_directories(unit.root() / "taken.bmp" / "inside");
     const std::string target = (unit.root() / "taken.bmp").string();
     CommandRun run = RunCli(unit, "single " + frame + " -o " + korvane::testing::ShellQuote(target));
@@ -138,7 +139,7 @@ TEST_F(SingleCommand, FramesThatCannotBeReadAreNamedAndAUnitWithoutAnyIsRefused)
     EXPECT_NE(run.errors.find(jpg + ": not a BMP file\n"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("korvane-cli: nothing to build: none of the frame files in the orientation folders (SW) "
                               "of " +
-                              (unit.root() / "Unit").string() + "/ can be read\n"),
+                              DisplayPath((unit.root() / "Unit").string() + "/") + " can be read\n"),
               std::string::npos)
         << run.errors;
     EXPECT_FALSE(fs::exists(unit.root() / "Unit" / "Unit.bmp"));
@@ -208,7 +209,7 @@ TEST_F(SingleCommand, FramesDamagedPastTheirHeadersAreNamedAndAUnitOfThemAloneIs
         (damaged / "Damaged0000.png").string() + ": corrupted PNG: IDAT: CRC error\n",
         (damaged / "Damaged0001.png").string() + ": corrupted PNG: the file ends too soon\n"};
     const std::string refusal = "nothing to build: none of the frame files in the orientation folders (SW) of " +
-                                (unit.root() / "Damaged").string() + "/ can be read\n";
+                                DisplayPath((unit.root() / "Damaged").string() + "/") + " can be read\n";
     const std::string mixedFrame = korvane::testing::ShellQuote((mixed / "Mixed0000.png").string());
     const std::string damagedFrame = korvane::testing::ShellQuote((damaged / "Damaged0000.png").string());
     const fs::path written = unit.root() / "Mixed" / "Mixed.bmp";

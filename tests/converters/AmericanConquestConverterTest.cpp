@@ -380,6 +380,7 @@ TEST(AmericanConquestBuild, RefusesWithoutSourceFolderAndReportsAFailedWrite) {
 }
 
 TEST(AmericanConquestBuild, AFullDiskIsGivenAsTheReasonAndTheOlderStoryboardStays) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     ScratchFolder dir("conquest-full");
     writeFrameSet(dir, 1, 20, 20, [](int f, int d, int, int) { return frameColour(f, d); });
     std::ofstream(dir / "_Storyboard.bmp") << "an older storyboard";

@@ -265,6 +265,7 @@ TEST(CossacksConversion, UnwritableFrameIsReportedAndTheRestGoesOn) {
 }
 
 TEST(CossacksConversion, AFullDiskIsGivenAsTheReasonForEveryFrameAndOlderFramesStay) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     ScratchFolder dir("cossacks-full");
     const std::string unit = dir / "Pike";
     for (Orientation o : kCossacksOrientations) {

@@ -173,6 +173,7 @@ TEST(LegionGoldBatch, ConvertsEverySheetAndReportsEachOneSkipped) {
 }
 
 TEST(LegionGoldBatch, AFullDiskIsGivenAsTheReasonAndTheOlderStoryboardStays) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     ScratchFolder dir("legion-full");
     CDibImage sheet;
     drawSheet(sheet, 3, 2, 0, 0);

@@ -255,6 +255,7 @@ TEST(FlcFiles, AFailureIsTheReasonWithoutTheFileName) {
 }
 
 TEST(FlcFiles, AWriteThatFailsLeavesTheOldFile) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     korvane::testing::ScratchFolder folder("flc");
     const auto target = folder / "Unit.flc";
     std::ofstream(target) << "old";

@@ -36,7 +36,7 @@ TEST(FormatDispatch, MissingFileLeavesLastErrorEmpty) {
 
 TEST(FormatDispatch, UnknownFormatFailsAndLeavesTargetUntouched) {
     TempDir dir;
-    const fs::path target = dir / "keep.bmp";
+    const korvane::testing::TestPath target = dir / "keep.bmp";
     std::ofstream(target) << "precious";
     CDibImage image(2, 2, 24, FORMAT_BMP);
     EXPECT_FALSE(image.Save(target.c_str(), 99));
@@ -112,9 +112,10 @@ TEST(FormatDispatch, AFullDiskIsNamedInTheMessage) {
 }
 
 TEST(FormatDispatch, AFileThatCannotGrowIsNamedInTheMessageAndTheOldFileStays) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     for (const FailedWriteCase& c : kFailedWrites) {
         TempDir dir;
-        const fs::path target = dir / "old.picture";
+        const korvane::testing::TestPath target = dir / "old.picture";
         std::ofstream(target) << "old";
         CDibImage image;
         FillWithNoise(image, c);
@@ -160,7 +161,7 @@ TEST(FormatDispatch, SavesSideBySideGiveNewFilesTheUmasksPermissionsAndLeaveItAl
         savers.emplace_back([&, t] {
             CDibImage image(3, 2, 24, FORMAT_BMP);
             for (int k = 0; k < kSaves; ++k) {
-                const fs::path path = dir / ("u" + std::to_string(t) + "-" + std::to_string(k) + ".bmp");
+                const korvane::testing::TestPath path = dir / ("u" + std::to_string(t) + "-" + std::to_string(k) + ".bmp");
                 if (!image.Save(path.c_str(), FORMAT_BMP)) ++failures;
             }
         });
@@ -175,7 +176,7 @@ TEST(FormatDispatch, SavesSideBySideGiveNewFilesTheUmasksPermissionsAndLeaveItAl
     }
     EXPECT_EQ(files, kThreads * kSaves);  // and no temporary left behind
 
-    const fs::path kept = dir / "u0-0.bmp";
+    const korvane::testing::TestPath kept = dir / "u0-0.bmp";
     fs::permissions(kept, fs::perms(0600));
     ASSERT_TRUE(CDibImage(5, 5, 24, FORMAT_BMP).Save(kept.c_str(), FORMAT_BMP));
     EXPECT_EQ(fs::status(kept).permissions(), fs::perms(0600));

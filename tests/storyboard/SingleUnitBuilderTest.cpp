@@ -412,6 +412,7 @@ TEST(SingleUnitBuilder, WritesTheStoryboardFileAndReportsWhyItCannot) {
 }
 
 TEST(SingleUnitBuilder, AFailedWriteLeavesTheExistingStoryboardUntouched) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     UnitFolder unit("full");
     { std::ofstream(unit.root() / "Old.bmp") << "earlier storyboard"; }
     SingleUnitBuildRequest request;

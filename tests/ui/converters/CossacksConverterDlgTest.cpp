@@ -180,8 +180,8 @@ TEST_F(CossacksDialogTest, KnightWritesFortyFramesAsTheCommandLineDoes) {
     for (const auto& entry : fs::recursive_directory_iterator(unit + "/CivIII")) {
         if (!entry.is_regular_file()) continue;
         ++files;
-        const std::string relative = fs::relative(entry.path(), unit).string();
-        EXPECT_EQ(ReadBytes(entry.path()), ReadBytes(copy + "/" + relative)) << relative;
+        const std::string relative = fs::relative(entry.path(), NativePath(unit)).generic_string();
+        EXPECT_EQ(ReadBytes(korvane::testing::TestPath(entry.path())), ReadBytes(copy + "/" + relative)) << relative;
     }
     EXPECT_EQ(files, 40);
 

@@ -1,10 +1,12 @@
 // The single-unit dialog driven as a user drives it: clicks and keys on the real widgets,
 // every file, colour and message request answered by the scripted services.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -523,6 +525,9 @@ TEST_F(SingleUnitDialogTest, AStoryboardThatCannotBeWrittenKeepsTheDialogOpen) {
 // A disk that fills up halfway: the size limit of a child process stands in for it, and the
 // file that was there before must come through whole.
 TEST_F(SingleUnitDialogTest, AWriteCutShortLeavesTheOldStoryboardIntact) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has neither fork nor a per-process file size limit (RLIMIT_FSIZE)";
+#else
     WriteArcher();
     const fs::path target = unit.root() / "Archer" / "Archer.bmp";
     { std::ofstream(target, std::ios::binary) << "the storyboard of yesterday"; }
@@ -547,6 +552,7 @@ TEST_F(SingleUnitDialogTest, AWriteCutShortLeavesTheOldStoryboardIntact) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the child saw no warning, or its dialog was accepted";
     EXPECT_EQ(ReadBytes(target), "the storyboard of yesterday");
+#endif
 }
 
 // The dialog and the command line are two faces of one builder: the same choices give the

@@ -275,6 +275,7 @@ TEST_F(ExportUnitTest, AnEightBitStoryboardKeepsItsPaletteAndSaysSoAsTheCommandD
 }
 
 TEST_F(ExportUnitTest, AFailedWriteNamesTheFileOnceWithTheReason) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     const QString walk = WriteStoryboard("Walk.bmp", 8);
     { QFile(dir.filePath("blocker")).open(QIODevice::WriteOnly); }
     ASSERT_TRUE(viewer->OpenFile(walk));
