@@ -12,6 +12,7 @@
 #include "tests/support/ConverterTestSupport.h"
 #include "tests/support/FileSizeLimit.h"
 #include "storyboard/StoryboardGrid.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 using namespace korvane::testing;
@@ -375,7 +376,8 @@ TEST(AmericanConquestBuild, RefusesWithoutSourceFolderAndReportsAFailedWrite) {
     fs::create_directory(dir / "_Storyboard.bmp");
     const ConquestOutcome failed = buildAmericanConquestStoryboard(tinyParameters(dir, 0));
     EXPECT_FALSE(failed.Written());
-    EXPECT_EQ(failed.error, "cannot write " + (dir / "_Storyboard.bmp").string() + ": Is a directory");
+    EXPECT_EQ(korvane::testing::NativeText(failed.error),
+              korvane::testing::NativeText("cannot write " + (dir / "_Storyboard.bmp").string() + ": Is a directory"));
     EXPECT_TRUE(failed.report.written.empty());
 }
 

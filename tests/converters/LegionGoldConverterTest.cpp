@@ -8,6 +8,7 @@
 #include "tests/support/ConverterTestSupport.h"
 #include "tests/support/FileSizeLimit.h"
 #include "converters/LegionGoldConverter.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 using namespace korvane::testing;
@@ -159,10 +160,10 @@ TEST(LegionGoldBatch, ConvertsEverySheetAndReportsEachOneSkipped) {
     });
     EXPECT_EQ(lastDone, 5u);
     EXPECT_EQ(lastTotal, 5u);
-    EXPECT_EQ(report.written, (std::vector<std::string>{dir / "A.bmp", dir / "b.bmp"}));
+    EXPECT_EQ(korvane::testing::NativeText(report.written), korvane::testing::NativeText(std::vector<std::string>{dir / "A.bmp", dir / "b.bmp"}));
     std::vector<std::string> skipped;
     for (const auto& s : report.skipped) skipped.push_back(s.path);
-    EXPECT_EQ(skipped, (std::vector<std::string>{dir / "C.bmp", dir / "broken.pcx", dir / "low.pcx"}));
+    EXPECT_EQ(korvane::testing::NativeText(skipped), korvane::testing::NativeText(std::vector<std::string>{dir / "C.bmp", dir / "broken.pcx", dir / "low.pcx"}));
 
     for (const char* name : {"A.bmp", "b.bmp"}) {
         CDibImage storyboard((dir / name).c_str(), FORMAT_BMP);

@@ -11,6 +11,7 @@
 #include "image/DibImage.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;
@@ -152,6 +153,7 @@ TEST(FormatDispatch, SaveIntoMissingFolderFailsWithReason) {
 // Units are saved side by side: no save may touch the process's umask, which every thread
 // shares, and each new file gets the permissions that umask gives; a replaced file keeps its own.
 TEST(FormatDispatch, SavesSideBySideGiveNewFilesTheUmasksPermissionsAndLeaveItAlone) {
+    KORVANE_SKIP_ON_WINDOWS("Windows has no umask: a new file takes its folder's access list");
     TempDir dir;
     const mode_t before = ::umask(027);
     constexpr int kThreads = 8, kSaves = 25;

@@ -10,6 +10,7 @@
 #include "storyboard/FrameSource.h"
 #include "storyboard/SingleUnitRequest.h"
 #include "tests/support/UnitFolder.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 using korvane::test::GradientFrame;
@@ -147,7 +148,8 @@ TEST(PngFrameFolders, FramesDamagedPastTheirHeadersAreNamedAsTheyAreDrawn) {
     const std::string crc = "corrupted PNG: IDAT: CRC error", truncated = "corrupted PNG: the file ends too soon";
     const auto named = [](const std::vector<UnreadableFrame>& frames) {
         std::vector<std::pair<std::string, std::string>> pairs;
-        for (const UnreadableFrame& frame : frames) pairs.emplace_back(frame.path, frame.reason);
+        for (const UnreadableFrame& frame : frames)
+            pairs.emplace_back(korvane::testing::NativeText(frame.path), frame.reason);
         return pairs;
     };
 
@@ -166,22 +168,23 @@ TEST(PngFrameFolders, FramesDamagedPastTheirHeadersAreNamedAsTheyAreDrawn) {
         EXPECT_TRUE(built.written) << built.error;
         EXPECT_EQ(built.nothingToBuild, "");
         using Named = std::vector<std::pair<std::string, std::string>>;
-        EXPECT_EQ(named(built.unreadable), (Named{{(unit.root() / "Foot/SW/Foot0001.png").string(), crc}}));
+        EXPECT_EQ(named(built.unreadable), (Named{{korvane::testing::NativeText((unit.root() / "Foot/SW/Foot0001.png").string()), crc}}));
         EXPECT_EQ(named(built.foregroundUnreadable),
-                  (Named{{(unit.root() / "Flag/SW/Flag0001.png").string(), truncated}}));
+                  (Named{{korvane::testing::NativeText((unit.root() / "Flag/SW/Flag0001.png").string()), truncated}}));
 
-        choices.background = frameSourceFromChosenFile((unit.root() / "Bad/SW/Bad0000.png").string());
+        choices.background = frameSourceFromChosenFile(korvane::testing::NativeText((unit.root() / "Bad/SW/Bad0000.png").string()));
         choices.foreground = {};
-        choices.outputPath = (unit.root() / "Bad.bmp").string();
+        choices.outputPath = korvane::testing::NativeText((unit.root() / "Bad.bmp").string());
         verdict = singleUnitRequest(choices, scanUnit(choices.background));
         ASSERT_TRUE(verdict.buildable());
         verdict.request.readAheadThreads = threads;
         const StoryboardWriteResult refused = buildSingleUnitStoryboard(verdict.request);
         EXPECT_FALSE(refused.written);
-        EXPECT_EQ(refused.nothingToBuild, "none of the frame files in the orientation folders (SW) of " +
-                                              (unit.root() / "Bad").string() + "/ can be read");
-        EXPECT_EQ(named(refused.unreadable), (Named{{(unit.root() / "Bad/SW/Bad0000.png").string(), crc},
-                                                    {(unit.root() / "Bad/SW/Bad0001.png").string(), truncated}}));
+        EXPECT_EQ(refused.nothingToBuild,
+                  korvane::testing::NativeText("none of the frame files in the orientation folders (SW) of " +
+                                               (unit.root() / "Bad").string() + "/ can be read"));
+        EXPECT_EQ(named(refused.unreadable), (Named{{korvane::testing::NativeText((unit.root() / "Bad/SW/Bad0000.png").string()), crc},
+                                                    {korvane::testing::NativeText((unit.root() / "Bad/SW/Bad0001.png").string()), truncated}}));
         EXPECT_EQ(ReadAll(unit.root() / "Bad.bmp"), "earlier storyboard");
     }
 }

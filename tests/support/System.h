@@ -1,11 +1,26 @@
 #pragma once
 // What a test needs to know of the system it runs on, where Windows differs in a way the test
 // cannot show there (a skip says why) or shows differently.
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace korvane::testing {
 
 inline constexpr bool kOnWindows = std::filesystem::path::preferred_separator == '\\';
+
+// Text that holds paths with the system's separators only, so that two spellings of one path
+// compare equal on Windows ("C:\\units/SW\\Foot.bmp" and "C:\\units\\SW/Foot.bmp"). Elsewhere
+// the text as it is.
+inline std::string NativeText(std::string text) {
+    if (kOnWindows) std::replace(text.begin(), text.end(), '/', '\\');
+    return text;
+}
+inline std::vector<std::string> NativeText(std::vector<std::string> texts) {
+    for (std::string& text : texts) text = NativeText(std::move(text));
+    return texts;
+}
 
 }  // namespace korvane::testing
 
