@@ -8,11 +8,11 @@
 
 using namespace korvane;
 using namespace korvane::test;
-using korvane::testing::CommandRun;
-using korvane::testing::ReadText;
-using korvane::testing::RunCommand;
-using korvane::testing::ScratchFolder;
-using korvane::testing::ShellQuote;
+using korvane::test::CommandRun;
+using korvane::test::ReadText;
+using korvane::test::RunCli;
+using korvane::test::ScratchFolder;
+using korvane::test::ShellQuote;
 namespace fs = std::filesystem;
 
 namespace {
@@ -24,9 +24,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(MakeAnimationSheet(sheet));
         ASSERT_TRUE(sheet.Save(storyboard.string().c_str(), FORMAT_BMP));
     }
-    CommandRun Run(const std::string& arguments) {
-        return RunCommand(KORVANE_CLI_PATH, "-q animate " + arguments, scratch.path());
-    }
+    CommandRun Run(const std::string& arguments) { return RunCli(scratch.path(), "-q animate " + arguments); }
     std::string Quoted(const fs::path& path) const { return ShellQuote(path.string()); }
 
     ScratchFolder scratch{"animate"};

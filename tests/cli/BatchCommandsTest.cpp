@@ -11,16 +11,16 @@
 #include "tests/support/AnimationSheet.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/RunInTerminal.h"
-#include "tests/support/UnitFolder.h"
+#include "tests/support/FrameFolder.h"
 
 using namespace korvane;
+using korvane::test::CommandRun;
+using korvane::test::FrameFolder;
 using korvane::test::GradientFrame;
+using korvane::test::ReadText;
+using korvane::test::RunCli;
 using korvane::test::SaveFrame;
-using korvane::test::UnitFolder;
-using korvane::testing::CommandRun;
-using korvane::testing::ReadText;
-using korvane::testing::RunCommand;
-using korvane::testing::ShellQuote;
+using korvane::test::ShellQuote;
 namespace fs = std::filesystem;
 
 namespace {
@@ -67,7 +67,7 @@ protected:
         for (const std::string& name : names) list += " " + Quoted(Frame(name));
         return list;
     }
-    CommandRun Run(const std::string& arguments) const { return RunCommand(KORVANE_CLI_PATH, arguments, unit.root()); }
+    CommandRun Run(const std::string& arguments) const { return RunCli(unit.root(), arguments); }
     // Storyboards built with `single` for every unit, beside their folders.
     std::vector<fs::path> Storyboards() const {
         EXPECT_EQ(Run("-q single" + Frames()).exitCode, 0);
@@ -76,7 +76,7 @@ protected:
         return storyboards;
     }
 
-    UnitFolder unit{"batch"};
+    FrameFolder unit{"batch"};
     std::vector<std::string> names;
 };
 
@@ -238,7 +238,7 @@ TEST_F(BatchCommands, OnATerminalOneProgressLineShowsTheUnitsDoneAndGoesAwayWith
     for (const std::string& name : names) arguments.push_back(Frame(name).string());
     arguments.push_back("--jobs");
     arguments.push_back("1");
-    const korvane::testing::TerminalRun shown = korvane::testing::RunInTerminal(KORVANE_CLI_PATH, arguments);
+    const korvane::test::TerminalRun shown = korvane::test::RunInTerminal(KORVANE_CLI_PATH, arguments);
     EXPECT_EQ(shown.exitCode, 0) << shown.screen;
     // The line names the units done and the one being built; how many of the later units it
     // names depends on how fast they go by, but it starts with the first.
@@ -252,7 +252,7 @@ TEST_F(BatchCommands, OnATerminalOneProgressLineShowsTheUnitsDoneAndGoesAwayWith
     EXPECT_EQ(shown.screen.substr(shown.screen.size() - closing.size()), closing) << shown.screen;
 
     arguments.insert(arguments.begin(), "-q");
-    const korvane::testing::TerminalRun quiet = korvane::testing::RunInTerminal(KORVANE_CLI_PATH, arguments);
+    const korvane::test::TerminalRun quiet = korvane::test::RunInTerminal(KORVANE_CLI_PATH, arguments);
     EXPECT_EQ(quiet.exitCode, 0);
     EXPECT_EQ(quiet.screen.find("Building storyboards"), std::string::npos) << quiet.screen;
     EXPECT_NE(quiet.screen.find("4 storyboards written, 0 failed"), std::string::npos) << quiet.screen;

@@ -21,7 +21,7 @@
 using namespace korvane::cli;
 using korvane::CDibImage;
 using korvane::FORMAT_BMP;
-using korvane::testing::ScratchFolder;
+using korvane::test::ScratchFolder;
 
 namespace {
 

@@ -11,13 +11,9 @@
 #include "tests/support/RunCommand.h"
 
 using namespace korvane;
-using namespace korvane::testing;
+using namespace korvane::test;
 
 namespace {
-
-CommandRun runCli(const ScratchFolder& dir, const std::string& arguments) {
-    return RunCommand(KORVANE_CLI_PATH, arguments, dir.path());
-}
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -33,18 +29,18 @@ TEST(LegionCommand, ConvertsUpperCaseSheetsAndExitsOneWhenASheetIsSkipped) {
     });
     ASSERT_TRUE(sheet.Save((sheets + "/A.PCX").c_str(), FORMAT_PCX));
 
-    CommandRun run = runCli(dir, "legion " + ShellQuote(sheets + "/A.PCX"));  // a file stands for its folder
+    CommandRun run = RunCli(dir.path(), "legion " + ShellQuote(sheets + "/A.PCX"));  // a file stands for its folder
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_TRUE(fs::exists(sheets + "/A.bmp"));
     EXPECT_TRUE(contains(run.output, "1 storyboard written, 0 files skipped")) << run.output;
 
     std::ofstream(sheets + "/broken.pcx") << "no picture";
-    run = runCli(dir, "legion " + ShellQuote(sheets));
+    run = RunCli(dir.path(), "legion " + ShellQuote(sheets));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(contains(run.errors, "broken.pcx")) << run.errors;
     EXPECT_TRUE(contains(run.output, "1 storyboard written, 1 file skipped")) << run.output;
 
-    EXPECT_EQ(runCli(dir, "legion " + ShellQuote(dir / "missing")).exitCode, 1);
+    EXPECT_EQ(RunCli(dir.path(), "legion " + ShellQuote(dir / "missing")).exitCode, 1);
 }
 
 TEST(CossacksCommand, WritesUnderCivIIIAndExitsOneForAFrameWithoutMarker) {
@@ -56,7 +52,7 @@ TEST(CossacksCommand, WritesUnderCivIIIAndExitsOneForAFrameWithoutMarker) {
         }));
     }
     const std::string frame = ShellQuote(unit + "/S/Horse0000.bmp");
-    CommandRun run = runCli(dir, "cossacks " + frame + " --size 8x6");
+    CommandRun run = RunCli(dir.path(), "cossacks " + frame + " --size 8x6");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(contains(run.errors, DisplayPath("N/Horse0000.bmp"))) << run.errors;
     EXPECT_TRUE(contains(run.output, "7 frames written, 1 file skipped")) << run.output;
@@ -64,9 +60,9 @@ TEST(CossacksCommand, WritesUnderCivIIIAndExitsOneForAFrameWithoutMarker) {
     EXPECT_EQ(written.Width(), 8);
     EXPECT_EQ(written.Height(), 6);
 
-    EXPECT_EQ(runCli(dir, "cossacks " + frame + " --size 241x10").exitCode, 2);
-    EXPECT_EQ(runCli(dir, "cossacks " + frame + " --size 10").exitCode, 2);
-    EXPECT_EQ(runCli(dir, "cossacks " + ShellQuote(unit + "/S/Nothing0000.bmp")).exitCode, 1);
+    EXPECT_EQ(RunCli(dir.path(), "cossacks " + frame + " --size 241x10").exitCode, 2);
+    EXPECT_EQ(RunCli(dir.path(), "cossacks " + frame + " --size 10").exitCode, 2);
+    EXPECT_EQ(RunCli(dir.path(), "cossacks " + ShellQuote(unit + "/S/Nothing0000.bmp")).exitCode, 1);
 }
 
 TEST(ConquestCommand, RangesFollowTheFrameCountAndTheStoryboardIsWritten) {
@@ -86,10 +82,10 @@ TEST(ConquestCommand, RangesFollowTheFrameCountAndTheStoryboardIsWritten) {
                           Case{"--kind infantry --start 2 --end 0", 0}, Case{"--kind infantry --end 3", 2},
                           Case{"--kind infantry --start -1", 2}, Case{"--kind infantry --reduction 101", 2},
                           Case{"--kind horse", 2}, Case{"", 2}}) {
-        const CommandRun run = runCli(dir, "conquest " + set + " " + c.arguments);
+        const CommandRun run = RunCli(dir.path(), "conquest " + set + " " + c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.errors;
     }
-    const CommandRun run = runCli(dir,
+    const CommandRun run = RunCli(dir.path(),
                                   "conquest " + ShellQuote(dir / "set/00004.bmp") + " --kind infantry --reduction 0");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_TRUE(contains(run.output, "_Storyboard.bmp (2 columns of 120x160)")) << run.output;
@@ -122,7 +118,7 @@ TEST(ConverterCommands, NothingToConvertExitsOneAndWritesNothing) {
          "korvane-cli: nothing to convert: no frame files named Knight* in " + empty + "S\n"},
     };
     for (const Case& c : cases) {
-        const CommandRun run = runCli(dir, c.arguments);
+        const CommandRun run = RunCli(dir.path(), c.arguments);
         EXPECT_EQ(run.exitCode, 1) << c.arguments;
         EXPECT_EQ(run.errors, c.message) << c.arguments;
         EXPECT_EQ(run.output, "") << c.arguments;

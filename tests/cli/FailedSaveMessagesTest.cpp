@@ -13,9 +13,10 @@
 #include "tests/support/UnitStoryboard.h"
 
 using namespace korvane;
-using korvane::testing::CommandRun;
-using korvane::testing::ScratchFolder;
-using korvane::testing::ShellQuote;
+using korvane::test::CommandRun;
+using korvane::test::RunCli;
+using korvane::test::ScratchFolder;
+using korvane::test::ShellQuote;
 namespace fs = std::filesystem;
 
 namespace {
@@ -56,8 +57,7 @@ TEST_P(FailedSaveMessages, NameTheFileOnceAndSayWhy) {
     test::SpriteStoryboard(picture, StoryboardGeometry{30, 40, 4, 8});
     ASSERT_TRUE(picture.Save(At("A.bmp").c_str(), FORMAT_BMP)) << picture.LastError();
     ASSERT_TRUE(picture.Save(At("B.bmp").c_str(), FORMAT_BMP)) << picture.LastError();
-    const auto made = korvane::testing::RunCommand(
-        KORVANE_CLI_PATH, "-q flc " + ShellQuote(At("A.bmp")) + " -o " + ShellQuote(At("A.flc")), scratch.path());
+    const auto made = RunCli(scratch.path(), "-q flc " + ShellQuote(At("A.bmp")) + " -o " + ShellQuote(At("A.flc")));
     ASSERT_EQ(made.exitCode, 0) << made.errors;
     { std::ofstream(At("blocker")) << "a file where a folder should be"; }
 
@@ -65,8 +65,8 @@ TEST_P(FailedSaveMessages, NameTheFileOnceAndSayWhy) {
     std::string errors;
     int exitCode = -1;
     if (c.obstacle == Obstacle::FullDisk) {
-        const std::string outcome = korvane::testing::WithFileSizeLimit(4096, [&] {
-            const CommandRun run = korvane::testing::RunCommand(KORVANE_CLI_PATH, arguments, scratch.path());
+        const std::string outcome = korvane::test::WithFileSizeLimit(4096, [&] {
+            const CommandRun run = RunCli(scratch.path(), arguments);
             return std::to_string(run.exitCode) + " " + run.errors;
         });
         const auto space = outcome.find(' ');
@@ -74,7 +74,7 @@ TEST_P(FailedSaveMessages, NameTheFileOnceAndSayWhy) {
         exitCode = std::atoi(outcome.substr(0, space).c_str());
         errors = outcome.substr(space + 1);
     } else {
-        const CommandRun run = korvane::testing::RunCommand(KORVANE_CLI_PATH, arguments, scratch.path());
+        const CommandRun run = RunCli(scratch.path(), arguments);
         exitCode = run.exitCode;
         errors = run.errors;
     }

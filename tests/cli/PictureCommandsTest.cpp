@@ -9,13 +9,9 @@
 #include "tests/support/ScratchFolder.h"
 
 using namespace korvane;
-using namespace korvane::testing;
+using namespace korvane::test;
 
 namespace {
-
-CommandRun RunCli(const ScratchFolder& dir, const std::string& arguments) {
-    return RunCommand(KORVANE_CLI_PATH, arguments, dir.path());
-}
 
 std::string Fixture(const std::string& relative) {
     return ShellQuote(std::string(KORVANE_FIXTURES_DIR) + "/" + relative);
@@ -40,9 +36,9 @@ TEST(ConvertCommand, EveryFormatFromItsExtension) {
         SCOPED_TRACE(extension);
         const std::string out = (dir.path() / (std::string("out.") + extension)).string();
         const std::string back = (dir.path() / (std::string("back-") + extension + ".bmp")).string();
-        CommandRun run = RunCli(dir, "convert " + ShellQuote(bmp) + " " + ShellQuote(out));
+        CommandRun run = RunCli(dir.path(), "convert " + ShellQuote(bmp) + " " + ShellQuote(out));
         ASSERT_EQ(run.exitCode, 0) << run.errors;
-        run = RunCli(dir, "convert " + ShellQuote(out) + " " + ShellQuote(back));
+        run = RunCli(dir.path(), "convert " + ShellQuote(out) + " " + ShellQuote(back));
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         CDibImage loaded(back.c_str(), FORMAT_BMP);
         ASSERT_EQ(loaded.Width(), 9);
@@ -51,39 +47,42 @@ TEST(ConvertCommand, EveryFormatFromItsExtension) {
         }
     }
     // WBMP takes only two-colour pictures and says so.
-    const CommandRun run = RunCli(dir,
+    const CommandRun run = RunCli(dir.path(),
                                   "convert " + ShellQuote(bmp) + " " + ShellQuote((dir.path() / "x.wbmp").string()));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Contains(run.errors, "Can't save this image as WBMP")) << run.errors;
-    EXPECT_EQ(RunCli(dir, "convert " + Fixture("wbmp/10x2.wbmp") + " " + ShellQuote((dir.path() / "w.bmp").string()))
-                  .exitCode,
-              0);
+    EXPECT_EQ(
+        RunCli(dir.path(), "convert " + Fixture("wbmp/10x2.wbmp") + " " + ShellQuote((dir.path() / "w.bmp").string()))
+            .exitCode,
+        0);
 }
 
 TEST(ConvertCommand, FramePicksOneImageOfAnAnimationOrIcon) {
     ScratchFolder dir("convert-frame");
     const std::string out = (dir.path() / "frame.bmp").string();
-    CommandRun run = RunCli(dir, "convert --frame 2 " + Fixture("gif/disposal.gif") + " " + ShellQuote(out));
+    CommandRun run = RunCli(dir.path(), "convert --frame 2 " + Fixture("gif/disposal.gif") + " " + ShellQuote(out));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     CDibImage frame(out.c_str(), FORMAT_BMP);
     EXPECT_EQ(frame.PixelColour(1, 0), MakeColour(0, 0, 255));  // image 2 draws blue over x 1 and 2
 
-    run = RunCli(dir, "convert --frame 1 " + Fixture("ico/4bit-mask-and-32bit-alpha.ico") + " " + ShellQuote(out));
+    run = RunCli(dir.path(),
+                 "convert --frame 1 " + Fixture("ico/4bit-mask-and-32bit-alpha.ico") + " " + ShellQuote(out));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(CDibImage(out.c_str(), FORMAT_BMP).Width(), 2);
 
-    run = RunCli(dir, "convert --frame 4 " + Fixture("gif/disposal.gif") + " " + ShellQuote(out));
+    run = RunCli(dir.path(), "convert --frame 4 " + Fixture("gif/disposal.gif") + " " + ShellQuote(out));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Contains(run.errors, "GIF has no image 4 (it holds 4)")) << run.errors;
-    EXPECT_EQ(RunCli(dir, "convert --frame -1 " + Fixture("gif/disposal.gif") + " " + ShellQuote(out)).exitCode, 2);
+    EXPECT_EQ(RunCli(dir.path(), "convert --frame -1 " + Fixture("gif/disposal.gif") + " " + ShellQuote(out)).exitCode,
+              2);
 
     // Frames of a unit file are counted without its ring frames: frame 1 is direction 2's first.
-    run = RunCli(dir, "convert --frame 1 " + Fixture("flc/unit-ring-per-direction.flc") + " " + ShellQuote(out));
+    run = RunCli(dir.path(), "convert --frame 1 " + Fixture("flc/unit-ring-per-direction.flc") + " " + ShellQuote(out));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     CDibImage unitFrame(out.c_str(), FORMAT_BMP);
     EXPECT_EQ(unitFrame.BitCount(), 8);
     EXPECT_EQ(unitFrame.PixelIndex(1, 0), 2);
-    run = RunCli(dir, "convert --frame 2 " + Fixture("flc/unit-ring-per-direction.flc") + " " + ShellQuote(out));
+    run = RunCli(dir.path(), "convert --frame 2 " + Fixture("flc/unit-ring-per-direction.flc") + " " + ShellQuote(out));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Contains(run.errors, "FLC has no frame 2 (it holds 2)")) << run.errors;
 }
@@ -101,7 +100,7 @@ TEST(ConvertCommand, AlphaThresholdSetsWhichPixelsOfAPngBecomeMagenta) {
                           Case{" --alpha-threshold 129", kMagenta, kMagenta}}) {
         SCOPED_TRACE(c.option);
         const CommandRun run = RunCli(
-            dir, "convert" + std::string(c.option) + " " + Fixture("png/rgba8.png") + " " + ShellQuote(out));
+            dir.path(), "convert" + std::string(c.option) + " " + Fixture("png/rgba8.png") + " " + ShellQuote(out));
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         const CDibImage converted(out.c_str(), FORMAT_BMP);
         ASSERT_EQ(converted.BitCount(), 24);
@@ -110,11 +109,12 @@ TEST(ConvertCommand, AlphaThresholdSetsWhichPixelsOfAPngBecomeMagenta) {
         EXPECT_EQ(converted.PixelColour(0, 0), c.belowLeft);
     }
     const CommandRun outOfRange = RunCli(
-        dir, "convert --alpha-threshold 256 " + Fixture("png/rgba8.png") + " " + ShellQuote(out));
+        dir.path(), "convert --alpha-threshold 256 " + Fixture("png/rgba8.png") + " " + ShellQuote(out));
     EXPECT_EQ(outOfRange.exitCode, 2);
 
     // A damaged PNG is named with libpng's reason.
-    const CommandRun damaged = RunCli(dir, "convert " + Fixture("hostile/png-bad-crc.png") + " " + ShellQuote(out));
+    const CommandRun damaged = RunCli(dir.path(),
+                                      "convert " + Fixture("hostile/png-bad-crc.png") + " " + ShellQuote(out));
     EXPECT_EQ(damaged.exitCode, 1);
     EXPECT_TRUE(Contains(damaged.errors, "png-bad-crc.png: corrupted PNG: IDAT: CRC error")) << damaged.errors;
 }
@@ -122,14 +122,14 @@ TEST(ConvertCommand, AlphaThresholdSetsWhichPixelsOfAPngBecomeMagenta) {
 TEST(ConvertCommand, ReadsCursorsAsIconsButWritesNone) {
     ScratchFolder dir("convert-cursor");
     const std::string out = (dir.path() / "arrow.bmp").string();
-    CommandRun run = RunCli(dir, "convert " + Fixture("ico/hotspot-3-2.cur") + " " + ShellQuote(out));
+    CommandRun run = RunCli(dir.path(), "convert " + Fixture("ico/hotspot-3-2.cur") + " " + ShellQuote(out));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(CDibImage(out.c_str(), FORMAT_BMP).PixelColour(1, 0), MakeColour(6, 5, 4));
 
     // Its encoder writes icons, which have no hot spot: a file named as a cursor would not be one.
     for (const std::string& target : {ShellQuote((dir.path() / "arrow.cur").string()),
                                       "--to cur " + ShellQuote((dir.path() / "arrow.x").string())}) {
-        run = RunCli(dir, "convert " + ShellQuote(out) + " " + target);
+        run = RunCli(dir.path(), "convert " + ShellQuote(out) + " " + target);
         EXPECT_EQ(run.exitCode, 2) << target;
         EXPECT_TRUE(Contains(run.errors, "writes icons (ico), not cursors")) << run.errors;
     }
@@ -158,16 +158,16 @@ TEST(InfoCommand, CountsTheImagesOfAnimationsAndIcons) {
          "unit canvas: 240 x 240\nunit left, top: 5, 6\nunit animation time: 250 ms\nunit direction mask: 0x0003 (at byte 0x70)\n"},
     };
     for (const auto& c : cases) {
-        const CommandRun run = RunCli(dir, "info " + c.arguments);
+        const CommandRun run = RunCli(dir.path(), "info " + c.arguments);
         EXPECT_EQ(run.exitCode, 0) << c.arguments << run.errors;
         EXPECT_TRUE(Contains(run.output, c.expected)) << c.arguments << "\n" << run.output;
     }
-    const CommandRun run = RunCli(dir, "info --format wmf " + Fixture("gif/disposal.gif"));
+    const CommandRun run = RunCli(dir.path(), "info --format wmf " + Fixture("gif/disposal.gif"));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Contains(run.errors, "Korvane does not read metafiles")) << run.errors;
 
     // What the FLC reader accepted although the file disagrees with itself goes to stderr.
-    const CommandRun disagreeing = RunCli(dir, "info " + Fixture("flc/counts-disagree.flc"));
+    const CommandRun disagreeing = RunCli(dir.path(), "info " + Fixture("flc/counts-disagree.flc"));
     EXPECT_EQ(disagreeing.exitCode, 0) << disagreeing.errors;
     EXPECT_TRUE(Contains(disagreeing.output, "frames: 2")) << disagreeing.output;
     EXPECT_TRUE(Contains(disagreeing.errors, "warning:")) << disagreeing.errors;

@@ -7,22 +7,18 @@
 #include "image/DibImage.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RunCommand.h"
-#include "tests/support/UnitFolder.h"
+#include "tests/support/FrameFolder.h"
 
 using namespace korvane;
+using korvane::test::CommandRun;
+using korvane::test::FrameFolder;
 using korvane::test::GradientFrame;
+using korvane::test::RunCli;
 using korvane::test::SaveFrame;
 using korvane::test::SolidFrame;
-using korvane::test::UnitFolder;
-using korvane::testing::CommandRun;
-using korvane::testing::RunCommand;
 namespace fs = std::filesystem;
 
 namespace {
-
-CommandRun RunCli(const UnitFolder& unit, const std::string& arguments) {
-    return RunCommand(KORVANE_CLI_PATH, arguments, unit.root());
-}
 
 // A unit of 3 frames of 5 x 4 in SW and 3 of 3 x 2 in E; N has 4 entries (a mismatch).
 class SingleCommand : public ::testing::Test {
@@ -35,9 +31,9 @@ protected:
                                   SolidFrame(3, 2, MakeColour(10, 20, 30))));
         }
         ASSERT_TRUE(SaveFrame(unit.root() / "Flag" / "SW" / "Flag0000.bmp", SolidFrame(1, 1, MakeColour(9, 9, 9))));
-        frame = korvane::testing::ShellQuote((unit.root() / "Foot" / "SW" / "Foot0001.bmp").string());
+        frame = korvane::test::ShellQuote((unit.root() / "Foot" / "SW" / "Foot0001.bmp").string());
     }
-    UnitFolder unit{"cli"};
+    FrameFolder unit{"cli"};
     std::string frame;
 };
 
@@ -45,8 +41,8 @@ protected:
 
 TEST_F(SingleCommand, WritesTheStoryboardBesideTheOrientationFolders) {
     const CommandRun run = RunCli(
-        unit, "single " + frame + " --foreground " +
-                  korvane::testing::ShellQuote((unit.root() / "Flag" / "SW" / "Flag0000.bmp").string()));
+        unit.root(), "single " + frame + " --foreground " +
+                         korvane::test::ShellQuote((unit.root() / "Flag" / "SW" / "Flag0000.bmp").string()));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
     CDibImage storyboard((unit.root() / "Foot" / "Foot.bmp").string().c_str(), FORMAT_BMP);
@@ -61,7 +57,7 @@ TEST_F(SingleCommand, WritesTheStoryboardBesideTheOrientationFolders) {
 // A frame path with "." and ".." steps stands for the same unit as its plain full path.
 TEST_F(SingleCommand, AFramePathWithDotStepsFindsTheSameUnit) {
     const std::string dotted = (unit.root() / "Foot" / "e" / ".." / "SW" / "." / "Foot0001.bmp").string();
-    const CommandRun run = RunCli(unit, "-q single " + korvane::testing::ShellQuote(dotted));
+    const CommandRun run = RunCli(unit.root(), "-q single " + korvane::test::ShellQuote(dotted));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     CDibImage storyboard((unit.root() / "Foot" / "Foot.bmp").string().c_str(), FORMAT_BMP);
     EXPECT_EQ(storyboard.Width(), 3 * 6 + 1);
@@ -70,9 +66,9 @@ TEST_F(SingleCommand, AFramePathWithDotStepsFindsTheSameUnit) {
 
 TEST_F(SingleCommand, OptionsChooseSizeRowsNumberingAndColours) {
     unit.touch("Foot/N/Foot0000.bmp");  // one stray entry: N has a count of 1
-    const std::string out = korvane::testing::ShellQuote((unit.root() / "out.bmp").string());
-    CommandRun run = RunCli(unit, "-q single " + frame + " -o " + out +
-                                      " --size 2x3 --orientations e --replace 255,0,255:1,2,3 --first-one");
+    const std::string out = korvane::test::ShellQuote((unit.root() / "out.bmp").string());
+    CommandRun run = RunCli(unit.root(), "-q single " + frame + " -o " + out +
+                                             " --size 2x3 --orientations e --replace 255,0,255:1,2,3 --first-one");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(run.errors.find("All the folders do not have the same number of bitmap"), std::string::npos);
     CDibImage storyboard((unit.root() / "out.bmp").string().c_str(), FORMAT_BMP);
@@ -89,27 +85,27 @@ TEST_F(SingleCommand, UsageErrorsExitWithTwo) {
         "--bogus",
     };
     for (const char* extra : arguments) {
-        const CommandRun run = RunCli(unit, "single " + frame + " " + extra);
+        const CommandRun run = RunCli(unit.root(), "single " + frame + " " + extra);
         EXPECT_EQ(run.exitCode, 2) << extra << ": " << run.errors;
         EXPECT_NE(run.errors.find("korvane-cli: "), std::string::npos) << extra;
     }
     EXPECT_FALSE(fs::exists(unit.root() / "Foot" / "Foot.bmp"));
-    EXPECT_EQ(RunCli(unit, "single").exitCode, 2);
+    EXPECT_EQ(RunCli(unit.root(), "single").exitCode, 2);
 }
 
 TEST_F(SingleCommand, AStoryboardThatCannotBeWrittenExitsWithOneNamingTheFile) {
     KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     fs::create_directories(unit.root() / "taken.bmp" / "inside");
     const std::string target = (unit.root() / "taken.bmp").string();
-    CommandRun run = RunCli(unit, "single " + frame + " -o " + korvane::testing::ShellQuote(target));
+    CommandRun run = RunCli(unit.root(), "single " + frame + " -o " + korvane::test::ShellQuote(target));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.errors, "korvane-cli: cannot write " + target + ": Is a directory\n");
 
     // A disk too full for the storyboard: the system's reason ends the line, the old file stays.
     const std::string old = (unit.root() / "Old.bmp").string();
     { std::ofstream(old) << "earlier storyboard"; }
-    const std::string outcome = korvane::testing::WithFileSizeLimit(512, [&] {
-        const CommandRun limited = RunCli(unit, "single " + frame + " -o " + korvane::testing::ShellQuote(old));
+    const std::string outcome = korvane::test::WithFileSizeLimit(512, [&] {
+        const CommandRun limited = RunCli(unit.root(), "single " + frame + " -o " + korvane::test::ShellQuote(old));
         return std::to_string(limited.exitCode) + " " + limited.errors;
     });
     EXPECT_EQ(outcome, "1 korvane-cli: cannot write " + old + ": cannot write BMP data: File too large\n");
@@ -118,8 +114,8 @@ TEST_F(SingleCommand, AStoryboardThatCannotBeWrittenExitsWithOneNamingTheFile) {
     std::getline(kept, content);
     EXPECT_EQ(content, "earlier storyboard");
 
-    run = RunCli(unit,
-                 "single " + korvane::testing::ShellQuote((unit.root() / "Foot" / "SW" / "Nope0000.bmp").string()));
+    run = RunCli(unit.root(),
+                 "single " + korvane::test::ShellQuote((unit.root() / "Foot" / "SW" / "Nope0000.bmp").string()));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.errors.find("Nope0000.bmp"), std::string::npos);
 }
@@ -133,7 +129,7 @@ TEST_F(SingleCommand, FramesThatCannotBeReadAreNamedAndAUnitWithoutAnyIsRefused)
     fs::copy_file(fixtures / "frames" / "blue-2x2.jpg", unit.root() / "Unit" / "SW" / "Unit0001.jpg");
     const std::string png = (unit.root() / "Unit" / "SW" / "Unit0000.png").string();
     const std::string jpg = (unit.root() / "Unit" / "SW" / "Unit0001.jpg").string();
-    CommandRun run = RunCli(unit, "-q single " + korvane::testing::ShellQuote(png));
+    CommandRun run = RunCli(unit.root(), "-q single " + korvane::test::ShellQuote(png));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.errors.find(png + ": Not a PNG file\n"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find(jpg + ": not a BMP file\n"), std::string::npos) << run.errors;
@@ -146,7 +142,7 @@ TEST_F(SingleCommand, FramesThatCannotBeReadAreNamedAndAUnitWithoutAnyIsRefused)
 
     // With one frame that can be read the storyboard is built, and the others are still named.
     ASSERT_TRUE(SaveFrame(unit.root() / "Unit" / "SW" / "Unit0002.png", SolidFrame(3, 3, MakeColour(5, 6, 7))));
-    run = RunCli(unit, "-q single " + korvane::testing::ShellQuote(png));
+    run = RunCli(unit.root(), "-q single " + korvane::test::ShellQuote(png));
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(run.errors.find(png + ": Not a PNG file\n"), std::string::npos) << run.errors;
     CDibImage storyboard((unit.root() / "Unit" / "Unit.bmp").string().c_str(), FORMAT_BMP);
@@ -157,17 +153,18 @@ TEST_F(SingleCommand, FramesThatCannotBeReadAreNamedAndAUnitWithoutAnyIsRefused)
 // refused; no storyboard is ever named after an empty prefix.
 TEST_F(SingleCommand, AFolderStandsForItsUnitOrIsRefused) {
     const std::string built = (unit.root() / "Foot" / "Foot.bmp").string();
-    CommandRun run = RunCli(unit, "-q single " + korvane::testing::ShellQuote((unit.root() / "Foot").string() + "/"));
+    CommandRun run = RunCli(unit.root(),
+                            "-q single " + korvane::test::ShellQuote((unit.root() / "Foot").string() + "/"));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    const std::string fromFolder = korvane::testing::ReadText(built);
+    const std::string fromFolder = korvane::test::ReadText(built);
     fs::remove(built);
-    run = RunCli(unit, "-q single " + frame);
+    run = RunCli(unit.root(), "-q single " + frame);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(korvane::testing::ReadText(built), fromFolder);
+    EXPECT_EQ(korvane::test::ReadText(built), fromFolder);
 
     fs::create_directories(unit.root() / "Empty" / "SW");
     unit.touch("Empty/readme.txt");
-    run = RunCli(unit, "-q single " + korvane::testing::ShellQuote((unit.root() / "Empty").string() + "/"));
+    run = RunCli(unit.root(), "-q single " + korvane::test::ShellQuote((unit.root() / "Empty").string() + "/"));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.errors.find("Empty/ is a folder without frames"), std::string::npos) << run.errors;
     EXPECT_FALSE(fs::exists(unit.root() / ".bmp"));
@@ -175,7 +172,7 @@ TEST_F(SingleCommand, AFolderStandsForItsUnitOrIsRefused) {
 
     // Frames named by their number alone: the storyboard takes the unit folder's name.
     ASSERT_TRUE(SaveFrame(unit.root() / "Numbers" / "SW" / "0000.bmp", SolidFrame(2, 2, MakeColour(1, 1, 1))));
-    run = RunCli(unit, "-q single " + korvane::testing::ShellQuote((unit.root() / "Numbers").string()));
+    run = RunCli(unit.root(), "-q single " + korvane::test::ShellQuote((unit.root() / "Numbers").string()));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_TRUE(fs::exists(unit.root() / "Numbers" / "Numbers.bmp"));
     EXPECT_FALSE(fs::exists(unit.root() / "Numbers" / ".bmp"));
@@ -185,8 +182,8 @@ TEST_F(SingleCommand, AFolderStandsForItsUnitOrIsRefused) {
 TEST_F(SingleCommand, ForegroundFramesThatCannotBeReadAreNamed) {
     const fs::path jpg = unit.root() / "Flag" / "SW" / "Flag0001.jpg";
     fs::copy_file(fs::path(KORVANE_FIXTURES_DIR) / "frames" / "blue-2x2.jpg", jpg);
-    const CommandRun run = RunCli(unit, "-q single " + frame + " --foreground " +
-                                            korvane::testing::ShellQuote((unit.root() / "Flag" / "SW").string()));
+    const CommandRun run = RunCli(unit.root(), "-q single " + frame + " --foreground " +
+                                                   korvane::test::ShellQuote((unit.root() / "Flag" / "SW").string()));
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors, "korvane-cli: warning: " + jpg.string() + ": not a BMP file\n");
     EXPECT_TRUE(fs::exists(unit.root() / "Foot" / "Foot.bmp"));
@@ -210,11 +207,11 @@ TEST_F(SingleCommand, FramesDamagedPastTheirHeadersAreNamedAndAUnitOfThemAloneIs
         (damaged / "Damaged0001.png").string() + ": corrupted PNG: the file ends too soon\n"};
     const std::string refusal = "nothing to build: none of the frame files in the orientation folders (SW) of " +
                                 DisplayPath((unit.root() / "Damaged").string() + "/") + " can be read\n";
-    const std::string mixedFrame = korvane::testing::ShellQuote((mixed / "Mixed0000.png").string());
-    const std::string damagedFrame = korvane::testing::ShellQuote((damaged / "Damaged0000.png").string());
+    const std::string mixedFrame = korvane::test::ShellQuote((mixed / "Mixed0000.png").string());
+    const std::string damagedFrame = korvane::test::ShellQuote((damaged / "Damaged0000.png").string());
     const fs::path written = unit.root() / "Mixed" / "Mixed.bmp";
 
-    CommandRun run = RunCli(unit, "-q single " + mixedFrame);
+    CommandRun run = RunCli(unit.root(), "-q single " + mixedFrame);
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors, "korvane-cli: warning: " + mixedProblem);
     const CDibImage storyboard(written.string().c_str(), FORMAT_BMP);
@@ -223,13 +220,13 @@ TEST_F(SingleCommand, FramesDamagedPastTheirHeadersAreNamedAndAUnitOfThemAloneIs
     EXPECT_EQ(storyboard.PixelColour(17 + 1, 1), kMagenta);
     fs::remove(written);
 
-    run = RunCli(unit, "-q single " + damagedFrame);
+    run = RunCli(unit.root(), "-q single " + damagedFrame);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.errors, "korvane-cli: warning: " + damagedProblems[0] +
                               "korvane-cli: warning: " + damagedProblems[1] + "korvane-cli: " + refusal);
     EXPECT_FALSE(fs::exists(unit.root() / "Damaged" / "Damaged.bmp"));
 
-    run = RunCli(unit, "-q single " + mixedFrame + " " + damagedFrame + " --jobs 2");
+    run = RunCli(unit.root(), "-q single " + mixedFrame + " " + damagedFrame + " --jobs 2");
     EXPECT_EQ(run.exitCode, 1);
     for (const std::string& problem : {mixedProblem, damagedProblems[0], damagedProblems[1]})
         EXPECT_NE(run.errors.find(problem), std::string::npos) << run.errors;

@@ -3,24 +3,20 @@
 
 #include "image/DibImage.h"
 #include "tests/support/RunCommand.h"
-#include "tests/support/UnitFolder.h"
+#include "tests/support/FrameFolder.h"
 #include "tests/support/System.h"
 
 using namespace korvane;
+using korvane::test::CommandRun;
+using korvane::test::FrameFolder;
 using korvane::test::GradientFrame;
+using korvane::test::ReadText;
+using korvane::test::RunCli;
 using korvane::test::SaveFrame;
-using korvane::test::UnitFolder;
-using korvane::testing::CommandRun;
-using korvane::testing::ReadText;
-using korvane::testing::RunCommand;
-using korvane::testing::ShellQuote;
+using korvane::test::ShellQuote;
 namespace fs = std::filesystem;
 
 namespace {
-
-CommandRun RunCli(const UnitFolder& unit, const std::string& arguments) {
-    return RunCommand(KORVANE_CLI_PATH, arguments, unit.root());
-}
 
 std::string Quoted(const fs::path& path) { return ShellQuote(path.string()); }
 
@@ -37,14 +33,15 @@ struct Unit {
 };
 
 // Builds a storyboard with `single` from gradient frames and returns its path.
-fs::path BuildWithSingle(const UnitFolder& unit, const Unit& u) {
+fs::path BuildWithSingle(const FrameFolder& unit, const Unit& u) {
     for (std::size_t r = 0; r < u.rows.size(); ++r) {
         for (int i = 0; i < u.frames; ++i) {
             EXPECT_TRUE(SaveFrame(unit.root() / "Walk" / u.rows[r] / FrameName("Walk", i),
                                   GradientFrame(u.width, u.height, static_cast<std::uint8_t>(1 + r * 20 + i))));
         }
     }
-    const CommandRun run = RunCli(unit, "-q single " + Quoted(unit.root() / "Walk" / u.rows[0] / FrameName("Walk", 0)));
+    const CommandRun run = RunCli(unit.root(),
+                                  "-q single " + Quoted(unit.root() / "Walk" / u.rows[0] / FrameName("Walk", 0)));
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     return unit.root() / "Walk" / "Walk.bmp";
 }
@@ -55,12 +52,12 @@ class SplitRoundTrip : public ::testing::TestWithParam<Unit> {};
 
 TEST_P(SplitRoundTrip, SingleOnTheSplitFoldersGivesTheStoryboardBack) {
     const Unit u = GetParam();
-    UnitFolder unit("split");
+    FrameFolder unit("split");
     const fs::path storyboard = BuildWithSingle(unit, u);
     const fs::path copy = unit.root() / "Walk2.bmp";  // the title's digit is left out of the prefix
     fs::copy_file(storyboard, copy);
     const CommandRun run = RunCli(
-        unit, "-q split " + Quoted(copy) + " " + Quoted(unit.root() / "Out") + u.orientationsOption);
+        unit.root(), "-q split " + Quoted(copy) + " " + Quoted(unit.root() / "Out") + u.orientationsOption);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(run.output.find(std::to_string(u.frames * static_cast<int>(u.rows.size())) + " frames"),
               std::string::npos)
@@ -72,7 +69,7 @@ TEST_P(SplitRoundTrip, SingleOnTheSplitFoldersGivesTheStoryboardBack) {
     }
     EXPECT_FALSE(fs::exists(unit.root() / "Out" / u.rows[0] / FrameName("Walk", u.frames)));
 
-    const CommandRun rebuilt = RunCli(unit,
+    const CommandRun rebuilt = RunCli(unit.root(),
                                       "-q single " + Quoted(unit.root() / "Out" / u.rows[0] / FrameName("Walk", 0)));
     ASSERT_EQ(rebuilt.exitCode, 0) << rebuilt.errors;
     const std::string original = ReadText(storyboard);
@@ -87,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Units, SplitRoundTrip,
                                            Unit{9, 4, 2, {"SW", "S", "SE", "E", "NE", "N", "NW", "W"}, " --frames 2"}));
 
 TEST(SplitCommand, RefusesWhatItCannotSplitAndWritesNothing) {
-    UnitFolder unit("split-refused");
+    FrameFolder unit("split-refused");
     const fs::path storyboard = BuildWithSingle(unit, Unit{4, 4, 2, {"SW", "E", "W"}, ""});
     ASSERT_TRUE(SaveFrame(unit.root() / "photo.bmp", GradientFrame(20, 10, 7)));
     std::ofstream(unit.root() / "in-the-way") << "a file where the folder should be";
@@ -107,7 +104,7 @@ TEST(SplitCommand, RefusesWhatItCannotSplitAndWritesNothing) {
         {Quoted(storyboard) + " " + Quoted(unit.root() / "in-the-way") + " --orientations SW,E,W", 1, "in-the-way"},
     };
     for (const Case& c : cases) {
-        const CommandRun run = RunCli(unit, "-q split " + c.arguments);
+        const CommandRun run = RunCli(unit.root(), "-q split " + c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.errors;
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.arguments << "\n" << run.errors;
     }
@@ -115,31 +112,31 @@ TEST(SplitCommand, RefusesWhatItCannotSplitAndWritesNothing) {
 }
 
 TEST(SplitCommand, ReplacesExistingFramesOnlyWithForce) {
-    UnitFolder unit("split-force");
+    FrameFolder unit("split-force");
     const fs::path storyboard = BuildWithSingle(unit, Unit{4, 4, 2, {"SW"}, ""});
     unit.touch("Out/SW/walk0001.BMP");
     const std::string arguments = "-q split " + Quoted(storyboard) + " " + Quoted(unit.root() / "Out") +
                                   " --orientations SW";
-    CommandRun run = RunCli(unit, arguments);
+    CommandRun run = RunCli(unit.root(), arguments);
     EXPECT_EQ(run.exitCode, 1);
     // Windows opens a name in any letter case, so there the frame is named as it was asked for.
-    EXPECT_NE(run.errors.find(korvane::testing::kOnWindows ? "Walk0001.bmp already exists" : "walk0001.BMP already exists"),
+    EXPECT_NE(run.errors.find(korvane::test::kOnWindows ? "Walk0001.bmp already exists" : "walk0001.BMP already exists"),
               std::string::npos)
         << run.errors;
     EXPECT_FALSE(fs::exists(unit.root() / "Out" / "SW" / "Walk0000.bmp"));
 
-    run = RunCli(unit, arguments + " --force");
+    run = RunCli(unit.root(), arguments + " --force");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(CDibImage((unit.root() / "Out" / "SW" / "Walk0000.bmp").string().c_str(), FORMAT_BMP).Width(), 4);
     EXPECT_EQ(CDibImage((unit.root() / "Out" / "SW" / "walk0001.BMP").string().c_str(), FORMAT_BMP).Width(), 4);
     // Where names differ only in case they are one file; elsewhere the frame kept its own name.
-    if (!korvane::testing::kOnWindows) EXPECT_FALSE(fs::exists(unit.root() / "Out" / "SW" / "Walk0001.bmp"));
+    if (!korvane::test::kOnWindows) EXPECT_FALSE(fs::exists(unit.root() / "Out" / "SW" / "Walk0001.bmp"));
 }
 
 TEST(SplitCommand, PngFramesBuildTheSameStoryboardAgain) {
-    UnitFolder unit("split-png");
+    FrameFolder unit("split-png");
     const fs::path storyboard = BuildWithSingle(unit, Unit{5, 4, 3, {"SW", "S", "SE", "E", "NE", "N", "NW", "W"}, ""});
-    const CommandRun run = RunCli(unit,
+    const CommandRun run = RunCli(unit.root(),
                                   "-q split --format png " + Quoted(storyboard) + " " + Quoted(unit.root() / "Png"));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const fs::path first = unit.root() / "Png" / "SW" / "Walk0000.png";
@@ -147,8 +144,9 @@ TEST(SplitCommand, PngFramesBuildTheSameStoryboardAgain) {
     EXPECT_EQ(frame.Width(), 5);
     EXPECT_FALSE(fs::exists(unit.root() / "Png" / "SW" / "Walk0000.bmp"));
 
-    const CommandRun rebuilt = RunCli(unit, "-q single " + Quoted(first));
+    const CommandRun rebuilt = RunCli(unit.root(), "-q single " + Quoted(first));
     ASSERT_EQ(rebuilt.exitCode, 0) << rebuilt.errors;
     EXPECT_TRUE(ReadText(unit.root() / "Png" / "Walk.bmp") == ReadText(storyboard));
-    EXPECT_EQ(RunCli(unit, "split --format jpg " + Quoted(storyboard) + " " + Quoted(unit.root() / "J")).exitCode, 2);
+    EXPECT_EQ(
+        RunCli(unit.root(), "split --format jpg " + Quoted(storyboard) + " " + Quoted(unit.root() / "J")).exitCode, 2);
 }

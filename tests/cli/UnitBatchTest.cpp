@@ -11,12 +11,13 @@
 #include "tests/support/UnitStoryboard.h"
 
 using namespace korvane;
-using korvane::testing::CommandRun;
-using korvane::testing::ReadText;
-using korvane::testing::ScratchFolder;
-using korvane::testing::ShellQuote;
+using korvane::test::CommandRun;
+using korvane::test::ReadText;
+using korvane::test::ScratchFolder;
+using korvane::test::ShellQuote;
 namespace fs = std::filesystem;
 
+using korvane::test::RunCli;
 namespace {
 
 // Every file under `root` by its path below it, with its bytes.
@@ -52,9 +53,7 @@ protected:
     fs::path In() const { return scratch / "in"; }
     fs::path Storyboard(const std::string& name) const { return In() / (name + ".bmp"); }
     std::string Q(const fs::path& path) const { return ShellQuote(path.string()); }
-    CommandRun Run(const std::string& arguments) const {
-        return korvane::testing::RunCommand(KORVANE_CLI_PATH, arguments, scratch.path());
-    }
+    CommandRun Run(const std::string& arguments) const { return RunCli(scratch.path(), arguments); }
     // The unit files of every storyboard, beside them.
     void MakeFlcs() const {
         std::string list;

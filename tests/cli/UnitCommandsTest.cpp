@@ -14,21 +14,20 @@
 #include "unit/UnitPalette.h"
 
 using namespace korvane;
-using korvane::testing::CommandRun;
-using korvane::testing::ReadText;
-using korvane::testing::ScratchFolder;
-using korvane::testing::ShellQuote;
+using korvane::test::CommandRun;
+using korvane::test::ReadText;
+using korvane::test::ScratchFolder;
+using korvane::test::ShellQuote;
 namespace fs = std::filesystem;
 
+using korvane::test::RunCli;
 namespace {
 
 class UnitCommands : public ::testing::Test {
 protected:
     ScratchFolder scratch{"unit-cli"};
 
-    CommandRun Run(const std::string& arguments) {
-        return korvane::testing::RunCommand(KORVANE_CLI_PATH, "-q " + arguments, scratch.path());
-    }
+    CommandRun Run(const std::string& arguments) { return RunCli(scratch.path(), "-q " + arguments); }
     std::string At(const std::string& name) const { return (scratch / name).string(); }
     std::string Q(const std::string& name) const { return ShellQuote(At(name)); }
 
@@ -275,7 +274,7 @@ TEST_F(UnitCommands, AFullDiskLeavesTheEarlierFileAndTheUnitFolderAsTheyWere) {
     KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     Storyboard("Eight.bmp", {60, 60, 6, 8});
     { std::ofstream(At("Old.flc")) << "earlier unit"; }
-    const std::string outcome = korvane::testing::WithFileSizeLimit(4096, [&] {
+    const std::string outcome = korvane::test::WithFileSizeLimit(4096, [&] {
         const CommandRun flc = Run("flc " + Q("Eight.bmp") + " -o " + Q("Old.flc"));
         const CommandRun unit = Run("unit Spear " + Q("Units") + " --action RUN=" + Q("Eight.bmp"));
         return std::to_string(flc.exitCode) + " " + flc.errors + std::to_string(unit.exitCode) + " " + unit.errors;

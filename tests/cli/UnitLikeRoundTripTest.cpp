@@ -10,9 +10,10 @@
 #include "tests/support/ScratchFolder.h"
 
 using namespace korvane;
-using korvane::testing::CommandRun;
-using korvane::testing::ScratchFolder;
-using korvane::testing::ShellQuote;
+using korvane::test::CommandRun;
+using korvane::test::RunCli;
+using korvane::test::ScratchFolder;
+using korvane::test::ShellQuote;
 
 namespace {
 
@@ -130,9 +131,7 @@ std::size_t DropByteRunPads(std::vector<std::uint8_t>& file, std::int32_t width,
 class UnitLikeRoundTrip : public ::testing::TestWithParam<SurveyCase> {
 protected:
     ScratchFolder scratch{"unit-like"};
-    CommandRun Run(const std::string& arguments) {
-        return korvane::testing::RunCommand(KORVANE_CLI_PATH, "-q " + arguments, scratch.path());
-    }
+    CommandRun Run(const std::string& arguments) { return RunCli(scratch.path(), "-q " + arguments); }
     std::string Q(const std::string& name) const { return ShellQuote((scratch / name).string()); }
 };
 
@@ -211,9 +210,7 @@ INSTANTIATE_TEST_SUITE_P(TheGamesFiles, UnitLikeRoundTrip, ::testing::ValuesIn(k
 
 TEST(UnitLike, TheOriginalIsNamedWhenItCannotBeReadAndPaletteAndLikeDoNotGoTogether) {
     ScratchFolder scratch("unit-like-refused");
-    const auto run = [&](const std::string& arguments) {
-        return korvane::testing::RunCommand(KORVANE_CLI_PATH, "-q " + arguments, scratch.path());
-    };
+    const auto run = [&](const std::string& arguments) { return RunCli(scratch.path(), "-q " + arguments); };
     const std::string missing = (scratch / "Gone.flc").string();
     CommandRun refused = run("flc x.bmp --like " + ShellQuote(missing));
     EXPECT_EQ(refused.exitCode, 1);

@@ -15,7 +15,7 @@
 #include "tests/support/System.h"
 
 using namespace korvane;
-using namespace korvane::testing;
+using namespace korvane::test;
 
 namespace {
 
@@ -376,8 +376,8 @@ TEST(AmericanConquestBuild, RefusesWithoutSourceFolderAndReportsAFailedWrite) {
     fs::create_directory(dir / "_Storyboard.bmp");
     const ConquestOutcome failed = buildAmericanConquestStoryboard(tinyParameters(dir, 0));
     EXPECT_FALSE(failed.Written());
-    EXPECT_EQ(korvane::testing::NativeText(failed.error),
-              korvane::testing::NativeText("cannot write " + (dir / "_Storyboard.bmp").string() + ": Is a directory"));
+    EXPECT_EQ(korvane::test::NativeText(failed.error),
+              korvane::test::NativeText("cannot write " + (dir / "_Storyboard.bmp").string() + ": Is a directory"));
     EXPECT_TRUE(failed.report.written.empty());
 }
 

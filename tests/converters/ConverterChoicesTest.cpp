@@ -10,9 +10,9 @@
 #include "tests/support/System.h"
 
 using namespace korvane;
-using namespace korvane::testing;
+using namespace korvane::test;
 
-using korvane::testing::NativeText;
+using korvane::test::NativeText;
 
 TEST(ConverterChoices, AChoiceStandsForItsFolderFoundInAnyLetterCase) {
     ScratchFolder dir("choices");
@@ -20,7 +20,7 @@ TEST(ConverterChoices, AChoiceStandsForItsFolderFoundInAnyLetterCase) {
     std::string folder, error;
     ASSERT_TRUE(folderOfChoice(dir / "SET/00000.BMP", folder, error)) << error;
     // Windows finds a name in any letter case itself, and keeps it as it was asked for.
-    const auto asFound = [](const std::string& asked) { return korvane::testing::kOnWindows ? asked : "Set/"; };
+    const auto asFound = [](const std::string& asked) { return korvane::test::kOnWindows ? asked : "Set/"; };
     EXPECT_EQ(NativeText(folder), NativeText(dir.folder() + asFound("SET/")));
     ASSERT_TRUE(folderOfChoice(dir / "set", folder, error)) << error;
     EXPECT_EQ(NativeText(folder), NativeText(dir.folder() + asFound("set/")));
@@ -44,7 +44,7 @@ TEST(ConverterChoices, CossacksOutputGoesToTheCivIIIFolderThatExists) {
     EXPECT_EQ(cossacksNothingToConvert(parameters), "");
     // Windows finds CivIII in any letter case itself, so there the name stays as written.
     EXPECT_EQ(NativeText(cossacksOutputFolder(parameters)),
-              NativeText(dir.folder() + (korvane::testing::kOnWindows ? "Knight/CivIII/" : "Knight/civiii/")));
+              NativeText(dir.folder() + (korvane::test::kOnWindows ? "Knight/CivIII/" : "Knight/civiii/")));
 }
 
 TEST(ConverterChoices, ConquestRangeDefaultsAndVerdicts) {

@@ -13,7 +13,7 @@
 #include "tests/support/System.h"
 
 using namespace korvane;
-using namespace korvane::testing;
+using namespace korvane::test;
 
 namespace {
 
@@ -223,9 +223,9 @@ TEST(CossacksConversion, WritesFiveOrientationsAndThreeMirrorsAndSkipsWhatItCann
     }
     EXPECT_EQ(report.written.size(), files);
     ASSERT_EQ(report.skipped.size(), 2u);
-    EXPECT_EQ(korvane::testing::NativeText(report.skipped[0].path), korvane::testing::NativeText(unit + "/NW/Knight0001.bmp"));
+    EXPECT_EQ(korvane::test::NativeText(report.skipped[0].path), korvane::test::NativeText(unit + "/NW/Knight0001.bmp"));
     EXPECT_NE(report.skipped[0].reason.find("marker"), std::string::npos);
-    EXPECT_EQ(korvane::testing::NativeText(report.skipped[1].path), korvane::testing::NativeText(unit + "/N/Knight0001.bmp"));
+    EXPECT_EQ(korvane::test::NativeText(report.skipped[1].path), korvane::test::NativeText(unit + "/N/Knight0001.bmp"));
     EXPECT_NE(report.skipped[1].reason.find("cannot read"), std::string::npos);
 }
 
@@ -261,7 +261,7 @@ TEST(CossacksConversion, UnwritableFrameIsReportedAndTheRestGoesOn) {
     const ConversionReport report = convertCossacksFrames(parameters);
     EXPECT_EQ(report.written.size(), 7u);
     ASSERT_EQ(report.skipped.size(), 1u);
-    EXPECT_EQ(korvane::testing::NativeText(report.skipped[0].path), korvane::testing::NativeText(unit + "/CivIII/E/Pike0000.bmp"));
+    EXPECT_EQ(korvane::test::NativeText(report.skipped[0].path), korvane::test::NativeText(unit + "/CivIII/E/Pike0000.bmp"));
     EXPECT_TRUE(fs::exists(unit + "/CivIII/NE/Pike0000.bmp"));
 }
 

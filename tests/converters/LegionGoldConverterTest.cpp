@@ -11,7 +11,7 @@
 #include "tests/support/System.h"
 
 using namespace korvane;
-using namespace korvane::testing;
+using namespace korvane::test;
 
 namespace {
 
@@ -160,10 +160,10 @@ TEST(LegionGoldBatch, ConvertsEverySheetAndReportsEachOneSkipped) {
     });
     EXPECT_EQ(lastDone, 5u);
     EXPECT_EQ(lastTotal, 5u);
-    EXPECT_EQ(korvane::testing::NativeText(report.written), korvane::testing::NativeText(std::vector<std::string>{dir / "A.bmp", dir / "b.bmp"}));
+    EXPECT_EQ(korvane::test::NativeText(report.written), korvane::test::NativeText(std::vector<std::string>{dir / "A.bmp", dir / "b.bmp"}));
     std::vector<std::string> skipped;
     for (const auto& s : report.skipped) skipped.push_back(s.path);
-    EXPECT_EQ(korvane::testing::NativeText(skipped), korvane::testing::NativeText(std::vector<std::string>{dir / "C.bmp", dir / "broken.pcx", dir / "low.pcx"}));
+    EXPECT_EQ(korvane::test::NativeText(skipped), korvane::test::NativeText(std::vector<std::string>{dir / "C.bmp", dir / "broken.pcx", dir / "low.pcx"}));
 
     for (const char* name : {"A.bmp", "b.bmp"}) {
         CDibImage storyboard((dir / name).c_str(), FORMAT_BMP);

@@ -293,10 +293,10 @@ TEST(FormationComposer, ReportsAStoryboardItCannotWrite) {
     EXPECT_EQ(composer.lastError(), "cannot write " + s.outputPath + ": No such file or directory");
 
     // A disk that takes no more bytes: the system's reason is given and the old storyboard stays.
-    korvane::testing::ScratchFolder dir("composer-full");
+    korvane::test::ScratchFolder dir("composer-full");
     s.outputPath = (dir / "unit.bmp").string();
     { std::ofstream(s.outputPath) << "earlier storyboard"; }
-    const std::string error = korvane::testing::WithFileSizeLimit(
+    const std::string error = korvane::test::WithFileSizeLimit(
         0, [&] { return composer.composeStoryboard(s, {}) ? std::string("written") : composer.lastError(); });
     EXPECT_EQ(error, "cannot write " + s.outputPath + ": cannot write BMP data: File too large");
     std::ifstream kept(s.outputPath);

@@ -11,7 +11,7 @@
 namespace korvane {
 namespace {
 
-using testing::ScratchFolder;
+using korvane::test::ScratchFolder;
 
 TEST(FormationChoices, APlacementMovesOnlyTheFiguresItUses) {
     CompositionSettings settings;

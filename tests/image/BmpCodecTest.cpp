@@ -10,6 +10,7 @@
 
 #include "image/BmpCodec.h"
 #include "image/ByteStream.h"
+#include "tests/support/FileContents.h"
 #include "tests/image/CodecTestSupport.h"
 #include "image/DibImage.h"
 #include "tests/support/FileSizeLimit.h"
@@ -18,6 +19,7 @@
 using namespace korvane;
 namespace fs = std::filesystem;
 
+using korvane::test::ReadBytes;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -122,14 +124,9 @@ Bytes Sixteen(std::initializer_list<std::uint16_t> values) {
 
 std::string Fixture(const std::string& name) { return std::string(KORVANE_FIXTURES_DIR) + "/bmp/" + name; }
 
-using TempDir = korvane::testing::ScratchFolder;
+using TempDir = korvane::test::ScratchFolder;
 
-Bytes ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-using ShortStream = korvane::testing::ShortWriteStream;
+using ShortStream = korvane::test::ShortWriteStream;
 
 }  // namespace
 
@@ -812,7 +809,7 @@ TEST(BmpEncode, RefusesEmptyImagesAndReportsShortWrites) {
 
 TEST(BmpEncode, SaveAndLoadThroughTheSafeSave) {
     TempDir dir;
-    const korvane::testing::TestPath path = dir / "round.bmp";
+    const korvane::test::TestPath path = dir / "round.bmp";
     CDibImage image(7, 5, 8, FORMAT_BMP);
     image.SetDpiX(150);
     for (int i = 0; i < 256; ++i) image.SetPaletteColour(i, i, 255 - i, i / 2);
@@ -832,15 +829,15 @@ TEST(BmpEncode, SaveAndLoadThroughTheSafeSave) {
 TEST(BmpEncode, SaveReplacesAnExistingFileOnlyOnSuccess) {
     KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     TempDir dir;
-    const korvane::testing::TestPath path = dir / "story.bmp";
+    const korvane::test::TestPath path = dir / "story.bmp";
     { std::ofstream(path, std::ios::binary) << "previous storyboard"; }
 
     // A write that fails halfway (the file size limit stands in for a full disk).
     CDibImage big(1011, 649, 24, FORMAT_BMP);
-    const std::string error = korvane::testing::WithFileSizeLimit(
+    const std::string error = korvane::test::WithFileSizeLimit(
         4096, [&] { return big.Save(path.c_str(), FORMAT_BMP) ? std::string("saved") : big.LastError(); });
     EXPECT_EQ(error, "cannot write BMP data: File too large");
-    const Bytes kept = ReadAll(path);
+    const Bytes kept = ReadBytes(path);
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "previous storyboard");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 

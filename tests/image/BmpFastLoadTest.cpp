@@ -94,7 +94,7 @@ TEST(BmpFastLoad, EveryFixtureReadsAsLoadReadsIt) {
 }
 
 TEST(BmpFastLoad, CutFilesReadAsLoadReadsThem) {
-    korvane::testing::ScratchFolder folder("fastload");
+    korvane::test::ScratchFolder folder("fastload");
     const fs::path path = folder / "frame.bmp";
     const std::vector<std::uint8_t> bottomUp = Encoded(5, 4);
     std::vector<std::uint8_t> noOffset = bottomUp;

@@ -10,7 +10,7 @@
 #include "image/ByteStream.h"
 #include "image/DibImage.h"
 
-namespace korvane::testing {
+namespace korvane::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -104,4 +104,4 @@ inline std::string FixturePath(const std::string& relative) {
     return std::string(KORVANE_FIXTURES_DIR) + "/" + relative;
 }
 
-}  // namespace korvane::testing
+}  // namespace korvane::test

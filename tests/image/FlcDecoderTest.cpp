@@ -12,7 +12,7 @@
 #include "tests/image/CodecTestSupport.h"
 
 using namespace korvane;
-using korvane::testing::FixturePath;
+using korvane::test::FixturePath;
 
 namespace {
 
@@ -165,12 +165,12 @@ TEST(FlcDecoder, PicturesSavedAsFlcReadBack) {
     for (std::int32_t bits : {1, 4, 8}) {
         SCOPED_TRACE(bits);
         CDibImage picture(7, 3, bits, FORMAT_BMP);
-        korvane::testing::FillPicture(picture);
-        const auto bytes = korvane::testing::EncodeAs(picture, FORMAT_FLC);
+        korvane::test::FillPicture(picture);
+        const auto bytes = korvane::test::EncodeAs(picture, FORMAT_FLC);
         CDibImage again;
-        ASSERT_TRUE(korvane::testing::DecodeAs(bytes, FORMAT_FLC, again)) << again.LastError();
+        ASSERT_TRUE(korvane::test::DecodeAs(bytes, FORMAT_FLC, again)) << again.LastError();
         EXPECT_EQ(again.info.frameCount, 1);
-        EXPECT_TRUE(korvane::testing::SameColours(picture, again));
+        EXPECT_TRUE(korvane::test::SameColours(picture, again));
     }
     CDibImage trueColour(2, 2, 24, FORMAT_BMP);
     CMemoryStream sink;

@@ -12,11 +12,13 @@
 
 #include "image/FlcAnimation.h"
 #include "image/LittleEndian.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScratchFolder.h"
 
 using namespace korvane;
 
+using korvane::test::ReadText;
 namespace {
 
 enum class Change { Identical, Everywhere, OnePixel, MovingBlock };
@@ -204,15 +206,10 @@ namespace {
 
 FlcAnimation SmallUnit() { return MakeAnimation({"small unit", 9, 5, 2, 3, Change::MovingBlock}); }
 
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 }  // namespace
 
 TEST(FlcFiles, WrittenFileReadsBack) {
-    korvane::testing::ScratchFolder folder("flc");
+    korvane::test::ScratchFolder folder("flc");
     const std::string path = (folder / "Unit.flc").string();
     const FlcAnimation written = SmallUnit();
     const Status saved = WriteFlcFile(path, written);
@@ -229,7 +226,7 @@ TEST(FlcFiles, WrittenFileReadsBack) {
 // As ReadPictureFile and CDibImage::Save: the reason alone, for the front end to give after the
 // file's name, so that no message names the file twice.
 TEST(FlcFiles, AFailureIsTheReasonWithoutTheFileName) {
-    korvane::testing::ScratchFolder folder("flc");
+    korvane::test::ScratchFolder folder("flc");
     std::filesystem::create_directories(folder / "taken.flc" / "inside");
     const std::string missing = (folder / "no" / "Unit.flc").string();
     const std::string taken = (folder / "taken.flc").string();
@@ -256,11 +253,11 @@ TEST(FlcFiles, AFailureIsTheReasonWithoutTheFileName) {
 
 TEST(FlcFiles, AWriteThatFailsLeavesTheOldFile) {
     KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
-    korvane::testing::ScratchFolder folder("flc");
+    korvane::test::ScratchFolder folder("flc");
     const auto target = folder / "Unit.flc";
     std::ofstream(target) << "old";
     FlcAnimation big = MakeAnimation({"noise", 64, 64, 0, 2, Change::Everywhere});
-    const std::string error = korvane::testing::WithFileSizeLimit(1024, [&] {
+    const std::string error = korvane::test::WithFileSizeLimit(1024, [&] {
         const Status saved = WriteFlcFile(target.string(), big);
         return saved ? std::string("saved") : saved.error();
     });

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "image/DibImage.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/System.h"
@@ -16,14 +17,10 @@
 using namespace korvane;
 namespace fs = std::filesystem;
 
+using korvane::test::ReadText;
 namespace {
 
-using TempDir = korvane::testing::ScratchFolder;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using TempDir = korvane::test::ScratchFolder;
 
 }  // namespace
 
@@ -37,20 +34,20 @@ TEST(FormatDispatch, MissingFileLeavesLastErrorEmpty) {
 
 TEST(FormatDispatch, UnknownFormatFailsAndLeavesTargetUntouched) {
     TempDir dir;
-    const korvane::testing::TestPath target = dir / "keep.bmp";
+    const korvane::test::TestPath target = dir / "keep.bmp";
     std::ofstream(target) << "precious";
     CDibImage image(2, 2, 24, FORMAT_BMP);
     EXPECT_FALSE(image.Save(target.c_str(), 99));
     EXPECT_EQ(image.LastError(), "Unsupported operation for this format");
     EXPECT_FALSE(image.Load(target.c_str(), 99));
     EXPECT_EQ(image.LastError(), "Unsupported operation for this format");
-    EXPECT_EQ(ReadAll(target), "precious");
+    EXPECT_EQ(ReadText(target), "precious");
     // Metafiles are known by name only: neither read nor written, and nothing touched.
     EXPECT_FALSE(image.Save(target.c_str(), FORMAT_WMF));
     EXPECT_EQ(image.LastError(), "Korvane does not write metafiles (WMF)");
     EXPECT_FALSE(image.Load(target.c_str(), FORMAT_WMF));
     EXPECT_EQ(image.LastError(), "Korvane does not read metafiles (WMF)");
-    EXPECT_EQ(ReadAll(target), "precious");
+    EXPECT_EQ(ReadText(target), "precious");
 }
 
 struct FailedWriteCase {
@@ -116,14 +113,14 @@ TEST(FormatDispatch, AFileThatCannotGrowIsNamedInTheMessageAndTheOldFileStays) {
     KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     for (const FailedWriteCase& c : kFailedWrites) {
         TempDir dir;
-        const korvane::testing::TestPath target = dir / "old.picture";
+        const korvane::test::TestPath target = dir / "old.picture";
         std::ofstream(target) << "old";
         CDibImage image;
         FillWithNoise(image, c);
-        const std::string error = korvane::testing::WithFileSizeLimit(
+        const std::string error = korvane::test::WithFileSizeLimit(
             1024, [&] { return image.Save(target.c_str(), c.format) ? std::string("saved") : image.LastError(); });
         EXPECT_EQ(error, c.sizeLimit);
-        EXPECT_EQ(ReadAll(target), "old");
+        EXPECT_EQ(ReadText(target), "old");
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
             << "the temporary file was left behind";
     }
@@ -139,7 +136,7 @@ TEST(FormatDispatch, AFolderInTheWayIsNamedInTheMessage) {
     EXPECT_TRUE(fs::is_directory(dir / "taken.bmp" / "inside"));
     EXPECT_FALSE(image.Save((dir / "file" / "x.bmp").c_str(), FORMAT_BMP));
     EXPECT_EQ(image.LastError(), (dir / "file").string() + " is a file, not a folder");
-    EXPECT_EQ(ReadAll(dir / "file"), "a file, not a folder");
+    EXPECT_EQ(ReadText(dir / "file"), "a file, not a folder");
 }
 
 TEST(FormatDispatch, SaveIntoMissingFolderFailsWithReason) {
@@ -163,7 +160,7 @@ TEST(FormatDispatch, SavesSideBySideGiveNewFilesTheUmasksPermissionsAndLeaveItAl
         savers.emplace_back([&, t] {
             CDibImage image(3, 2, 24, FORMAT_BMP);
             for (int k = 0; k < kSaves; ++k) {
-                const korvane::testing::TestPath path = dir / ("u" + std::to_string(t) + "-" + std::to_string(k) + ".bmp");
+                const korvane::test::TestPath path = dir / ("u" + std::to_string(t) + "-" + std::to_string(k) + ".bmp");
                 if (!image.Save(path.c_str(), FORMAT_BMP)) ++failures;
             }
         });
@@ -178,7 +175,7 @@ TEST(FormatDispatch, SavesSideBySideGiveNewFilesTheUmasksPermissionsAndLeaveItAl
     }
     EXPECT_EQ(files, kThreads * kSaves);  // and no temporary left behind
 
-    const korvane::testing::TestPath kept = dir / "u0-0.bmp";
+    const korvane::test::TestPath kept = dir / "u0-0.bmp";
     fs::permissions(kept, fs::perms(0600));
     ASSERT_TRUE(CDibImage(5, 5, 24, FORMAT_BMP).Save(kept.c_str(), FORMAT_BMP));
     EXPECT_EQ(fs::status(kept).permissions(), fs::perms(0600));

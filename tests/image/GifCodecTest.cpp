@@ -10,7 +10,7 @@
 #include "image/GifCodec.h"
 
 using namespace korvane;
-using namespace korvane::testing;
+using namespace korvane::test;
 
 namespace {
 

@@ -14,18 +14,15 @@
 #include "platform/native/NativePath.h"
 #include "image/ByteStream.h"
 #include "image/DibImage.h"
+#include "tests/support/FileContents.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;
 
+using korvane::test::ReadBytes;
 namespace {
 
 std::string Hostile(const std::string& name) { return std::string(KORVANE_FIXTURES_DIR) + "/hostile/" + name; }
-
-std::vector<std::uint8_t> ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct HostileCase {
     const char* file;
@@ -143,8 +140,8 @@ const HostileCase kCases[] = {
 bool FormatOfExtension(std::string extension, ImageFormat& format) {
     for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     const std::pair<const char*, ImageFormat> known[] = {
-        {".bmp", FORMAT_BMP}, {".pcx", FORMAT_PCX},   {".gif", FORMAT_GIF}, {".tga", FORMAT_TGA},
-        {".ico", FORMAT_ICO}, {".wbmp", FORMAT_WBMP}, {".png", FORMAT_PNG}, {".flc", FORMAT_FLC}, {".fli", FORMAT_FLC}};
+        {".bmp", FORMAT_BMP},   {".pcx", FORMAT_PCX}, {".gif", FORMAT_GIF}, {".tga", FORMAT_TGA}, {".ico", FORMAT_ICO},
+        {".wbmp", FORMAT_WBMP}, {".png", FORMAT_PNG}, {".flc", FORMAT_FLC}, {".fli", FORMAT_FLC}};
     for (const auto& [name, value] : known) {
         if (extension == name) {
             format = value;
@@ -273,7 +270,7 @@ TEST(HostileFiles, DataEndingInsideAPixel) {
 // short row; it now stops where the data does, with the same picture.
 TEST(HostileFiles, TimeOutWideTwoBitRowWithShortData) {
     const std::string path = Hostile("two-bit-wide-rows-short-data.bmp");
-    const std::vector<std::uint8_t> file = ReadAll(path);
+    const std::vector<std::uint8_t> file = ReadBytes(path);
     ASSERT_EQ(file.size(), 86u);
     CDibImage image;
     ASSERT_TRUE(image.Load(path.c_str(), FORMAT_BMP)) << image.LastError();

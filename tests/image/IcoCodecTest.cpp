@@ -5,7 +5,7 @@
 #include "image/LittleEndian.h"
 
 using namespace korvane;
-using namespace korvane::testing;
+using namespace korvane::test;
 
 TEST(IcoDecoder, PicksTheEntryFrameIndexNamesAndCountsThem) {
     const std::string path = FixturePath("ico/4bit-mask-and-32bit-alpha.ico");

@@ -114,7 +114,7 @@ Bytes FileOf(const PcxLayout& layout, const Bytes& raw, bool withPalette = false
 
 std::string Fixture(const char* name) { return std::string(KORVANE_FIXTURES_DIR) + "/pcx/" + name; }
 
-using korvane::testing::ShortWriteStream;
+using korvane::test::ShortWriteStream;
 
 }  // namespace
 
@@ -531,7 +531,7 @@ TEST(PcxEncoder, ShortWritesFailWithMessage) {
 }
 
 TEST(PcxEncoder, SaveAndLoadThroughFiles) {
-    const korvane::testing::TestPath path = fs::temp_directory_path() / ("korvane-pcx-" + std::to_string(::getpid()) + ".pcx");
+    const korvane::test::TestPath path = fs::temp_directory_path() / ("korvane-pcx-" + std::to_string(::getpid()) + ".pcx");
     CDibImage sheet(97, 41, 8, FORMAT_BMP);
     FillPattern(sheet);
     ASSERT_TRUE(sheet.Save(path.c_str(), FORMAT_PCX)) << sheet.LastError();

@@ -14,7 +14,7 @@ using namespace korvane;
 namespace fs = std::filesystem;
 
 TEST(ReadPictureFile, TheFormatComesFromTheCallerOrTheExtensionAndAFailureSaysWhy) {
-    korvane::testing::ScratchFolder dir("picture-file");
+    korvane::test::ScratchFolder dir("picture-file");
     CDibImage sheet(6, 4, 8, FORMAT_BMP);
     CDibImage frame(5, 3, 24, FORMAT_BMP);
     ASSERT_TRUE(sheet.Save((dir / "sheet.PCX").c_str(), FORMAT_PCX));

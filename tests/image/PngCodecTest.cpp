@@ -8,7 +8,7 @@
 #include "tests/image/CodecTestSupport.h"
 
 using namespace korvane;
-using namespace korvane::testing;
+using namespace korvane::test;
 
 namespace {
 

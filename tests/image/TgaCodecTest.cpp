@@ -6,7 +6,7 @@
 #include "image/DibImage.h"
 
 using namespace korvane;
-using namespace korvane::testing;
+using namespace korvane::test;
 
 namespace {
 

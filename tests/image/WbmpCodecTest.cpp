@@ -4,7 +4,7 @@
 #include "image/DibImage.h"
 
 using namespace korvane;
-using namespace korvane::testing;
+using namespace korvane::test;
 
 namespace {
 

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 using korvane::CreationReason;
 
 TEST(WriteFailure, NotADirectoryNamesTheFileInTheWay) {
-    korvane::testing::ScratchFolder dir("write-failure");
+    korvane::test::ScratchFolder dir("write-failure");
     fs::create_directories(dir / "units");
     std::ofstream(dir / "units" / "storyboards") << "a file";
     const std::string file = (dir / "units" / "storyboards").string();
@@ -35,7 +35,7 @@ TEST(WriteFailure, NotADirectoryNamesTheFileInTheWay) {
 }
 
 TEST(WriteFailure, MakeFoldersMakesWhatIsMissingAndNamesAFileInTheWay) {
-    korvane::testing::ScratchFolder dir("make-folders");
+    korvane::test::ScratchFolder dir("make-folders");
     std::ofstream(dir / "blocker") << "a file";
     const std::string blocker = (dir / "blocker").string();
     const std::string deep = (dir / "units" / "Archer" / "SW").string();

@@ -37,7 +37,7 @@ std::string Read(const std::string& utf8) {
 }
 
 TEST(NativePath, UnicodeNamesRoundTripAndReachTheSameFile) {
-    korvane::testing::ScratchFolder scratch("native-path");
+    korvane::test::ScratchFolder scratch("native-path");
     for (const std::string& name : kNames) {
         SCOPED_TRACE(name);
         const std::string path = Utf8Of(scratch.path(), name + ".bmp");
@@ -64,7 +64,7 @@ TEST(NativePath, MessagesShowTheSystemsSeparators) {
 }
 
 TEST(NativeFile, NewFileIsRefusedWhereOneExists) {
-    korvane::testing::ScratchFolder scratch("native-new");
+    korvane::test::ScratchFolder scratch("native-new");
     const std::string path = Utf8Of(scratch.path(), kNames[0] + ".tmp");
     int error = 0;
     std::FILE* file = CreateNewFile(path, error);
@@ -83,7 +83,7 @@ TEST(NativeFile, NewFileIsRefusedWhereOneExists) {
 // Windows refuses a plain rename onto an existing file; saving twice onto one name must
 // replace it all the same, and a failed replace must leave the old file.
 TEST(NativeFile, ReplaceSwapsInTheNewFileOrLeavesTheOld) {
-    korvane::testing::ScratchFolder scratch("native-replace");
+    korvane::test::ScratchFolder scratch("native-replace");
     for (const std::string& name : kNames) {
         SCOPED_TRACE(name);
         const std::string target = Utf8Of(scratch.path(), name + ".bmp");
@@ -108,7 +108,7 @@ TEST(NativeFile, ReplaceSwapsInTheNewFileOrLeavesTheOld) {
 }
 
 TEST(NativeFile, KeepsTheReplacedFilesPermissions) {
-    korvane::testing::ScratchFolder scratch("native-permissions");
+    korvane::test::ScratchFolder scratch("native-permissions");
     const std::string target = Utf8Of(scratch.path(), "kept.bmp");
     Write(target, "old");
     fs::permissions(NativePath(target), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -133,7 +133,7 @@ TEST(NativeFile, FlushReportsAFullDisk) {
 }
 
 TEST(ReadOnlyFile, ReadsAtOffsetsAndStopsAtTheEnd) {
-    korvane::testing::ScratchFolder scratch("native-read");
+    korvane::test::ScratchFolder scratch("native-read");
     const std::string path = Utf8Of(scratch.path(), kNames[1] + ".bmp");
     Write(path, std::string("0123456789\r\n\x1a tail", 18));
     const CReadOnlyFile file(path);

@@ -50,7 +50,7 @@ TEST(FileNames, ListAndFindWithoutRegardToCase) {
 
     // Windows opens a name in any letter case itself: there the name comes back as asked.
     EXPECT_EQ(FindCaseInsensitive((dir / "SW" / "Archer0003.bmp").string()),
-              (korvane::testing::kOnWindows ? dir / "SW" / "Archer0003.bmp" : dir / "sw" / "archer0003.BMP").string());
+              (korvane::test::kOnWindows ? dir / "SW" / "Archer0003.bmp" : dir / "sw" / "archer0003.BMP").string());
     EXPECT_EQ(FindCaseInsensitive((dir / "sw" / "Archer0004.bmp").string()), (dir / "sw" / "Archer0004.bmp").string());
     EXPECT_FALSE(FindCaseInsensitive((dir / "SW" / "Archer0005.bmp").string()).has_value());
     fs::remove_all(dir);

@@ -9,10 +9,10 @@
 #include "storyboard/FileNames.h"
 #include "storyboard/FolderScan.h"
 #include "storyboard/FrameSource.h"
-#include "tests/support/UnitFolder.h"
+#include "tests/support/FrameFolder.h"
 
 using namespace korvane;
-using korvane::test::UnitFolder;
+using korvane::test::FrameFolder;
 namespace fs = std::filesystem;
 
 namespace {
@@ -65,7 +65,7 @@ TEST(FrameSource, FramePaths) {
 }
 
 TEST(FolderScan, CountsEntriesStartingWithThePrefix) {
-    UnitFolder unit("scan");
+    FrameFolder unit("scan");
     for (int i = 0; i < 10; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "Archer%04d.bmp", i);
@@ -109,7 +109,7 @@ TEST(FolderScan, PrefixIsTakenLiterally) {
 #endif
     };
     for (const auto& c : cases) {
-        UnitFolder unit("literal");
+        FrameFolder unit("literal");
         for (const auto& name : c.counted) unit.touch(fs::path("SW") / name);
         for (const auto& name : c.ignored) unit.touch(fs::path("SW") / name);
         EXPECT_EQ(countFrameEntries(FrameSource{unit.base(""), c.prefix, 0}, Orientation::SW), c.counted.size())
@@ -128,7 +128,7 @@ TEST(FolderScan, FrameCountAndMismatch) {
         {{2, 2, 2, 2, 2, 2, 2, 1}, 2, true},
     };
     for (const auto& c : cases) {
-        UnitFolder unit("counts");
+        FrameFolder unit("counts");
         for (std::size_t k = 0; k < 8; ++k) {
             for (std::uint32_t i = 0; i < c.counts[k]; ++i) {
                 unit.touch(fs::path(orientationName(kStoryboardOrder[k])) /
@@ -148,7 +148,7 @@ TEST(FolderScan, FrameCountAndMismatch) {
 TEST(FolderScan, LargestFrameSizeOverAvailableFrames) {
     using korvane::test::SaveFrame;
     using korvane::test::SolidFrame;
-    UnitFolder unit("largest");
+    FrameFolder unit("largest");
     ASSERT_TRUE(SaveFrame(unit.root() / "SW" / "Foot0000.bmp", SolidFrame(10, 30, kMagenta)));
     ASSERT_TRUE(SaveFrame(unit.root() / "SW" / "Foot0001.bmp", SolidFrame(40, 5, kMagenta)));
     auto tall = SolidFrame(3, 50, MakeColour(1, 2, 3));
@@ -177,7 +177,7 @@ TEST(FolderScan, LargestFrameSizeOverAvailableFrames) {
 TEST(FolderScan, FramesThatAreThereButCannotBeReadAreNamed) {
     using korvane::test::SaveFrame;
     using korvane::test::SolidFrame;
-    UnitFolder unit("unreadable");
+    FrameFolder unit("unreadable");
     const fs::path fixtures = fs::path(KORVANE_FIXTURES_DIR) / "frames";
     fs::create_directories(unit.root() / "SW");
     fs::create_directories(unit.root() / "E");
@@ -207,7 +207,7 @@ TEST(FolderScan, FramesThatAreThereButCannotBeReadAreNamed) {
 }
 
 TEST(FolderScan, AUnitFolderStandsForItsFirstFrame) {
-    UnitFolder unit("first");
+    FrameFolder unit("first");
     unit.touch("Spear/notes.txt");
     unit.touch("Spear/S/readme.txt");
     unit.touch("Spear/S/Spear0001.bmp");
@@ -231,7 +231,7 @@ TEST(FolderScan, AUnitFolderStandsForItsFirstFrame) {
 TEST(FrameSource, LoadFrameFindsItWithoutRegardToCase) {
     using korvane::test::SaveFrame;
     using korvane::test::SolidFrame;
-    UnitFolder unit("load");
+    FrameFolder unit("load");
     ASSERT_TRUE(SaveFrame(unit.root() / "sw" / "archer0003.BMP", SolidFrame(4, 2, MakeColour(9, 8, 7))));
     const FrameSource source{unit.base(""), "Archer", 0};
     CDibImage frame;

@@ -3,16 +3,16 @@
 #include "image/DibImage.h"
 #include "storyboard/FileNames.h"
 #include "storyboard/FrameReadAhead.h"
-#include "tests/support/UnitFolder.h"
+#include "tests/support/FrameFolder.h"
 
 using namespace korvane;
+using korvane::test::FrameFolder;
 using korvane::test::SaveFrame;
 using korvane::test::SolidFrame;
-using korvane::test::UnitFolder;
 
 TEST(FrameReadAhead, HandsOverEveryFrameInOrderWhateverTheWorkers) {
     // Frame i of S is i + 1 pixels wide; frame 4 is missing, frame 6 is no picture at all.
-    UnitFolder unit("read-ahead");
+    FrameFolder unit("read-ahead");
     for (int i = 0; i < 12; ++i) {
         const std::string name = "S/Foot" + paddedNumber(i, 4) + ".png";
         if (i == 6) unit.touch(name);

@@ -9,23 +9,20 @@
 #include "image/DibImage.h"
 #include "storyboard/FrameSource.h"
 #include "storyboard/SingleUnitRequest.h"
-#include "tests/support/UnitFolder.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/FrameFolder.h"
 #include "tests/support/System.h"
 
 using namespace korvane;
+using korvane::test::FrameFolder;
 using korvane::test::GradientFrame;
 using korvane::test::SaveFrame;
 using korvane::test::SolidFrame;
 using korvane::test::TestFrame;
-using korvane::test::UnitFolder;
 namespace fs = std::filesystem;
 
+using korvane::test::ReadText;
 namespace {
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Builds with every choice left to its default, as `single FRAME` does.
 StoryboardWriteResult BuildDefault(const std::string& chosenFrame, const fs::path& output) {
@@ -40,7 +37,7 @@ StoryboardWriteResult BuildDefault(const std::string& chosenFrame, const fs::pat
 }  // namespace
 
 TEST(PngFrameFolders, GiveTheStoryboardOfTheSameFramesInBmpByteForByte) {
-    UnitFolder unit("png-frames");
+    FrameFolder unit("png-frames");
     // Frames of different sizes (so some are padded with magenta), a palette frame among them.
     TestFrame palette = SolidFrame(5, 4, MakeColour(10, 200, 30));
     palette.pixels[3] = MakeColour(1, 2, 3);
@@ -64,13 +61,13 @@ TEST(PngFrameFolders, GiveTheStoryboardOfTheSameFramesInBmpByteForByte) {
                                                        unit.root() / "FromPng.bmp");
     ASSERT_TRUE(fromBmp.written) << fromBmp.error;
     ASSERT_TRUE(fromPng.written) << fromPng.error;
-    const std::string bmpBytes = ReadAll(unit.root() / "FromBmp.bmp");
+    const std::string bmpBytes = ReadText(unit.root() / "FromBmp.bmp");
     EXPECT_GT(bmpBytes.size(), 54u + 3 * 15 * 8 * 3);
-    EXPECT_TRUE(bmpBytes == ReadAll(unit.root() / "FromPng.bmp"));
+    EXPECT_TRUE(bmpBytes == ReadText(unit.root() / "FromPng.bmp"));
 }
 
 TEST(PngFrameFolders, AFolderThatHoldsBothReadsAndCountsTheChosenExtensionOnly) {
-    UnitFolder unit("mixed-frames");
+    FrameFolder unit("mixed-frames");
     for (std::uint32_t i = 0; i < 3; ++i) {
         ASSERT_TRUE(SaveFrame(unit.root() / "SW" / ("Foot000" + std::to_string(i) + ".bmp"),
                               SolidFrame(2, 2, MakeColour(200, 0, 0))));
@@ -100,7 +97,7 @@ TEST(PngFrameFolders, AFolderThatHoldsBothReadsAndCountsTheChosenExtensionOnly) 
 }
 
 TEST(PngFrameFolders, ATransparentBackgroundBecomesMagentaAroundTheUnit) {
-    UnitFolder unit("rgba-frames");
+    FrameFolder unit("rgba-frames");
     // A 6 x 4 frame as a renderer writes it: an opaque 2 x 2 figure, the rest fully transparent
     // (and black, as renderers leave it). The figure keeps off the last two columns, which the
     // builder fills from the frame's first pixel.
@@ -135,7 +132,7 @@ TEST(PngFrameFolders, ATransparentBackgroundBecomesMagentaAroundTheUnit) {
 // names them as it draws them, in both passes and whoever reads them (read ahead on other cores
 // or not at all), and refuses a unit of nothing else, leaving the file that was there alone.
 TEST(PngFrameFolders, FramesDamagedPastTheirHeadersAreNamedAsTheyAreDrawn) {
-    UnitFolder unit("damaged-frames");
+    FrameFolder unit("damaged-frames");
     const fs::path hostile = fs::path(KORVANE_FIXTURES_DIR) / "hostile";
     ASSERT_TRUE(SaveFrame(unit.root() / "Foot/SW/Foot0000.png", SolidFrame(16, 16, MakeColour(5, 6, 7))));
     fs::copy_file(hostile / "png-bad-crc.png", unit.root() / "Foot/SW/Foot0001.png");
@@ -149,7 +146,7 @@ TEST(PngFrameFolders, FramesDamagedPastTheirHeadersAreNamedAsTheyAreDrawn) {
     const auto named = [](const std::vector<UnreadableFrame>& frames) {
         std::vector<std::pair<std::string, std::string>> pairs;
         for (const UnreadableFrame& frame : frames)
-            pairs.emplace_back(korvane::testing::NativeText(frame.path), frame.reason);
+            pairs.emplace_back(korvane::test::NativeText(frame.path), frame.reason);
         return pairs;
     };
 
@@ -168,23 +165,23 @@ TEST(PngFrameFolders, FramesDamagedPastTheirHeadersAreNamedAsTheyAreDrawn) {
         EXPECT_TRUE(built.written) << built.error;
         EXPECT_EQ(built.nothingToBuild, "");
         using Named = std::vector<std::pair<std::string, std::string>>;
-        EXPECT_EQ(named(built.unreadable), (Named{{korvane::testing::NativeText((unit.root() / "Foot/SW/Foot0001.png").string()), crc}}));
+        EXPECT_EQ(named(built.unreadable), (Named{{korvane::test::NativeText((unit.root() / "Foot/SW/Foot0001.png").string()), crc}}));
         EXPECT_EQ(named(built.foregroundUnreadable),
-                  (Named{{korvane::testing::NativeText((unit.root() / "Flag/SW/Flag0001.png").string()), truncated}}));
+                  (Named{{korvane::test::NativeText((unit.root() / "Flag/SW/Flag0001.png").string()), truncated}}));
 
-        choices.background = frameSourceFromChosenFile(korvane::testing::NativeText((unit.root() / "Bad/SW/Bad0000.png").string()));
+        choices.background = frameSourceFromChosenFile(korvane::test::NativeText((unit.root() / "Bad/SW/Bad0000.png").string()));
         choices.foreground = {};
-        choices.outputPath = korvane::testing::NativeText((unit.root() / "Bad.bmp").string());
+        choices.outputPath = korvane::test::NativeText((unit.root() / "Bad.bmp").string());
         verdict = singleUnitRequest(choices, scanUnit(choices.background));
         ASSERT_TRUE(verdict.buildable());
         verdict.request.readAheadThreads = threads;
         const StoryboardWriteResult refused = buildSingleUnitStoryboard(verdict.request);
         EXPECT_FALSE(refused.written);
         EXPECT_EQ(refused.nothingToBuild,
-                  korvane::testing::NativeText("none of the frame files in the orientation folders (SW) of " +
+                  korvane::test::NativeText("none of the frame files in the orientation folders (SW) of " +
                                                (unit.root() / "Bad").string() + "/ can be read"));
-        EXPECT_EQ(named(refused.unreadable), (Named{{korvane::testing::NativeText((unit.root() / "Bad/SW/Bad0000.png").string()), crc},
-                                                    {korvane::testing::NativeText((unit.root() / "Bad/SW/Bad0001.png").string()), truncated}}));
-        EXPECT_EQ(ReadAll(unit.root() / "Bad.bmp"), "earlier storyboard");
+        EXPECT_EQ(named(refused.unreadable), (Named{{korvane::test::NativeText((unit.root() / "Bad/SW/Bad0000.png").string()), crc},
+                                                    {korvane::test::NativeText((unit.root() / "Bad/SW/Bad0001.png").string()), truncated}}));
+        EXPECT_EQ(ReadText(unit.root() / "Bad.bmp"), "earlier storyboard");
     }
 }

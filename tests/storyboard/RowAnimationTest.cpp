@@ -5,6 +5,7 @@
 
 #include "image/DibImage.h"
 #include "storyboard/RowAnimation.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/AnimationSheet.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RunCommand.h"
@@ -12,15 +13,11 @@
 
 using namespace korvane;
 using namespace korvane::test;
-using korvane::testing::ReadText;
-using korvane::testing::ScratchFolder;
+using korvane::test::ReadBytes;
+using korvane::test::ReadText;
+using korvane::test::ScratchFolder;
 
 namespace {
-
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
-    const std::string text = ReadText(path);
-    return std::vector<std::uint8_t>(text.begin(), text.end());
-}
 
 bool LoadFrame(const std::filesystem::path& path, std::int32_t index, CDibImage& frame) {
     frame.info.frameIndex = index;
@@ -189,7 +186,7 @@ TEST(RowAnimation, AFailedWriteNamesTheReasonAndLeavesTheOldFile) {
     // The disk fills up half-way: the animation that was there stays whole.
     const auto kept = scratch.path() / "kept.gif";
     std::ofstream(kept) << "the animation of yesterday";
-    const std::string outcome = korvane::testing::WithFileSizeLimit(64, [&] {
+    const std::string outcome = korvane::test::WithFileSizeLimit(64, [&] {
         RowAnimationReport childReport;
         std::string childError;
         return writeRowAnimation(sheet, AnimationSheetGrid(), 0, {}, kept.string(), childReport, childError)

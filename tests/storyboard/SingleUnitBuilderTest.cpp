@@ -13,15 +13,15 @@
 #include "storyboard/FolderScan.h"
 #include "storyboard/FrameReadAhead.h"
 #include "storyboard/SingleUnitBuilder.h"
-#include "tests/support/UnitFolder.h"
+#include "tests/support/FrameFolder.h"
 #include "tests/support/System.h"
 
 using namespace korvane;
+using korvane::test::FrameFolder;
 using korvane::test::GradientFrame;
 using korvane::test::SaveFrame;
 using korvane::test::SolidFrame;
 using korvane::test::TestFrame;
-using korvane::test::UnitFolder;
 namespace fs = std::filesystem;
 
 namespace {
@@ -139,7 +139,7 @@ Colour At(const CDibImage& image, std::int64_t x, std::int64_t y) { return image
 }  // namespace
 
 TEST(SingleUnitBuilder, EachCellIsItsFrameButForTheLastTwoColumns) {
-    UnitFolder unit("cells");
+    FrameFolder unit("cells");
     UnitFrames frames;
     for (std::uint32_t i = 0; i < 3; ++i)
         frames[{Orientation::S, i}] = GradientFrame(6, 4, static_cast<std::uint8_t>(i));
@@ -169,7 +169,7 @@ TEST(SingleUnitBuilder, EachCellIsItsFrameButForTheLastTwoColumns) {
 }
 
 TEST(SingleUnitBuilder, SelectedOrientationsArePackedInStoryboardOrder) {
-    UnitFolder unit("rows");
+    FrameFolder unit("rows");
     UnitFrames frames;
     std::uint8_t shade = 10;
     for (Orientation o : kStoryboardOrder) {
@@ -195,7 +195,7 @@ TEST(SingleUnitBuilder, SelectedOrientationsArePackedInStoryboardOrder) {
 }
 
 TEST(SingleUnitBuilder, ForegroundIsSeeThroughWhereItIsKeyColour) {
-    UnitFolder unit("foreground");
+    FrameFolder unit("foreground");
     const Colour body = MakeColour(0, 120, 0);
     UnitFrames back, front;
     back[{Orientation::SW, 0}] = SolidFrame(6, 6, body);
@@ -232,7 +232,7 @@ TEST(SingleUnitBuilder, ForegroundIsSeeThroughWhereItIsKeyColour) {
 }
 
 TEST(SingleUnitBuilder, MagentaCornerOfTheForegroundIsWrittenInTheLastColumns) {
-    UnitFolder unit("corner");
+    FrameFolder unit("corner");
     UnitFrames back, front;
     back[{Orientation::N, 0}] = SolidFrame(5, 3, MakeColour(0, 0, 90));
     front[{Orientation::N, 0}] = SolidFrame(5, 1, MakeColour(90, 0, 0));  // one row, centred: padding below
@@ -252,7 +252,7 @@ TEST(SingleUnitBuilder, MagentaCornerOfTheForegroundIsWrittenInTheLastColumns) {
 }
 
 TEST(SingleUnitBuilder, ForegroundWithoutPrefixIsIgnoredAndMissingFramesAreKeyColour) {
-    UnitFolder unit("missing");
+    FrameFolder unit("missing");
     UnitFrames back, front;
     back[{Orientation::SW, 0}] = SolidFrame(3, 3, MakeColour(5, 5, 5));
     back[{Orientation::SW, 2}] = SolidFrame(3, 3, MakeColour(6, 6, 6));
@@ -277,7 +277,7 @@ TEST(SingleUnitBuilder, ForegroundWithoutPrefixIsIgnoredAndMissingFramesAreKeyCo
 }
 
 TEST(SingleUnitBuilder, NothingReadableGivesBlackCells) {
-    UnitFolder unit("nothing");
+    FrameFolder unit("nothing");
     unit.touch("S/Ghost0000.bmp");
     unit.touch("S/Ghost0001.bmp");
     const FolderScan scan = scanFrameFolders(FrameSource{unit.base(""), "Ghost", 0});
@@ -315,7 +315,7 @@ TEST(SingleUnitBuilder, MatchesTheReferenceOnRandomUnits) {
     };
 
     for (int round = 0; round < 25; ++round) {
-        UnitFolder unit("random");
+        FrameFolder unit("random");
         const std::uint32_t frameCount = static_cast<std::uint32_t>(pick(0, 4));
         const std::uint32_t first = static_cast<std::uint32_t>(pick(0, 1));
         UnitFrames back, front;
@@ -376,7 +376,7 @@ TEST(SingleUnitBuilder, MatchesTheReferenceOnRandomUnits) {
 }
 
 TEST(SingleUnitBuilder, WritesTheStoryboardFileAndReportsWhyItCannot) {
-    UnitFolder unit("write");
+    FrameFolder unit("write");
     UnitFrames frames;
     frames[{Orientation::E, 0}] = GradientFrame(4, 3, 1);
     WriteUnit(unit.root(), "Foot", 0, frames);
@@ -414,12 +414,12 @@ TEST(SingleUnitBuilder, WritesTheStoryboardFileAndReportsWhyItCannot) {
 
 TEST(SingleUnitBuilder, AFailedWriteLeavesTheExistingStoryboardUntouched) {
     KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
-    UnitFolder unit("full");
+    FrameFolder unit("full");
     { std::ofstream(unit.root() / "Old.bmp") << "earlier storyboard"; }
     SingleUnitBuildRequest request;
     request.outputPath = (unit.root() / "Old.bmp").string();
     // No file may grow at all, as on a disk that is full.
-    const std::string error = korvane::testing::WithFileSizeLimit(0, [&] {
+    const std::string error = korvane::test::WithFileSizeLimit(0, [&] {
         const StoryboardWriteResult result = buildSingleUnitStoryboard(request);
         return result.written ? std::string("written") : result.error;
     });
@@ -432,7 +432,7 @@ TEST(SingleUnitBuilder, AFailedWriteLeavesTheExistingStoryboardUntouched) {
 }
 
 TEST(SingleUnitBuilder, PreviewIsFrameZeroOfTheFirstAvailableOrientation) {
-    UnitFolder unit("preview");
+    FrameFolder unit("preview");
     UnitFrames frames;
     frames[{Orientation::W, 0}] = SolidFrame(2, 2, MakeColour(1, 0, 0));
     frames[{Orientation::SE, 0}] = SolidFrame(2, 2, MakeColour(2, 0, 0));
@@ -470,7 +470,7 @@ std::size_t ThreadsNow() {
 // side asks so); the storyboard is the same either way.
 TEST(SingleUnitBuilder, ReadsAheadOnNoMoreThreadsThanTheRequestAllows) {
     KORVANE_SKIP_ON_WINDOWS("threads are counted in /proc/self/task, which Windows has not");
-    UnitFolder unit("read-ahead-threads");
+    FrameFolder unit("read-ahead-threads");
     // More frames than the workers may hold ahead, so they are still there at the first cell.
     for (std::uint32_t i = 0; i < 24; ++i) {
         ASSERT_TRUE(SaveFrame(unit.root() / "SW" / ("Foot" + paddedNumber(i, 4) + ".png"),

@@ -4,12 +4,12 @@
 #include "image/DibImage.h"
 #include "storyboard/SingleUnitBuilder.h"
 #include "storyboard/StoryboardGrid.h"
-#include "tests/support/UnitFolder.h"
+#include "tests/support/FrameFolder.h"
 
 using namespace korvane;
+using korvane::test::FrameFolder;
 using korvane::test::GradientFrame;
 using korvane::test::SaveFrame;
-using korvane::test::UnitFolder;
 
 namespace {
 
@@ -26,7 +26,7 @@ struct BuiltUnit {
 };
 
 // Builds the unit's storyboard with the builder's defaults: cells of the frame size.
-void buildStoryboard(const UnitFolder& unit, const BuiltUnit& u, CDibImage& storyboard) {
+void buildStoryboard(const FrameFolder& unit, const BuiltUnit& u, CDibImage& storyboard) {
     SingleUnitBuildRequest request;
     request.background.baseFolder = unit.base("Unit");
     request.background.prefix = "Unit";
@@ -52,7 +52,7 @@ class GridOfBuiltStoryboard : public ::testing::TestWithParam<BuiltUnit> {};
 
 TEST_P(GridOfBuiltStoryboard, IsReadFromItsBlackLines) {
     const BuiltUnit u = GetParam();
-    UnitFolder unit("grid");
+    FrameFolder unit("grid");
     CDibImage storyboard;
     ASSERT_NO_FATAL_FAILURE(buildStoryboard(unit, u, storyboard));
     std::string error;

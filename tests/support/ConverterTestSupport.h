@@ -9,7 +9,7 @@
 #include "image/DibImage.h"
 #include "tests/support/ScratchFolder.h"
 
-namespace korvane::testing {
+namespace korvane::test {
 
 namespace fs = std::filesystem;
 
@@ -34,4 +34,4 @@ inline Colour rgbOf(const CDibImage& picture, std::int64_t x, std::int64_t y) {
     return picture.PixelColour(x, y) & 0x00FFFFFFu;
 }
 
-}  // namespace korvane::testing
+}  // namespace korvane::test

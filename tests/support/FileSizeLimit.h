@@ -13,11 +13,11 @@
 #define KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT() \
     GTEST_SKIP() << "Windows has no per-process file size limit (RLIMIT_FSIZE) to make a write fail"
 using rlim_t = std::uint64_t;
-namespace korvane::testing {
+namespace korvane::test {
 inline std::string WithFileSizeLimit(rlim_t, const std::function<std::string()>&) {
     return "(no file size limit on Windows)";
 }
-}  // namespace korvane::testing
+}  // namespace korvane::test
 #else
 #include <signal.h>
 #include <sys/resource.h>
@@ -25,7 +25,7 @@ inline std::string WithFileSizeLimit(rlim_t, const std::function<std::string()>&
 #include <unistd.h>
 #define KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT() static_cast<void>(0)
 
-namespace korvane::testing {
+namespace korvane::test {
 
 // What `work` returned in the child, or a text saying how the child ended when it did not
 // get that far. Expectations belong in the caller: a failure inside the child is not seen.
@@ -64,5 +64,5 @@ inline std::string WithFileSizeLimit(rlim_t limitBytes, const std::function<std:
     return result;
 }
 
-}  // namespace korvane::testing
+}  // namespace korvane::test
 #endif

@@ -7,13 +7,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/native/NativePath.h"
+#include "tests/support/FileContents.h"
 
-namespace korvane::testing {
+namespace korvane::test {
 
 struct CommandRun {
     int exitCode = -1;  // -1 when the program ended by a signal
@@ -53,13 +52,6 @@ inline int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(statu
 inline std::string ShellLine(const std::string& command) { return command; }
 #endif
 
-inline std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 inline std::string WithoutCarriageReturns(std::string text) {
     std::string lines;
     for (std::size_t i = 0; i < text.size(); ++i)
@@ -86,4 +78,11 @@ inline CommandRun RunCommand(const std::string& program, const std::string& argu
     return run;
 }
 
-}  // namespace korvane::testing
+#ifdef KORVANE_CLI_PATH
+// korvane-cli itself, for the suites built to run it (RUNS_CLI); its output goes through `scratch`.
+inline CommandRun RunCli(const std::filesystem::path& scratch, const std::string& arguments) {
+    return RunCommand(KORVANE_CLI_PATH, arguments, scratch);
+}
+#endif
+
+}  // namespace korvane::test

@@ -19,7 +19,7 @@
 #define KORVANE_SKIP_WITHOUT_TERMINAL() static_cast<void>(0)
 #endif
 
-namespace korvane::testing {
+namespace korvane::test {
 
 struct TerminalRun {
     int exitCode = -1;   // -1 when the program could not be started or ended by a signal
@@ -64,4 +64,4 @@ inline TerminalRun RunInTerminal(const std::string& program, const std::vector<s
 inline TerminalRun RunInTerminal(const std::string&, const std::vector<std::string>&) { return {}; }
 #endif
 
-}  // namespace korvane::testing
+}  // namespace korvane::test

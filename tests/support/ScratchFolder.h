@@ -7,7 +7,7 @@
 
 #include "tests/support/TestPath.h"
 
-namespace korvane::testing {
+namespace korvane::test {
 
 class ScratchFolder {
 public:
@@ -36,4 +36,4 @@ private:
     TestPath path_;
 };
 
-}  // namespace korvane::testing
+}  // namespace korvane::test

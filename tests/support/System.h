@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace korvane::testing {
+namespace korvane::test {
 
 inline constexpr bool kOnWindows = std::filesystem::path::preferred_separator == '\\';
 
@@ -22,7 +22,7 @@ inline std::vector<std::string> NativeText(std::vector<std::string> texts) {
     return texts;
 }
 
-}  // namespace korvane::testing
+}  // namespace korvane::test
 
 #define KORVANE_SKIP_ON_WINDOWS(reason) \
-    if (korvane::testing::kOnWindows) GTEST_SKIP() << (reason)
+    if (korvane::test::kOnWindows) GTEST_SKIP() << (reason)

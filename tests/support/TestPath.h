@@ -7,7 +7,7 @@
 
 #include "platform/native/NativePath.h"
 
-namespace korvane::testing {
+namespace korvane::test {
 
 class TestPath : public std::filesystem::path {
 public:
@@ -36,4 +36,4 @@ private:
     mutable std::string text_;
 };
 
-}  // namespace korvane::testing
+}  // namespace korvane::test

@@ -107,21 +107,22 @@ void KorvaneDlg::Recall(const DialogControls& controls) {
     controls.Bind<QRadioButton>(Id::kDepthRadio[number("depth", 1, 0, 3)])->setChecked(true);
     if (const int code = number("formation", -1, -1, kFormationCount - 1); code >= 0)
         controls.Bind<QRadioButton>(Id::kFormationRadio[code])->setChecked(true);
-    if (!settings->contains(RowKey(0, "positionX"))) return;
+    if (!settings->contains(RowKey(0, kFigureFields[0].key))) return;
     updating_ = true;
     for (int k = 0; k < kMaxFigures; ++k) {
         const FigureRow& row = rows_[k];
         FigureSettings& f = stored_.figures[k];
-        f.positionX = number(RowKey(k, "positionX"), f.positionX, -kPositionLimit, kPositionLimit);
-        f.positionY = number(RowKey(k, "positionY"), f.positionY, -kPositionLimit, kPositionLimit);
-        f.centeringX = number(RowKey(k, "centeringX"), f.centeringX, -kPositionLimit, kPositionLimit);
-        f.centeringY = number(RowKey(k, "centeringY"), f.centeringY, -kPositionLimit, kPositionLimit);
-        f.delay = number(RowKey(k, "delay"), 0, 0, kMaxDelay);
-        f.move = number(RowKey(k, "move"), 0, 0, kMaxMove);
-        row.end->SetValue(number(RowKey(k, "end"), Whole(row.end), 0, Whole(frameCount_)));
-        row.timing->setCurrentIndex(number(RowKey(k, "timing"), 0, 0, row.timing->count() - 1));
-        row.orientation->setCurrentIndex(number(RowKey(k, "orientation"), 0, 0, row.orientation->count() - 1));
-        row.turn->setCurrentIndex(number(RowKey(k, "turn"), 0, 0, row.turn->count() - 1));
+        for (std::size_t i = 0; i < kFigureFields.size(); ++i) {
+            const FigureField& field = kFigureFields[i];
+            const QString key = RowKey(k, field.key);
+            const std::int32_t high = row.High(i, Whole(frameCount_));
+            // What a formation places goes back through FillFromStored, the rest straight to its control.
+            if (field.placed) {
+                field.set(f, number(key, field.get(f), field.low, high));
+            } else {
+                row.SetValue(i, number(key, row.Value(i), field.low, high));
+            }
+        }
     }
     FillFromStored();
 }
@@ -143,17 +144,8 @@ void KorvaneDlg::Remember() const {
                                                  std::begin(kSpreadings)));
     settings->setValue("formation", formation_ ? static_cast<int>(*formation_) : -1);
     for (int k = 0; k < kMaxFigures; ++k) {
-        const FigureRow& row = rows_[k];
-        settings->setValue(RowKey(k, "positionX"), Whole(row.positionX));
-        settings->setValue(RowKey(k, "positionY"), Whole(row.positionY));
-        settings->setValue(RowKey(k, "centeringX"), Whole(row.centeringX));
-        settings->setValue(RowKey(k, "centeringY"), Whole(row.centeringY));
-        settings->setValue(RowKey(k, "delay"), Whole(row.delay));
-        settings->setValue(RowKey(k, "end"), Whole(row.end));
-        settings->setValue(RowKey(k, "timing"), row.timing->currentIndex());
-        settings->setValue(RowKey(k, "orientation"), row.orientation->currentIndex());
-        settings->setValue(RowKey(k, "turn"), row.turn->currentIndex());
-        settings->setValue(RowKey(k, "move"), Whole(row.move));
+        for (std::size_t i = 0; i < kFigureFields.size(); ++i)
+            settings->setValue(RowKey(k, kFigureFields[i].key), rows_[k].Value(i));
     }
 }
 
@@ -167,21 +159,7 @@ KorvaneDlg::~KorvaneDlg() = default;
 const CDibImage* KorvaneDlg::LastPreviewFrame() const { return lastFrame_; }
 
 void KorvaneDlg::BindControls(const DialogControls& controls) {
-    for (int k = 0; k < kMaxFigures; ++k) {
-        const FigureRowIds& ids = Id::kFigureRows[k];
-        rows_[k] = FigureRow{.fileText = controls.Bind<QLabel>(ids.fileText),
-                             .browse = controls.Bind<QPushButton>(ids.browse),
-                             .positionX = controls.Bind<CEditNumeric>(ids.positionX),
-                             .positionY = controls.Bind<CEditNumeric>(ids.positionY),
-                             .centeringX = controls.Bind<CEditNumeric>(ids.centeringX),
-                             .centeringY = controls.Bind<CEditNumeric>(ids.centeringY),
-                             .delay = controls.Bind<CEditNumeric>(ids.delay),
-                             .end = controls.Bind<CEditNumeric>(ids.end),
-                             .timing = controls.Bind<QComboBox>(ids.timing),
-                             .orientation = controls.Bind<QComboBox>(ids.orientation),
-                             .turn = controls.Bind<QComboBox>(ids.turn),
-                             .move = controls.Bind<CEditNumeric>(ids.move)};
-    }
+    for (int k = 0; k < kMaxFigures; ++k) rows_[k].Bind(controls, Id::kFigureRows[k]);
     frameCount_ = controls.Bind<CEditNumeric>(Id::kFrameCountEdit);
     sizePercent_ = controls.Bind<CEditNumeric>(Id::kSizePercentEdit);
     background_ = controls.Bind<QComboBox>(Id::kBackgroundList);
@@ -205,15 +183,7 @@ void KorvaneDlg::Initialise(const DialogControls& controls) {
     SetZero(*orientationSlider_, 270);
     orientationSlider_->setValue(kOrientationDialS);
 
-    for (const FigureRow& row : rows_) {
-        for (CEditNumeric* field : row.PlacementFields())
-            field->SetParameters(-kPositionLimit, kPositionLimit, 0, 0, true);
-        row.delay->SetParameters(0, kMaxDelay, 0, 0, true);
-        row.move->SetParameters(0, kMaxMove, 0, 0, true);
-        row.timing->addItems({"Loop", "Wait"});
-        row.orientation->addItems({"S", "SE", "E", "NE", "N", "NW", "W", "SW"});
-        row.turn->addItems({"-", "R", "L"});
-    }
+    for (int k = 0; k < kMaxFigures; ++k) rows_[k].Initialise(controls, Id::kFigureRows[k]);
     sizePercent_->SetParameters(0, kMaxSizePercent, 100, 0, true);
     QStringList backgrounds{"<Color>"};
     for (int terrain = 0; terrain < kTerrainCount; ++terrain)
@@ -243,16 +213,11 @@ void KorvaneDlg::ConnectControls(const DialogControls& controls) {
     for (int k = 0; k < kMaxFigures; ++k) {
         const FigureRow& row = rows_[k];
         connect(row.browse, &QPushButton::clicked, this, [this, k] { ChooseInput(k); });
-        for (CEditNumeric* field : row.PreviewFields())
-            connect(field, &CEditNumeric::changed, this, &KorvaneDlg::RefreshPreview);
+        for (CEditNumeric* field : row.numbers)
+            if (field != nullptr) connect(field, &CEditNumeric::changed, this, &KorvaneDlg::RefreshPreview);
         // A choice the user makes, not a selection set in code, recomposes the preview.
-        for (QComboBox* list : {row.timing, row.orientation, row.turn})
-            connect(list, &QComboBox::activated, this, &KorvaneDlg::RefreshPreview);
-        const FigureRowIds& ids = Id::kFigureRows[k];
-        StepWithArrows(*controls.Bind<CUpDown>(ids.positionXArrows), *row.positionX);
-        StepWithArrows(*controls.Bind<CUpDown>(ids.positionYArrows), *row.positionY);
-        StepWithArrows(*controls.Bind<CUpDown>(ids.centeringXArrows), *row.centeringX);
-        StepWithArrows(*controls.Bind<CUpDown>(ids.centeringYArrows), *row.centeringY);
+        for (QComboBox* list : row.lists)
+            if (list != nullptr) connect(list, &QComboBox::activated, this, &KorvaneDlg::RefreshPreview);
     }
     connect(frameCount_, &CEditNumeric::changed, this, &KorvaneDlg::FrameCountChanged);
     connect(sizePercent_, &CEditNumeric::changed, this, &KorvaneDlg::RefreshPreview);
@@ -280,14 +245,8 @@ void KorvaneDlg::FillFromStored() {
     orientationSlider_->setValue(orientationPosition_);
     frameSlider_->setValue(framePosition_);
     for (int k = 0; k < kMaxFigures; ++k) {
-        const FigureSettings& f = stored_.figures[k];
-        const FigureRow& row = rows_[k];
-        row.positionX->SetValue(f.positionX);
-        row.positionY->SetValue(f.positionY);
-        row.centeringX->SetValue(f.centeringX);
-        row.centeringY->SetValue(f.centeringY);
-        row.delay->SetValue(f.delay);
-        row.move->SetValue(f.move);
+        for (std::size_t i = 0; i < kFigureFields.size(); ++i)
+            if (kFigureFields[i].placed) rows_[k].SetValue(i, kFigureFields[i].get(stored_.figures[k]));
     }
     updating_ = false;
     RefreshPreview();
@@ -299,9 +258,10 @@ void KorvaneDlg::ChooseFormation(int code) {
     const int n = stored_.figureCount;
     for (int k = 0; k < kMaxFigures; ++k) {
         const FigureRow& row = rows_[k];
-        for (CEditNumeric* field : row.PreviewFields()) field->setEnabled(k < n);
+        for (CEditNumeric* field : row.numbers)
+            if (field != nullptr) field->setEnabled(k < n);
         row.browse->setEnabled(k < n);
-        row.orientation->setCurrentIndex(0);
+        row.SetValue(kOrientationField, 0);
     }
     progress_->setRange(0, 16 * n);
     FillFromStored();
@@ -321,7 +281,7 @@ void KorvaneDlg::FrameCountChanged() {
     const int n = Whole(field);
     const bool wasUpdating = updating_;
     updating_ = true;
-    for (const FigureRow& row : rows_) row.end->SetParameters(0, n, n, 0, true);
+    for (const FigureRow& row : rows_) row.numbers[kEndField]->SetParameters(0, n, n, 0, true);
     frameSlider_->setRange(1, n);
     SetZero(*frameSlider_, 0);
     frameSlider_->setValue(1);
@@ -347,16 +307,7 @@ CompositionSettings KorvaneDlg::ReadSettings() const {
         const FigureRow& row = rows_[k];
         f.picture = pictures_[k].get();
         f.source = inputPaths_[k];
-        f.positionX = Whole(row.positionX);
-        f.positionY = Whole(row.positionY);
-        f.centeringX = Whole(row.centeringX);
-        f.centeringY = Whole(row.centeringY);
-        f.delay = Whole(row.delay);
-        f.endFrame = Whole(row.end);
-        f.timing = static_cast<TimingMode>(row.timing->currentIndex());
-        f.orientation = row.orientation->currentIndex();
-        f.turn = static_cast<TurnMode>(row.turn->currentIndex());
-        f.move = Whole(row.move);
+        for (std::size_t i = 0; i < kFigureFields.size(); ++i) kFigureFields[i].set(f, row.Value(i));
     }
     s.outputPath = outputPath_;
     s.previewView = viewOfDialPosition(orientationSlider_->value());
@@ -369,14 +320,8 @@ void KorvaneDlg::RefreshPreview() {
     if (InputsMissing() || updating_) return;
     const CompositionSettings settings = ReadSettings();
     for (int k = 0; k < kMaxFigures; ++k) {
-        FigureSettings& kept = stored_.figures[k];
-        const FigureSettings& read = settings.figures[k];
-        kept.positionX = read.positionX;
-        kept.positionY = read.positionY;
-        kept.centeringX = read.centeringX;
-        kept.centeringY = read.centeringY;
-        kept.delay = read.delay;
-        kept.move = read.move;
+        for (const FigureField& field : kFigureFields)
+            if (field.placed) field.set(stored_.figures[k], field.get(settings.figures[k]));
     }
     orientationPosition_ = orientationSlider_->value();
     framePosition_ = frameSlider_->value();

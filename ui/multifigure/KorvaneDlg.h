@@ -12,6 +12,7 @@
 #include "image/DibImage.h"
 #include "formation/FormationCatalogue.h"
 #include "formation/FormationComposer.h"
+#include "ui/multifigure/FigureRowFields.h"
 
 class QCheckBox;
 class QComboBox;
@@ -45,28 +46,6 @@ public:
     void done(int result) override;
 
 private:
-    // One figure row's controls that the dialog reads or changes after it is built.
-    struct FigureRow {
-        QLabel* fileText;
-        QPushButton* browse;
-        CEditNumeric* positionX;
-        CEditNumeric* positionY;
-        CEditNumeric* centeringX;
-        CEditNumeric* centeringY;
-        CEditNumeric* delay;
-        CEditNumeric* end;
-        QComboBox* timing;
-        QComboBox* orientation;
-        QComboBox* turn;
-        CEditNumeric* move;
-
-        std::array<CEditNumeric*, 4> PlacementFields() const { return {positionX, positionY, centeringX, centeringY}; }
-        // The fields that any change of refreshes the preview.
-        std::array<CEditNumeric*, 7> PreviewFields() const {
-            return {positionX, positionY, centeringX, centeringY, delay, end, move};
-        }
-    };
-
     void BindControls(const DialogControls& controls);
     void Recall(const DialogControls& controls);
     void Remember() const;

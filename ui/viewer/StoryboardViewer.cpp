@@ -1,15 +1,9 @@
 #include "ui/viewer/StoryboardViewer.h"
 
-#include <algorithm>
-
-#include <QAction>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,50 +11,24 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
-#include "image/CountedNoun.h"
+#include "image/FormatNames.h"
 #include "ui/services/ApplicationIcon.h"
-#include "ui/services/BitmapBridge.h"
 #include "ui/services/DialogServices.h"
 #include "ui/services/FileFilters.h"
-#include "image/FormatNames.h"
-#include "image/PictureFile.h"
-#include "ui/services/PathConversion.h"
-#include "storyboard/RowAnimation.h"
-#include "storyboard/StoryboardGrid.h"
-#include "ui/viewer/CivilizationPaletteList.h"
-#include "ui/viewer/GameDrawnFrame.h"
 #include "ui/viewer/StoryboardViews.h"
 #include "ui/viewer/ViewerAccessible.h"
-#include "storyboard/TerrainTextures.h"
+#include "ui/viewer/ViewerControls.h"
+#include "ui/widgets/ValueLabel.h"
 
 namespace korvane {
 
 const QString StoryboardViewer::kTitle = "Storyboard viewer";
 
 namespace {
-
-constexpr int kLargestZoom = 8;
-constexpr int kDefaultFps = 10;
-
-QPushButton* MakeButton(const QString& caption, const QString& name, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    // Clicking leaves the keyboard with the animation, so Space and the arrows keep working.
-    button->setFocusPolicy(Qt::TabFocus);
-    return button;
-}
-
-QSpinBox* MakeSpin(const QString& name, const QString& accessibleName, int low, int high, int value, QWidget* parent) {
-    auto* spin = new QSpinBox(parent);
-    spin->setObjectName(name);
-    spin->setAccessibleName(accessibleName);
-    spin->setRange(low, high);
-    spin->setValue(value);
-    return spin;
-}
 
 // The compass as the number pad shows it. With NumLock off the pad sends the keys printed
 // under its digits (End for 1, Down for 2 ...), marked as keypad keys: they turn the unit too,
@@ -93,6 +61,8 @@ std::optional<Orientation> KeypadOrientation(const QKeyEvent& event) {
 
 }  // namespace
 
+QString UnitFilePatterns() { return "*.flc *.FLC *.fli *.FLI"; }
+
 StoryboardViewer::StoryboardViewer(DialogServices& services, std::unique_ptr<ViewerClock> clock, QWidget* parent)
     : QWidget(parent, Qt::Window), services_(services), clock_(std::move(clock)) {
     setObjectName("storyboardViewer");
@@ -100,7 +70,8 @@ StoryboardViewer::StoryboardViewer(DialogServices& services, std::unique_ptr<Vie
     setWindowIcon(ApplicationIcon());
     setAcceptDrops(true);
     DescribeViewerToAssistiveTechnology();
-    BuildControls();
+    BuildLayout();
+    ConnectControls();
     BuildMenu();
     ApplySettings();
     clock_->onTick = [this] { Step(1); };
@@ -108,7 +79,7 @@ StoryboardViewer::StoryboardViewer(DialogServices& services, std::unique_ptr<Vie
 
 StoryboardViewer::~StoryboardViewer() { clock_->onTick = nullptr; }
 
-void StoryboardViewer::BuildControls() {
+void StoryboardViewer::BuildLayout() {
     sheetView_ = new SheetView;
     sheetView_->setObjectName("sheetView");
     sheetView_->setAccessibleName("Storyboard");
@@ -135,7 +106,7 @@ void StoryboardViewer::BuildControls() {
     sheetArea_->installEventFilter(this);
     frameArea_->installEventFilter(this);
 
-    openButton_ = MakeButton("Open...", "openButton", this);
+    openButton_ = MakeViewerButton("Open...", "openButton", this);
     fitCheck_ = new QCheckBox("Fit to window", this);
     fitCheck_->setObjectName("fitCheck");
     fitCheck_->setChecked(true);
@@ -146,74 +117,11 @@ void StoryboardViewer::BuildControls() {
     unitLabel_ = new QLabel(this);
     unitLabel_->setObjectName("unitLabel");
     unitLabel_->setWordWrap(true);
-
-    rowCombo_ = new QComboBox(this);
-    rowCombo_->setObjectName("orientationCombo");
-    rowCombo_->setAccessibleName("Orientation");
-    rowCombo_->setFocusPolicy(Qt::TabFocus);
-    previousButton_ = MakeButton("<", "previousButton", this);
-    previousButton_->setAccessibleName("Previous frame");
-    playButton_ = MakeButton("Play", "playButton", this);
-    nextButton_ = MakeButton(">", "nextButton", this);
-    nextButton_->setAccessibleName("Next frame");
-    // No faster than an animation written from the storyboard can play.
-    fpsSpin_ = MakeSpin("fpsSpin", "Frames per second", 1, static_cast<int>(kFastestAnimationFps), kDefaultFps, this);
-    zoomSpin_ = MakeSpin("zoomSpin", "Zoom", 1, kLargestZoom, 2, this);
-    zoomSpin_->setSuffix("x");
-    backgroundCombo_ = new QComboBox(this);
-    backgroundCombo_->setObjectName("backgroundCombo");
-    backgroundCombo_->setAccessibleName("Background");
-    backgroundCombo_->setFocusPolicy(Qt::TabFocus);
-    backgroundCombo_->addItem("Colour");
-    for (int t = 0; t < kTerrainCount; ++t)
-        backgroundCombo_->addItem(QString::fromUtf8(TerrainName(static_cast<korvane::Terrain>(t))));
-    colourButton_ = MakeButton("Colour...", "colourButton", this);
-    civilizationList_ = new CivilizationPaletteList(services_, this);
-    outlineCheck_ = new QCheckBox("Tile outline", this);
-    outlineCheck_->setObjectName("tileOutlineCheck");
-    outlineCheck_->setFocusPolicy(Qt::TabFocus);
-    frameLabel_ = new QLabel(this);
-    frameLabel_->setObjectName("frameLabel");
-    cellLabel_ = new QLabel(this);
-    cellLabel_->setObjectName("cellLabel");
-
-    cellWidthSpin_ = MakeSpin("cellWidthSpin", "Cell width", 1, 9999, 64, this);
-    cellHeightSpin_ = MakeSpin("cellHeightSpin", "Cell height", 1, 9999, 48, this);
-    applyGridButton_ = MakeButton("Use this grid", "applyGridButton", this);
-
-    auto* playRow = new QHBoxLayout;
-    playRow->addWidget(previousButton_);
-    playRow->addWidget(playButton_);
-    playRow->addWidget(nextButton_);
-    auto* animation = new QGroupBox("Animation", this);
-    auto* form = new QFormLayout(animation);
-    form->addRow("Orientation", rowCombo_);
-    form->addRow(playRow);
-    form->addRow("Frames per second", fpsSpin_);
-    form->addRow("Zoom", zoomSpin_);
-    auto* backgroundRow = new QHBoxLayout;
-    backgroundRow->addWidget(backgroundCombo_, 1);
-    backgroundRow->addWidget(colourButton_);
-    // A row of two controls gets no buddy from the form; the label names the list itself, so
-    // that screen readers announce the list by its caption.
-    auto* backgroundLabel = new QLabel("Background", animation);
-    backgroundLabel->setBuddy(backgroundCombo_);
-    form->addRow(backgroundLabel, backgroundRow);
-    form->addRow("Civilization colours", civilizationList_);
-    form->addRow(outlineCheck_);
-    form->addRow(frameLabel_);
-    form->addRow(cellLabel_);
-
-    auto* gridBox = new QGroupBox("Grid", this);
-    auto* gridForm = new QFormLayout(gridBox);
-    gridForm->addRow("Cell width", cellWidthSpin_);
-    gridForm->addRow("Cell height", cellHeightSpin_);
-    gridForm->addRow(applyGridButton_);
+    controls_ = new ViewerControls(services_, *frameView_, this);
 
     auto* side = new QVBoxLayout;
     side->addWidget(frameArea_, 1);
-    side->addWidget(animation);
-    side->addWidget(gridBox);
+    side->addWidget(controls_);
 
     auto* top = new QHBoxLayout;
     top->addWidget(openButton_);
@@ -229,78 +137,73 @@ void StoryboardViewer::BuildControls() {
     layout->addLayout(left, 3);
     layout->addLayout(side, 2);
     resize(900, 640);
+    frameView_->setFocus();
+    ShowFrame(0);
+}
 
+void StoryboardViewer::ConnectControls() {
     connect(openButton_, &QPushButton::clicked, this, &StoryboardViewer::Browse);
     connect(fitCheck_, &QCheckBox::toggled, this, [this](bool fitted) {
         sheetArea_->setWidgetResizable(fitted);
         sheetView_->SetFitted(fitted);
     });
-    connect(playButton_, &QPushButton::clicked, this, &StoryboardViewer::TogglePlay);
-    connect(previousButton_, &QPushButton::clicked, this, [this] { Step(-1); });
-    connect(nextButton_, &QPushButton::clicked, this, [this] { Step(1); });
-    connect(rowCombo_, &QComboBox::currentIndexChanged, this, [this] { ShowFrame(frame_); });
-    connect(fpsSpin_, &QSpinBox::valueChanged, this, [this] {
-        fileIntervalMs_.reset();  // the user's speed from now on, not the file's
-        if (clock_->IsRunning()) clock_->Start(IntervalMs());
+    connect(controls_, &ViewerControls::PlayPressed, this, &StoryboardViewer::TogglePlay);
+    connect(controls_, &ViewerControls::StepPressed, this, &StoryboardViewer::Step);
+    connect(controls_, &ViewerControls::RowChosen, this, [this] { ShowFrame(frame_); });
+    connect(controls_, &ViewerControls::SpeedChanged, this, [this] {
+        if (clock_->IsRunning()) clock_->Start(controls_->IntervalMs());
     });
-    connect(zoomSpin_, &QSpinBox::valueChanged, frameView_, &FrameView::SetZoom);
-    connect(backgroundCombo_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        colourButton_->setEnabled(index == 0);
-        if (index == 0) {
-            frameView_->SetBackground(backgroundColour_);
-        } else {
-            frameView_->SetBackground(TerrainTile(index - 1));
-        }
+    connect(controls_, &ViewerControls::CellSizeChosen, this, &StoryboardViewer::ApplyHandGrid);
+    connect(controls_, &ViewerControls::ColoursChanged, this, [this] {
+        document_.SetCivilizationColours(controls_->Colours());
+        ShowFrame(frame_);
     });
-    connect(colourButton_, &QPushButton::clicked, this, &StoryboardViewer::ChooseBackground);
-    connect(applyGridButton_, &QPushButton::clicked, this, &StoryboardViewer::ApplyHandGrid);
-    connect(civilizationList_, &CivilizationPaletteList::ColoursChanged, this, &StoryboardViewer::UpdateDrawing);
-    connect(outlineCheck_, &QCheckBox::toggled, this,
-            [this](bool shown) { frameView_->SetTileOutline(shown ? TileOutlineImage() : QImage()); });
-
-    frameView_->SetZoom(zoomSpin_->value());
-    frameView_->SetBackground(backgroundColour_);
-    frameView_->setFocus();
-    ShowFrame(0);
+    connect(controls_, &ViewerControls::SetUpChanged, this, &StoryboardViewer::RememberSettings);
 }
 
 bool StoryboardViewer::OpenFile(const QString& path) {
-    if (FormatFromPath(ToPath(path)) == FORMAT_FLC) return OpenUnitFile(path);
-    auto picture = ReadPictureFile(ToPath(path));
-    if (!picture) {
-        services_.Inform(this, "Cannot open " + path + ":\n" + QString::fromLocal8Bit(picture.error().c_str()), kTitle,
-                         MessageIcon::Error);
+    QString error;
+    if (!document_.Open(path, error)) {
+        services_.Inform(this, "Cannot open " + path + ":\n" + error, kTitle, MessageIcon::Error);
         return false;
     }
-    ShowPicture(picture.value(), path);
-    std::string error;
-    if (const auto reading = readStoryboardGrid(picture_, {}, error)) {
-        statusLabel_->clear();
-        UseGrid(reading->geometry);
-    } else {
-        statusLabel_->setText(QFileInfo(path).fileName() + ": " + QString::fromStdString(error) +
-                              ". Set the cell size under Grid and press \"Use this grid\".");
-        FillRows();
-        ShowFrame(0);
-    }
+    ShowOpened();
     RememberFile(path);
     return true;
 }
 
-void StoryboardViewer::ShowPicture(CDibImage& picture, const QString& path) {
+void StoryboardViewer::ShowOpened() {
     Pause();
-    picture_.TakeOver(picture);
-    path_ = path;
-    // Opaque: the sheet shows the file's own colours, and painting skips a search for alpha.
-    sheet_ = ToImage(picture_).convertToFormat(QImage::Format_RGB32);
-    indexed_ = picture_.BitCount() == 8 ? ToImage(picture_) : QImage();
-    unit_.reset();
-    grid_.reset();
-    UpdateDrawing();
-    sheetView_->SetSheet(sheet_);
-    setWindowTitle(QFileInfo(path).fileName() + " - " + kTitle);
-    unitLabel_->clear();
-    fileIntervalMs_.reset();
+    document_.SetCivilizationColours(controls_->Colours());
+    sheetView_->SetSheet(document_.Sheet());
+    setWindowTitle(QFileInfo(document_.Path()).fileName() + " - " + kTitle);
+    ShowValue(*unitLabel_, document_.UnitRecordLine());
+    if (const std::optional<int> interval = document_.FileIntervalMs()) {
+        controls_->FollowFileSpeed(*interval);
+    } else {
+        controls_->FollowUserSpeed();
+    }
+    ShowNotes();
+    ShowGrid();
+    // The first frame of a unit file shows before its sheet is made: taking out the whole
+    // storyboard costs more than drawing one frame.
+    if (document_.IsUnitFile()) QTimer::singleShot(0, this, &StoryboardViewer::BuildUnitSheet);
+}
+
+void StoryboardViewer::ShowGrid() {
+    if (document_.Grid()) controls_->ShowGrid(*document_.Grid());
+    controls_->ShowRows(document_.RowNames());
+    ShowFrame(0);
+}
+
+void StoryboardViewer::ShowNotes() { ShowValue(*statusLabel_, document_.Notes()); }
+
+void StoryboardViewer::BuildUnitSheet() {
+    const QString notes = document_.Notes();
+    if (!document_.BuildUnitSheet() && document_.Notes() == notes) return;
+    sheetView_->SetSheet(document_.Sheet());
+    if (document_.Notes() != notes) ShowNotes();
+    ShowFrame(frame_);
 }
 
 void StoryboardViewer::Browse() {
@@ -311,86 +214,39 @@ void StoryboardViewer::Browse() {
         {FORMAT_BMP, FORMAT_PNG, FORMAT_PCX, FORMAT_GIF, FORMAT_TGA, FORMAT_ICO, FORMAT_WBMP});
     request.filter = "Storyboards and unit animations (" + pictures + " " + UnitFilePatterns() +
                      ");;Unit animations (" + UnitFilePatterns() + ");;All files (*)";
-    request.initialPath = path_.isEmpty() ? settings_.lastFolder : path_;
+    request.initialPath = document_.IsEmpty() ? settings_.lastFolder : document_.Path();
     if (const auto chosen = services_.OpenFile(this, request)) OpenFile(*chosen);
 }
 
-void StoryboardViewer::ApplyHandGrid() {
-    if (picture_.IsEmpty()) return;
-    GridHint hint;
-    hint.cellWidth = static_cast<std::uint32_t>(cellWidthSpin_->value());
-    hint.cellHeight = static_cast<std::uint32_t>(cellHeightSpin_->value());
-    std::string error;
-    if (const auto reading = readStoryboardGrid(picture_, hint, error)) {
-        statusLabel_->clear();
-        UseGrid(reading->geometry);
-    } else {
-        statusLabel_->setText(QString::fromStdString(error));
-    }
+void StoryboardViewer::ApplyHandGrid(int width, int height) {
+    if (document_.Picture().IsEmpty()) return;
+    const bool used = document_.UseCellSize(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+    ShowNotes();
+    if (used) ShowGrid();
 }
 
-void StoryboardViewer::UseGrid(const StoryboardGeometry& grid) {
-    grid_ = grid;
-    cellWidthSpin_->setValue(static_cast<int>(grid.cellWidth));
-    cellHeightSpin_->setValue(static_cast<int>(grid.cellHeight));
-    const auto counted = [](std::uint32_t count, const char* what) {
-        return QString::fromStdString(Counted(count, what));
-    };
-    cellLabel_->setText(QString("Cell %1 x %2, %3, %4")
-                            .arg(grid.cellWidth)
-                            .arg(grid.cellHeight)
-                            .arg(counted(grid.columns, "frame"), counted(grid.rows, "row")));
-    FillRows();
-    ShowFrame(0);
-}
-
-void StoryboardViewer::FillRows() {
-    const QSignalBlocker blocker(rowCombo_);
-    rowCombo_->clear();
-    if (!grid_) return;
-    for (std::uint32_t row = 0; row < grid_->rows; ++row) {
-        // Eight rows are the eight orientations in storyboard order; fewer are only numbered.
-        rowCombo_->addItem(grid_->rows == kOrientationCount ? QString(orientationName(kStoryboardOrder[row]))
-                                                            : QString("Row %1").arg(row + 1));
-    }
-}
-
-int StoryboardViewer::CurrentRow() const { return rowCombo_->currentIndex(); }
-
-int StoryboardViewer::IntervalMs() const { return fileIntervalMs_.value_or(1000 / fpsSpin_->value()); }
+int StoryboardViewer::CurrentRow() const { return controls_->Row(); }
 
 void StoryboardViewer::ShowFrame(int frame) {
-    const bool playable = grid_ && grid_->columns > 0 && grid_->rows > 0 && grid_->cellWidth > 0 &&
-                          grid_->cellHeight > 0;
-    for (QWidget* control : {static_cast<QWidget*>(playButton_), static_cast<QWidget*>(previousButton_),
-                             static_cast<QWidget*>(nextButton_), static_cast<QWidget*>(rowCombo_)}) {
-        control->setEnabled(playable);
-    }
+    const bool playable = document_.Playable();
     // A unit file's grid is its own: directions and frames.
-    applyGridButton_->setEnabled(!picture_.IsEmpty() && !unit_);
+    controls_->Enable(playable, !document_.Picture().IsEmpty() && !document_.IsUnitFile());
     if (!playable) {
         frame_ = 0;
         cellImage_ = QImage();
         frameView_->SetFrame(cellImage_);
         sheetView_->SetCurrentCell({});
-        frameLabel_->setText("No frame");
-        if (!grid_) cellLabel_->setText("No grid");
+        controls_->ShowNoFrame(document_.Grid().has_value());
         return;
     }
-    const int columns = static_cast<int>(grid_->columns);
+    const int columns = static_cast<int>(document_.Grid()->columns);
     frame_ = ((frame % columns) + columns) % columns;
     const auto row = static_cast<std::uint32_t>(std::max(0, CurrentRow()));
-    const QRect cell(static_cast<int>(grid_->cellLeft(static_cast<std::uint32_t>(frame_))),
-                     static_cast<int>(grid_->cellTop(row)), static_cast<int>(grid_->cellWidth),
-                     static_cast<int>(grid_->cellHeight));
-    if (unit_) {
-        ShowUnitFrame(row, static_cast<std::uint32_t>(frame_));
-    } else {
-        cellImage_ = indexed_.isNull() ? SeeThroughCell(sheet_, cell) : GameDrawnFrame(indexed_.copy(cell), drawing_);
-        frameView_->SetFrame(cellImage_);
-    }
-    sheetView_->SetCurrentCell(cell);
-    frameLabel_->setText(QString("Frame %1 of %2").arg(frame_ + 1).arg(columns));
+    const ShownCell cell = document_.Cell(row, static_cast<std::uint32_t>(frame_));
+    cellImage_ = cell.image;
+    frameView_->SetFrame(cellImage_, cell.offset);
+    sheetView_->SetCurrentCell(cell.rect);
+    controls_->ShowFrameNumber(frame_, columns);
 }
 
 void StoryboardViewer::Step(int by) { ShowFrame(frame_ + by); }
@@ -398,48 +254,23 @@ void StoryboardViewer::Step(int by) { ShowFrame(frame_ + by); }
 void StoryboardViewer::TogglePlay() {
     if (clock_->IsRunning()) {
         Pause();
-    } else if (playButton_->isEnabled()) {
-        clock_->Start(IntervalMs());
-        playButton_->setText("Pause");
+    } else if (controls_->CanPlay()) {
+        clock_->Start(controls_->IntervalMs());
+        controls_->ShowPlaying(true);
     }
 }
 
 void StoryboardViewer::Pause() {
     clock_->Stop();
-    playButton_->setText("Play");
+    controls_->ShowPlaying(false);
 }
 
 void StoryboardViewer::ChooseOrientation(Orientation o) {
-    if (!grid_ || grid_->rows != kOrientationCount) return;
+    const auto& grid = document_.Grid();
+    if (!grid || grid->rows != kOrientationCount) return;
     for (std::size_t row = 0; row < kStoryboardOrder.size(); ++row) {
-        if (kStoryboardOrder[row] == o) rowCombo_->setCurrentIndex(static_cast<int>(row));
+        if (kStoryboardOrder[row] == o) controls_->ChooseRow(static_cast<int>(row));
     }
-}
-
-void StoryboardViewer::ChooseBackground() {
-    if (const auto colour = services_.ChooseColour(this, backgroundColour_)) {
-        backgroundColour_ = *colour;
-        frameView_->SetBackground(backgroundColour_);
-        RememberSettings();
-    }
-}
-
-void StoryboardViewer::UpdateDrawing() {
-    const std::span<const RgbQuad> palette = unit_ ? std::span<const RgbQuad>(unit_->palette)
-                                                   : std::span<const RgbQuad>(
-                                                         picture_.Palette(),
-                                                         picture_.IsEmpty() ? 0 : picture_.PaletteBytes() / 4);
-    drawing_ = drawingTable(palette, civilizationList_->Colours());
-    if (!indexed_.isNull() || unit_) ShowFrame(frame_);
-}
-
-const QPixmap& StoryboardViewer::TerrainTile(int index) {
-    QPixmap& tile = terrains_[static_cast<std::size_t>(index)];
-    if (tile.isNull()) {
-        korvane::CDibImage texture;
-        if (DrawTerrainTexture(static_cast<korvane::Terrain>(index), texture)) tile = korvane::ToBitmapHandle(texture);
-    }
-    return tile;
 }
 
 bool StoryboardViewer::HandleKey(const QKeyEvent& event) {

@@ -2,36 +2,31 @@
 // A window of its own that shows a storyboard and plays one of its rows as an animation.
 #include <QImage>
 #include <QWidget>
-#include <array>
 #include <memory>
-#include <optional>
-#include <vector>
 
-#include "image/DibImage.h"
-#include "image/FlcAnimation.h"
 #include "storyboard/Orientation.h"
 #include "storyboard/StoryboardGeometry.h"
+#include "ui/viewer/ViewerClock.h"
+#include "ui/viewer/ViewerDocument.h"
+#include "ui/viewer/ViewerSettings.h"
 #include "unit/StoryboardToUnit.h"
 #include "unit/UnitDirections.h"
-#include "unit/UnitDrawing.h"
-#include "ui/viewer/ViewerClock.h"
-#include "ui/viewer/ViewerSettings.h"
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QSpinBox;
 
 namespace korvane {
 
-class CivilizationPaletteList;
 class DialogServices;
 class FrameView;
 class RecentFilesMenu;
 class SheetView;
+class ViewerControls;
 
+// The window joins the open file (ViewerDocument), the two pictures and the controls panel,
+// and plays the animation on its clock.
 class StoryboardViewer : public QWidget {
     Q_OBJECT
 
@@ -46,8 +41,8 @@ public:
     // Asks for a file with the file dialog and opens it.
     void Browse();
 
-    bool HasGrid() const { return grid_.has_value(); }
-    const StoryboardGeometry& Grid() const { return *grid_; }
+    bool HasGrid() const { return document_.Grid().has_value(); }
+    const StoryboardGeometry& Grid() const { return *document_.Grid(); }
     int CurrentFrame() const { return frame_; }
     int CurrentRow() const;
     bool IsPlaying() const { return clock_->IsRunning(); }
@@ -70,76 +65,46 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void BuildControls();
+    void BuildLayout();
+    void ConnectControls();
     void BuildMenu();
-    bool OpenUnitFile(const QString& path);
-    void ShowUnitFrame(std::uint32_t row, std::uint32_t column);
+    // Shows what the document holds after it opened a file.
+    void ShowOpened();
+    void ShowGrid();
+    void ShowNotes();
     // The storyboard of the open unit file, for the sheet view and for saving frames; made
     // once the first frame shows, or at once when a frame is saved.
     void BuildUnitSheet();
-    // Shows `picture` (taken over) as the open file, before its grid is known.
-    void ShowPicture(CDibImage& picture, const QString& path);
-    int IntervalMs() const;
     void ApplySettings();
     void RememberSettings();
     void RememberFile(const QString& path);
-    void UpdateDrawing();
     void BrowseSaveFrame();
     void BrowseExportUnit();
     bool HandleKey(const QKeyEvent& event);
-    void UseGrid(const StoryboardGeometry& grid);
-    void ApplyHandGrid();
-    void FillRows();
+    void ApplyHandGrid(int width, int height);
     void ShowFrame(int frame);
     void Step(int by);
     void TogglePlay();
     void Pause();
     void ChooseOrientation(Orientation o);
-    void ChooseBackground();
-    const QPixmap& TerrainTile(int index);
 
     DialogServices& services_;
     std::unique_ptr<ViewerClock> clock_;
-    CDibImage picture_;
-    QImage sheet_;
-    QImage indexed_;  // an 8-bit picture's indices, drawn as the game draws them; else null
-    std::array<DrawnColour, 256> drawing_{};
+    ViewerDocument document_;
     ViewerSettings settings_;
-    std::optional<int> fileIntervalMs_;
-    // The open unit file: its frames are shown as they are stored, on their canvas.
-    std::optional<FlcAnimation> unit_;
-    bool unitSheetPending_ = false;  // a unit file's own speed, until the user sets another
-    QString path_;
-    std::optional<StoryboardGeometry> grid_;
     int frame_ = 0;
     QImage cellImage_;
-    QColor backgroundColour_{0, 128, 128};
-    std::array<QPixmap, 6> terrains_;  // each drawn when first chosen, then kept
 
     QPushButton* openButton_ = nullptr;
-    QPushButton* playButton_ = nullptr;
-    QPushButton* previousButton_ = nullptr;
-    QPushButton* nextButton_ = nullptr;
-    QComboBox* rowCombo_ = nullptr;
-    QSpinBox* fpsSpin_ = nullptr;
-    QSpinBox* zoomSpin_ = nullptr;
-    QComboBox* backgroundCombo_ = nullptr;
-    QPushButton* colourButton_ = nullptr;
     QCheckBox* fitCheck_ = nullptr;
-    QSpinBox* cellWidthSpin_ = nullptr;
-    QSpinBox* cellHeightSpin_ = nullptr;
-    QPushButton* applyGridButton_ = nullptr;
-    QLabel* frameLabel_ = nullptr;
-    QLabel* cellLabel_ = nullptr;
     QLabel* statusLabel_ = nullptr;
     QLabel* unitLabel_ = nullptr;  // a unit file's record in one line
-    CivilizationPaletteList* civilizationList_ = nullptr;
-    QCheckBox* outlineCheck_ = nullptr;
     RecentFilesMenu* recentMenu_ = nullptr;
     QScrollArea* sheetArea_ = nullptr;
     QScrollArea* frameArea_ = nullptr;
     SheetView* sheetView_ = nullptr;
     FrameView* frameView_ = nullptr;
+    ViewerControls* controls_ = nullptr;
 };
 
 // The name patterns of unit animations in a file dialog's filter.

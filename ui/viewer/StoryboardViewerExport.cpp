@@ -1,7 +1,6 @@
 // "Export unit animation...": the open storyboard as one action of a game unit, made by the
 // core that `korvane-cli flc` uses, then opened in the viewer.
 #include <QFileInfo>
-#include <QLabel>
 
 #include "image/FileIdentity.h"
 #include "image/FlcAnimation.h"
@@ -15,16 +14,16 @@
 namespace korvane {
 
 void StoryboardViewer::BrowseExportUnit() {
-    if (!grid_) return;
+    if (!document_.Grid()) return;
     BuildUnitSheet();
-    if (picture_.IsEmpty()) return;
-    ExportUnitDlg dialog(services_, grid_->rows, QFileInfo(path_).absolutePath(), this);
+    if (document_.Picture().IsEmpty()) return;
+    ExportUnitDlg dialog(services_, document_.Grid()->rows, QFileInfo(document_.Path()).absolutePath(), this);
     if (dialog.exec() != QDialog::Accepted) return;
     FileRequest request;
     request.title = "Export unit animation";
     request.filter = "Unit animations (*.flc *.FLC)";
     request.defaultExtension = "flc";
-    request.initialPath = FromPath(ConvertedOutputFor(ToPath(path_), {}, false, ".flc"));
+    request.initialPath = FromPath(ConvertedOutputFor(ToPath(document_.Path()), {}, false, ".flc"));
     if (const auto chosen = services_.SaveFile(this, request)) {
         ExportUnitAnimation(*chosen, dialog.Options(), dialog.Directions());
     }
@@ -36,18 +35,19 @@ bool StoryboardViewer::ExportUnitAnimation(const QString& path, const UnitExport
         services_.Inform(this, "Cannot export " + path + ":\n" + reason, kTitle, MessageIcon::Error);
         return false;
     };
-    if (!grid_) return false;
+    if (!document_.Grid()) return false;
     BuildUnitSheet();
     // By the file system's identity, as the command compares: a link to the open storyboard is
     // the open storyboard.
-    if (SameFile(ToPath(path), ToPath(path_))) return tell("it is the open file, which the unit file would replace");
-    auto exported = storyboardToUnit(picture_, *grid_, directions, options);
+    if (SameFile(ToPath(path), ToPath(document_.Path())))
+        return tell("it is the open file, which the unit file would replace");
+    auto exported = storyboardToUnit(document_.Picture(), *document_.Grid(), directions, options);
     if (!exported) return tell(QString::fromStdString(exported.error()));
     if (const Status written = WriteFlcFile(ToPath(path), exported->animation); !written) {
         return tell(QString::fromLocal8Bit(written.error().c_str()));
     }
     // The storyboard's name is the subject of what became of its colours, as on the command line.
-    const QString storyboard = QFileInfo(path_).fileName();
+    const QString storyboard = QFileInfo(document_.Path()).fileName();
     const ColourReport colours = reportColours(ToPath(storyboard), exported.value(),
                                                options.reference.empty() ? "" : "the chosen reference palette");
     QStringList notes;
@@ -56,7 +56,10 @@ bool StoryboardViewer::ExportUnitAnimation(const QString& path, const UnitExport
         if (!warning.empty()) notes << FromPath(warning) + '.';
     }
     if (!OpenFile(path)) return false;
-    if (!notes.isEmpty()) statusLabel_->setText(notes.join(" "));
+    if (!notes.isEmpty()) {
+        document_.SetNotes(notes.join(" "));
+        ShowNotes();
+    }
     return true;
 }
 

@@ -1,5 +1,4 @@
 // The viewer's File menu: opening, the recent files, saving the current frame.
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLayout>
@@ -11,6 +10,7 @@
 #include "ui/services/PathConversion.h"
 #include "ui/viewer/RecentFilesMenu.h"
 #include "ui/viewer/StoryboardViewer.h"
+#include "ui/viewer/ViewerControls.h"
 
 namespace korvane {
 
@@ -52,7 +52,7 @@ void StoryboardViewer::BuildMenu() {
     close->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)});
     connect(file, &QMenu::aboutToShow, this, [this, saveFrame, exportUnit] {
         saveFrame->setEnabled(!cellImage_.isNull());
-        exportUnit->setEnabled(grid_.has_value());
+        exportUnit->setEnabled(document_.Grid().has_value());
     });
     layout()->setMenuBar(bar);
 }
@@ -70,14 +70,14 @@ void StoryboardViewer::BrowseSaveFrame() {
     }
     request.filter = filters.join(";;");
     request.defaultExtension = "bmp";
-    const QFileInfo open(path_);
+    const QFileInfo open(document_.Path());
     request.initialPath = open.dir().filePath(
-        QString("%1-%2-%3.bmp").arg(open.completeBaseName(), rowCombo_->currentText()).arg(frame_ + 1));
+        QString("%1-%2-%3.bmp").arg(open.completeBaseName(), controls_->RowName()).arg(frame_ + 1));
     if (const auto chosen = services_.SaveFile(this, request)) SaveFrame(*chosen);
 }
 
 bool StoryboardViewer::SaveFrame(const QString& path) {
-    if (!grid_ || cellImage_.isNull()) return false;
+    if (!document_.Grid() || cellImage_.isNull()) return false;
     BuildUnitSheet();
     const auto tell = [&](const QString& reason) {
         services_.Inform(this, "Cannot save " + path + ":\n" + reason, kTitle, MessageIcon::Error);
@@ -91,10 +91,8 @@ bool StoryboardViewer::SaveFrame(const QString& path) {
         return tell("a frame is saved as " + names.join(", ") + "; the name must end in one of them");
     }
     const auto row = static_cast<std::uint32_t>(std::max(0, CurrentRow()));
-    const auto left = static_cast<std::int64_t>(grid_->cellLeft(static_cast<std::uint32_t>(frame_)));
-    const auto top = static_cast<std::int64_t>(grid_->cellTop(row));
     CDibImage frame;
-    if (!picture_.CutOut(left, top, left + grid_->cellWidth, top + grid_->cellHeight, &frame)) {
+    if (!document_.CutOut(row, static_cast<std::uint32_t>(frame_), frame)) {
         return tell("the frame cannot be cut out of the picture");
     }
     if (!frame.Save(ToPath(path).c_str(), *format)) return tell(QString::fromLocal8Bit(frame.LastError().c_str()));

@@ -7,8 +7,6 @@ namespace korvane {
 
 namespace {
 
-const QString kGroup = "viewer";
-
 int IntOr(const QSettings& settings, const QString& key, int fallback) {
     bool ok = false;
     const int value = settings.value(key).toInt(&ok);
@@ -19,7 +17,6 @@ int IntOr(const QSettings& settings, const QString& key, int fallback) {
 
 ViewerSettings ReadViewerSettings(QSettings& settings) {
     ViewerSettings values;
-    settings.beginGroup(kGroup);
     values.background = IntOr(settings, "background", values.background);
     const QColor colour(settings.value("colour").toString());
     if (colour.isValid()) values.colour = colour;
@@ -30,12 +27,10 @@ ViewerSettings ReadViewerSettings(QSettings& settings) {
     values.lastFolder = settings.value("lastFolder").toString();
     const QStringList recent = settings.value("recentFiles").toStringList();
     values.recentFiles = recent.mid(0, kMostRecentFiles);
-    settings.endGroup();
     return values;
 }
 
 void WriteViewerSettings(QSettings& settings, const ViewerSettings& values) {
-    settings.beginGroup(kGroup);
     settings.setValue("background", values.background);
     settings.setValue("colour", values.colour.name());
     settings.setValue("zoom", values.zoom);
@@ -44,7 +39,6 @@ void WriteViewerSettings(QSettings& settings, const ViewerSettings& values) {
     settings.setValue("civilizationColours", values.civilizationColours);
     settings.setValue("lastFolder", values.lastFolder);
     settings.setValue("recentFiles", values.recentFiles);
-    settings.endGroup();
 }
 
 QStringList WithRecentFile(QStringList recent, const QString& path) {

@@ -1,6 +1,6 @@
 #pragma once
-// What the storyboard viewer remembers between runs, kept with QSettings in the platform's
-// usual place under the application's name.
+// What the storyboard viewer remembers between runs, kept in its group of the remembered
+// settings ("viewer", the group it has always had, so what users remembered stays theirs).
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -23,8 +23,8 @@ struct ViewerSettings {
     QStringList recentFiles;  // the latest first
 };
 
-// Values the settings do not hold, or hold in a form that cannot be read, keep their defaults;
-// ranges are the controls' business.
+// `settings` is opened on the viewer's group. Values the settings do not hold, or hold in a form that cannot be read,
+// keep their defaults; ranges are the controls' business.
 ViewerSettings ReadViewerSettings(QSettings& settings);
 void WriteViewerSettings(QSettings& settings, const ViewerSettings& values);
 

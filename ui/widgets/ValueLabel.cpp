@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <algorithm>
 #include <utility>
 
@@ -26,6 +27,16 @@ std::pair<int, int> FreeBand(const QLabel& label, int margin) {
     return {std::min(left, own.left()), std::max(right, own.right() + 1)};
 }
 
+// A layout gives the label its room (and lets a wrapping label wrap): nothing to fit.
+bool PlacedByLayout(const QLayout& layout, const QWidget& widget) {
+    for (int i = 0; i < layout.count(); ++i) {
+        QLayoutItem* item = layout.itemAt(i);
+        if (item->widget() == &widget) return true;
+        if (item->layout() != nullptr && PlacedByLayout(*item->layout(), widget)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void ShowValue(QLabel& label, const QString& text, const QString& full) {
@@ -39,6 +50,8 @@ void ShowValue(QLabel& label, const QString& text, const QString& full) {
 
 void FitOneLine(QLabel& label) {
     if (label.text().isEmpty() || label.frameShape() != QFrame::NoFrame) return;
+    const QWidget* parent = label.parentWidget();
+    if (parent != nullptr && parent->layout() != nullptr && PlacedByLayout(*parent->layout(), label)) return;
     const QFontMetrics metrics(label.font());
     if (label.height() >= 2 * metrics.lineSpacing()) return;
     const int needed = metrics.horizontalAdvance(label.text()) + 2 * label.margin();

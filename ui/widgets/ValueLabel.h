@@ -13,6 +13,7 @@ void ShowValue(QLabel& label, const QString& text, const QString& full = {});
 
 // A label one line high whose text needs more room grows to the right, as far as the next
 // control beside it or the edge of its window, so a caption or a value is never cut in two.
+// A label a layout places is left to the layout.
 void FitOneLine(QLabel& label);
 
 }  // namespace korvane

@@ -16,7 +16,7 @@
 
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestSheets.h"
-#include "tests/support/UnitFolder.h"
+#include "tests/support/FrameFolder.h"
 #include "tests/ui/support/ScriptedDialogServices.h"
 #include "tests/ui/support/UiTestSupport.h"
 #include "ui/converters/AmericanConquestConverterDlg.h"
@@ -35,6 +35,8 @@ using namespace korvane;
 namespace fs = std::filesystem;
 
 namespace {
+
+using test::Click;
 
 // Everything a user sees of the dialog's controls, one line each.
 QString StateOf(const QWidget& dialog) {
@@ -57,11 +59,6 @@ QString StateOf(const QWidget& dialog) {
         state += line + '\n';
     }
     return state;
-}
-
-// Near the left edge, where a radio button or check box has its mark.
-void Click(QAbstractButton& button) {
-    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(std::min(8, button.width() / 2), button.height() / 2));
 }
 
 struct DialogCase {
@@ -144,7 +141,7 @@ const DialogCase kDialogs[] = {
 class EveryDialogTest : public test::WidgetTest {
 protected:
     ScriptedDialogServices services;
-    korvane::testing::ScratchFolder folder{"every-dialog"};
+    korvane::test::ScratchFolder folder{"every-dialog"};
 };
 
 TEST_F(EveryDialogTest, TheToggleActionDoesWhatAClickDoes) {

@@ -63,8 +63,8 @@ TEST(StartupOptions, WindowsNeedADisplayOrAChosenPlatform) {
 }
 
 TEST(Programs, AnswerVersionAndHelpAndTheLauncherNeedsADisplay) {
-    using korvane::testing::RunCommand;
-    korvane::testing::ScratchFolder scratch("programs");
+    using korvane::test::RunCommand;
+    korvane::test::ScratchFolder scratch("programs");
     // No display at all, as on a server or in a plain terminal session.
     const std::string bare = "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";
     struct Case {
@@ -83,7 +83,7 @@ TEST(Programs, AnswerVersionAndHelpAndTheLauncherNeedsADisplay) {
         {KORVANE_PATH, "--nonsense", 2, "", "korvane: Unknown option 'nonsense'. (try korvane --help)\n"},
     };
     for (const Case& c : cases) {
-        const auto run = RunCommand("env", bare + korvane::testing::ShellQuote(c.program) + " " + c.arguments,
+        const auto run = RunCommand("env", bare + korvane::test::ShellQuote(c.program) + " " + c.arguments,
                                     scratch.path());
         EXPECT_EQ(run.exitCode, c.exitCode) << c.program << " " << c.arguments;
         // An empty expectation means nothing at all on stdout.

@@ -20,7 +20,7 @@
 #include "tests/ui/support/UiTestSupport.h"
 
 using namespace korvane;
-using namespace korvane::testing;
+using namespace korvane::test;
 using Id = ConquestIds;
 
 namespace {
@@ -49,12 +49,9 @@ protected:
     QPushButton& Convert() { return *Control<QPushButton>(dialog, Id::kConvertButton); }
     void Browse(const std::string& path) {
         services.QueueFile(QFile::decodeName(path.c_str()));
-        QTest::mouseClick(Control<QPushButton>(dialog, Id::kBrowseButton), Qt::LeftButton);
+        test::Click(*Control<QPushButton>(dialog, Id::kBrowseButton));
     }
-    void Type(int id, const QString& text) {
-        Field(id).selectAll();
-        QTest::keyClicks(&Field(id), text);
-    }
+    void Type(int id, const QString& text) { test::TypeOver(Field(id), text); }
 
     ScriptedDialogServices services;
     CAmericanConquestDonverter_Dlg dialog{services};
@@ -180,8 +177,7 @@ TEST_F(ConquestDialogTest, StoryboardsMatchTheCommandLine) {
                       .arg(c.cellHeight));
         EXPECT_EQ(messages.back().request.icon, MessageIcon::Information);
 
-        const CommandRun run = RunCommand(KORVANE_CLI_PATH, "conquest " + ShellQuote(copy) + " " + c.cliArguments,
-                                          folder.path());
+        const CommandRun run = RunCli(folder.path(), "conquest " + ShellQuote(copy) + " " + c.cliArguments);
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_EQ(ReadText(written), ReadText(copy + "/_Storyboard.bmp"));
         CDibImage storyboard(written.c_str(), FORMAT_BMP);

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <fstream>
 
+#include "tests/support/FileContents.h"
 #include "tests/support/ConverterTestSupport.h"
 #include "converters/CossacksConverter.h"
 #include "ui/converters/CossacksConverterDlg.h"
@@ -23,7 +24,7 @@
 #include "ui/widgets/UpDown.h"
 
 using namespace korvane;
-using namespace korvane::testing;
+using namespace korvane::test;
 using Id = CossacksIds;
 
 namespace {
@@ -47,8 +48,6 @@ void WriteUnit(const std::string& unit, const std::string& prefix, int frames) {
     }
 }
 
-std::string ReadBytes(const std::string& path) { return ReadText(path); }
-
 // Counts the paint events a widget receives.
 struct PaintCounter : QObject {
     explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
@@ -64,15 +63,12 @@ protected:
     CEditNumeric& Width() { return *Control<CEditNumeric>(dialog, Id::kWidthEdit); }
     CEditNumeric& Height() { return *Control<CEditNumeric>(dialog, Id::kHeightEdit); }
     QImage Preview() { return Control<QLabel>(dialog, Id::kPreview)->pixmap().toImage(); }
-    void Click(int id) { QTest::mouseClick(Control<QPushButton>(dialog, id), Qt::LeftButton); }
+    void Click(int id) { test::Click(*Control<QPushButton>(dialog, id)); }
     void Browse(const std::string& path) {
         services.QueueFile(QFile::decodeName(path.c_str()));
         Click(Id::kBrowseButton);
     }
-    void TypeInto(CEditNumeric& field, const QString& text) {
-        field.selectAll();
-        QTest::keyClicks(&field, text);
-    }
+    void TypeInto(CEditNumeric& field, const QString& text) { test::TypeOver(field, text); }
 
     ScriptedDialogServices services;
     CCossacksConverterDlg dialog{services};
@@ -173,15 +169,15 @@ TEST_F(CossacksDialogTest, KnightWritesFortyFramesAsTheCommandLineDoes) {
     EXPECT_EQ(messages[0].request.icon, MessageIcon::Information);
     EXPECT_EQ(messages[0].request.caption, "Cossacks converter");
 
-    const CommandRun run = RunCommand(
-        KORVANE_CLI_PATH, "cossacks " + ShellQuote(copy + "/SW/Knight0003.bmp") + " --size 96x121", scratch.path());
+    const CommandRun run = RunCli(scratch.path(),
+                                  "cossacks " + ShellQuote(copy + "/SW/Knight0003.bmp") + " --size 96x121");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(unit + "/CivIII")) {
         if (!entry.is_regular_file()) continue;
         ++files;
         const std::string relative = fs::relative(entry.path(), NativePath(unit)).generic_string();
-        EXPECT_EQ(ReadBytes(korvane::testing::TestPath(entry.path())), ReadBytes(copy + "/" + relative)) << relative;
+        EXPECT_EQ(ReadText(entry.path()), ReadText(NativePath(copy + "/" + relative))) << relative;
     }
     EXPECT_EQ(files, 40);
 

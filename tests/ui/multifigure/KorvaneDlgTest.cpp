@@ -24,6 +24,7 @@
 #include "ui/multifigure/KorvaneDlg.h"
 #include "ui/multifigure/KorvaneTemplate.h"
 #include "ui/services/PathConversion.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/ui/support/ScriptedDialogServices.h"
@@ -33,19 +34,19 @@
 
 using namespace korvane;
 using Id = KorvaneIds;
-using korvane::testing::ScratchFolder;
+using korvane::test::ScratchFolder;
 namespace fs = std::filesystem;
 
+using korvane::test::ReadText;
+using korvane::test::RunCli;
 namespace {
 
 const FigureRowIds& Row(int k) { return Id::kFigureRows[k]; }
 
-std::string Bytes(const fs::path& path) { return korvane::testing::ReadText(path); }
-
 std::string BmpBytes(const CDibImage& picture, const fs::path& path) {
     CDibImage copy(picture, true, false, false);
     EXPECT_TRUE(copy.Save(path.string().c_str(), FORMAT_BMP));
-    return Bytes(path);
+    return ReadText(path);
 }
 
 // A figure of ordinary pixels on a one-pixel shadow, placed by view row and frame column so
@@ -80,11 +81,7 @@ protected:
     }
     CEditNumeric* Field(int id) const { return C<CEditNumeric>(id); }
 
-    // Near the left edge, where a radio button or check box has its mark.
-    void Click(int id) {
-        auto* button = C<QAbstractButton>(id);
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(std::min(8, button->width() / 2), button->height() / 2));
-    }
+    void Click(int id) { test::Click(*C<QAbstractButton>(id)); }
     void ChooseFormation(Formation f) { Click(Id::kFormationRadio[static_cast<int>(f)]); }
     void ChooseInput(int k, const std::string& path) {
         services.QueueFile(QString::fromStdString(path));
@@ -94,13 +91,7 @@ protected:
         services.QueueFile(QString::fromStdString(path));
         Click(Id::kOutputBrowse);
     }
-    // Types over the whole field, as a user who selects its text first.
-    void Type(int id, const QString& text) {
-        CEditNumeric* field = Field(id);
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, text);
-    }
+    void Type(int id, const QString& text) { test::TypeOver(*Field(id), text); }
     // Moves a list's selection by keys (which the user's choice does), `steps` down.
     void Pick(int id, int index) {
         auto* list = C<QComboBox>(id);
@@ -516,27 +507,62 @@ TEST_F(KorvaneDlgTest, StoryboardAndPreviewMatchTheCommandLine) {
     const std::string common =
         "multi -q --formation wedge-of-3 --spread-width far --spread-depth tight --frames 8 --size-percent 150"
         " --figure " +
-        korvane::testing::ShellQuote("1:" + a + ",cx=3,cy=-2,delay=1,end=5,timing=wait,orient=E,turn=right,move=2") +
-        " --figure " + korvane::testing::ShellQuote("2:" + b + ",x=-7") + " --figure " +
-        korvane::testing::ShellQuote("3:" + c + ",orient=W,turn=left,move=1,delay=4");
-    const auto run = korvane::testing::RunCommand(
-        KORVANE_CLI_PATH,
-        common + " --preview E:3 --shadows -o " + korvane::testing::ShellQuote((folder / "cli-preview.bmp").string()),
-        folder.path());
+        korvane::test::ShellQuote("1:" + a + ",cx=3,cy=-2,delay=1,end=5,timing=wait,orient=E,turn=right,move=2") +
+        " --figure " + korvane::test::ShellQuote("2:" + b + ",x=-7") + " --figure " +
+        korvane::test::ShellQuote("3:" + c + ",orient=W,turn=left,move=1,delay=4");
+    const auto run = RunCli(folder.path(), common + " --preview E:3 --shadows -o " +
+                                               korvane::test::ShellQuote((folder / "cli-preview.bmp").string()));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    const std::string cliPreview = Bytes(folder / "cli-preview.bmp");
+    const std::string cliPreview = ReadText(folder / "cli-preview.bmp");
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return dialog.LastPreviewFrame() != nullptr &&
                BmpBytes(*dialog.LastPreviewFrame(), folder / "dialog-preview.bmp") == cliPreview;
     }));
 
-    const auto whole = korvane::testing::RunCommand(
-        KORVANE_CLI_PATH, common + " -o " + korvane::testing::ShellQuote((folder / "cli.bmp").string()), folder.path());
+    const auto whole = RunCli(folder.path(),
+                              common + " -o " + korvane::test::ShellQuote((folder / "cli.bmp").string()));
     ASSERT_EQ(whole.exitCode, 0) << whole.errors;
     ChooseOutput((folder / "dialog.bmp").string());
     Click(Id::kGenerateButton);
     ASSERT_TRUE(services.Messages().empty());
-    const std::string written = Bytes(folder / "dialog.bmp");
+    const std::string written = ReadText(folder / "dialog.bmp");
     EXPECT_GT(written.size(), 1000u);
-    EXPECT_TRUE(written == Bytes(folder / "cli.bmp"));
+    EXPECT_TRUE(written == ReadText(folder / "cli.bmp"));
+}
+
+// Every field of every figure row, each set to a value of its own, is what the next dialog
+// starts with: the table of row fields remembers and restores them all.
+TEST_F(KorvaneDlgTest, EveryFigureRowFieldComesBackInTheNextDialog) {
+    const auto valueFor = [](int k, const FigureField& field) {
+        switch (field.kind) {
+            case FigureField::Kind::List: return 1;  // every list has a second entry
+            case FigureField::Kind::FrameNumber: return 5 + k;
+            case FigureField::Kind::Number: break;
+        }
+        return field.low + 1 + k % 3;  // the smallest range, delays, holds 0 to 4
+    };
+    for (int k = 0; k < kMaxFigures; ++k) {
+        for (const FigureField& field : kFigureFields) {
+            const int id = Id::kFigureRows[k].*field.id;
+            if (field.kind == FigureField::Kind::List) {
+                C<QComboBox>(id)->setCurrentIndex(valueFor(k, field));
+            } else {
+                Field(id)->SetValue(valueFor(k, field));
+            }
+        }
+    }
+    dialog.reject();
+
+    KorvaneDlg next(services);
+    for (int k = 0; k < kMaxFigures; ++k) {
+        for (const FigureField& field : kFigureFields) {
+            SCOPED_TRACE(QString("figure %1 %2").arg(k + 1).arg(field.key).toStdString());
+            const int id = Id::kFigureRows[k].*field.id;
+            if (field.kind == FigureField::Kind::List) {
+                EXPECT_EQ(Control<QComboBox>(next, id)->currentIndex(), valueFor(k, field));
+            } else {
+                EXPECT_EQ(Control<CEditNumeric>(next, id)->Value(), valueFor(k, field));
+            }
+        }
+    }
 }

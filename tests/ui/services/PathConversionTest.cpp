@@ -61,7 +61,7 @@ TEST(PathConversion, TheReadablePartsOfANameStayReadable) {
 }
 
 TEST(PathConversion, AFileNamedInBytesThatAreNotUtf8IsFoundAgain) {
-    korvane::testing::ScratchFolder folder("path-conversion");
+    korvane::test::ScratchFolder folder("path-conversion");
     const fs::path file = folder / "unit\xe9.bmp";
     std::ofstream(file) << "picture";
     const QString shown = FromPath(file.string());

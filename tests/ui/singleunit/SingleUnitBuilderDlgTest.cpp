@@ -24,22 +24,25 @@
 #include "ui/widgets/IntegerField.h"
 #include "ui/app/LauncherDlg.h"
 #include "ui/app/LauncherTemplate.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/RunCommand.h"
 #include "tests/ui/support/ScriptedDialogServices.h"
 #include "ui/singleunit/SingleUnitBuilderDlg.h"
 #include "ui/singleunit/SingleUnitTemplate.h"
 #include "tests/ui/support/UiTestSupport.h"
-#include "tests/support/UnitFolder.h"
+#include "tests/support/FrameFolder.h"
 
 using namespace korvane;
 using Id = SingleUnitIds;
+using korvane::test::FrameFolder;
 using korvane::test::GradientFrame;
 using korvane::test::SaveFrame;
 using korvane::test::SolidFrame;
 using korvane::test::TestFrame;
-using korvane::test::UnitFolder;
 namespace fs = std::filesystem;
 
+using korvane::test::ReadText;
+using korvane::test::RunCli;
 namespace {
 
 const char* const kAll[] = {"SW", "S", "SE", "E", "NE", "N", "NW", "W"};
@@ -47,8 +50,6 @@ const QString kMismatch = "All the folders do not have the same number of bitmap
 const QString kRangeMessage = "Please enter an integer between 0 and 240.";
 const QString kIntegerMessage = "Please enter an integer.";
 const QColor kSwColour(10, 20, 30), kOtherColour(200, 100, 50);
-
-std::string ReadBytes(const fs::path& path) { return korvane::testing::ReadText(path); }
 
 class SingleUnitDialogTest : public test::WidgetTest {
 protected:
@@ -84,22 +85,13 @@ protected:
     QPushButton* Button(int id) const { return Control<QPushButton>(*dialog, id); }
     QImage Picture() const { return Control<QLabel>(*dialog, Id::kProgressPicture)->pixmap().toImage(); }
 
-    void Click(int id) { QTest::mouseClick(Button(id), Qt::LeftButton); }
-    void Toggle(int id) {
-        QCheckBox* box = Box(id);
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-    }
+    void Click(int id) { test::Click(*Button(id)); }
+    void Toggle(int id) { test::Click(*Box(id)); }
     void Choose(int browseId, const std::string& path) {
         services.QueueFile(QString::fromStdString(path));
         Click(browseId);
     }
-    // Replaces the field's text keystroke by keystroke, as a user who selected it all would.
-    void Type(int id, const QString& text) {
-        QLineEdit* edit = Edit(id);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
+    void Type(int id, const QString& text) { test::TypeOver(*Edit(id), text); }
     // One edit of the whole text, as a paste over a selection makes it.
     void Paste(int id, const QString& text) {
         QLineEdit* edit = Edit(id);
@@ -113,7 +105,7 @@ protected:
     }
 
     ScriptedDialogServices services;
-    UnitFolder unit{"single-dialog"};
+    FrameFolder unit{"single-dialog"};
     std::unique_ptr<CSingleUnitBuilderDlg> dialog = std::make_unique<CSingleUnitBuilderDlg>(services);
 };
 
@@ -551,7 +543,7 @@ TEST_F(SingleUnitDialogTest, AWriteCutShortLeavesTheOldStoryboardIntact) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the child saw no warning, or its dialog was accepted";
-    EXPECT_EQ(ReadBytes(target), "the storyboard of yesterday");
+    EXPECT_EQ(ReadText(target), "the storyboard of yesterday");
 #endif
 }
 
@@ -595,17 +587,15 @@ TEST_F(SingleUnitDialogTest, WritesTheSameFileAsTheCommandLine) {
     ASSERT_EQ(dialog->result(), QDialog::Accepted) << MessageTexts().join(" | ").toStdString();
 
     const fs::path fromCommand = unit.root() / "command.bmp";
-    using korvane::testing::ShellQuote;
-    const auto run = korvane::testing::RunCommand(
-        KORVANE_CLI_PATH,
-        "-q single " + ShellQuote(Frame("Foot", "E", "Foot0001.bmp")) + " --foreground " +
-            ShellQuote(Frame("Flag", "W", "Flag0002.bmp")) + " --first-one --orientations SW,E,W --size 12x4" +
-            " --replace 255,0,255:0,0,80 -o " + ShellQuote(fromCommand.string()),
-        unit.root());
+    using korvane::test::ShellQuote;
+    const auto run = RunCli(unit.root(), "-q single " + ShellQuote(Frame("Foot", "E", "Foot0001.bmp")) +
+                                             " --foreground " + ShellQuote(Frame("Flag", "W", "Flag0002.bmp")) +
+                                             " --first-one --orientations SW,E,W --size 12x4" +
+                                             " --replace 255,0,255:0,0,80 -o " + ShellQuote(fromCommand.string()));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    const std::string expected = ReadBytes(fromCommand);
+    const std::string expected = ReadText(fromCommand);
     ASSERT_FALSE(expected.empty());
-    EXPECT_TRUE(ReadBytes(fromDialog) == expected);
+    EXPECT_TRUE(ReadText(fromDialog) == expected);
 }
 
 TEST_F(SingleUnitDialogTest, TheLauncherOpensAFreshDialogEachTime) {
@@ -669,13 +659,11 @@ TEST_F(SingleUnitDialogTest, RenderedPngFramesGiveMagentaAroundTheUnitAsTheComma
     ASSERT_EQ(storyboard.Width(), 2 * 9 + 1);
     EXPECT_EQ(storyboard.PixelColour(1, 1), kMagenta);
     const fs::path fromCommand = unit.root() / "command.bmp";
-    using korvane::testing::ShellQuote;
-    const auto run = korvane::testing::RunCommand(
-        KORVANE_CLI_PATH,
-        "-q single " + ShellQuote(Frame("Knight", "SW", "Knight0000.png")) + " -o " + ShellQuote(fromCommand.string()),
-        unit.root());
+    using korvane::test::ShellQuote;
+    const auto run = RunCli(unit.root(), "-q single " + ShellQuote(Frame("Knight", "SW", "Knight0000.png")) + " -o " +
+                                             ShellQuote(fromCommand.string()));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_TRUE(ReadBytes(fromDialog) == ReadBytes(fromCommand));
+    EXPECT_TRUE(ReadText(fromDialog) == ReadText(fromCommand));
 }
 
 // Frames that are there but cannot be read are named with the reason; a unit without a frame

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QStyle>
+#include <QTest>
 #include <QWidget>
 
 #include "ui/services/ComboBoxAccessible.h"
@@ -132,6 +133,16 @@ QStringList UnreadableValues(const QWidget& dialog) {
             unreadable.append(QString("%1 shows \"%2\" but reads \"%3\"").arg(child->objectName(), shown, read));
     }
     return unreadable;
+}
+
+void Click(QAbstractButton& button) {
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(std::min(8, button.width() / 2), button.height() / 2));
+}
+
+void TypeOver(QLineEdit& edit, const QString& text) {
+    edit.setFocus();
+    edit.selectAll();
+    QTest::keyClicks(&edit, text);
 }
 
 void ToggleByAccessibility(QWidget& button) {

@@ -2,7 +2,9 @@
 // Widget tests share one headless QApplication, made on first use.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -54,6 +56,13 @@ QString ShownValue(const QWidget& field);
 // whole (a label's description must be its text, or the full value its tooltip holds when the
 // text is shortened); empty when every shown value is readable.
 QStringList UnreadableValues(const QWidget& dialog);
+
+// A mouse click near the left edge, where a radio button or check box has its mark; a push
+// button takes it anywhere.
+void Click(QAbstractButton& button);
+
+// Replaces the text of `edit` keystroke by keystroke, as a user who selected it all first.
+void TypeOver(QLineEdit& edit, const QString& text);
 
 // Toggles `button` as a screen reader does, through its accessible action.
 void ToggleByAccessibility(QWidget& button);

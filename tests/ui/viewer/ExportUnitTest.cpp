@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <variant>
 
+#include "tests/support/FileContents.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/UnitStoryboard.h"
@@ -24,12 +25,8 @@
 using namespace korvane;
 using Id = ExportUnitIds;
 
+using korvane::test::RunCli;
 namespace {
-
-QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class ExportUnitTest : public test::ViewerFixture {
 protected:
@@ -118,11 +115,8 @@ TEST_F(ExportUnitTest, ASpeedOutOfRangeIsRefusedWithTheRangeAndNothingIsWritten)
     EXPECT_FALSE(QFile::exists(out));
 
     // The command refuses the same speed with the same words.
-    const auto run = korvane::testing::RunCommand(KORVANE_CLI_PATH,
-                                                  "flc " + korvane::testing::ShellQuote(storyboard.toStdString()) +
-                                                      " --speed 70000 -o " +
-                                                      korvane::testing::ShellQuote(out.toStdString()),
-                                                  dir.path().toStdString());
+    const auto run = RunCli(dir.path().toStdString(), "flc " + test::ShellQuote(storyboard.toStdString()) +
+                                                          " --speed 70000 -o " + test::ShellQuote(out.toStdString()));
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.errors.find(*unitSpeedRefusal(70000)), std::string::npos) << run.errors;
     EXPECT_FALSE(QFile::exists(out));
@@ -186,14 +180,11 @@ TEST_F(ExportUnitTest, TheViewerWritesTheCommandsUnitFileAndOpensIt) {
 
     const std::filesystem::path scratch = dir.path().toStdString();
     const QString byCommand = dir.filePath("command.flc");
-    const auto run = korvane::testing::RunCommand(
-        KORVANE_CLI_PATH,
-        "flc " + korvane::testing::ShellQuote(storyboard.toStdString()) + " -o " +
-            korvane::testing::ShellQuote(byCommand.toStdString()) + " --palette " +
-            korvane::testing::ShellQuote(palette.toStdString()) + " --speed 150",
-        scratch);
+    const auto run = RunCli(scratch, "flc " + korvane::test::ShellQuote(storyboard.toStdString()) + " -o " +
+                                         korvane::test::ShellQuote(byCommand.toStdString()) + " --palette " +
+                                         korvane::test::ShellQuote(palette.toStdString()) + " --speed 150");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(Bytes(out), Bytes(byCommand));
+    EXPECT_TRUE(test::ReadText(out.toStdString()) == test::ReadText(byCommand.toStdString()));
 }
 
 TEST_F(ExportUnitTest, AStoryboardTheCoreRefusesIsReportedAndNothingIsWritten) {
@@ -237,7 +228,7 @@ TEST_F(ExportUnitTest, AStoryboardOpenedThroughALinkIsTheOpenFile) {
     const QString spear = WriteStoryboard("Spear.bmp", 8);
     const QString link = dir.filePath("Link.bmp");
     ASSERT_TRUE(QFile::link(spear, link));
-    const QByteArray original = Bytes(spear);
+    const std::string original = test::ReadText(spear.toStdString());
     const auto directions = unitDirections(8, {});
     ASSERT_TRUE(directions.ok());
     struct Case {
@@ -251,7 +242,7 @@ TEST_F(ExportUnitTest, AStoryboardOpenedThroughALinkIsTheOpenFile) {
         ASSERT_EQ(messages.size(), 1u) << c.opened.toStdString();
         EXPECT_EQ(messages[0].request.text,
                   "Cannot export " + c.target + ":\nit is the open file, which the unit file would replace");
-        EXPECT_EQ(Bytes(spear), original) << c.opened.toStdString();
+        EXPECT_TRUE(test::ReadText(spear.toStdString()) == original) << c.opened.toStdString();
     }
 }
 
@@ -290,7 +281,7 @@ TEST_F(ExportUnitTest, AFailedWriteNamesTheFileOnceWithTheReason) {
             const auto messages = services.Messages();
             return messages.size() == 1 ? messages[0].request.text.toStdString() : std::string("(no one message)");
         };
-        return QString::fromStdString(limit == 0 ? work() : korvane::testing::WithFileSizeLimit(limit, work));
+        return QString::fromStdString(limit == 0 ? work() : korvane::test::WithFileSizeLimit(limit, work));
     };
     struct Case {
         const char* name;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTest>
 #include <variant>
@@ -180,4 +181,22 @@ TEST_F(ViewerFilesTest, SaveFrameAsWritesTheCurrentFrameAsItIsInTheFile) {
         EXPECT_TRUE(messages[0].request.text.contains(r.reason)) << messages[0].request.text.toStdString();
         EXPECT_EQ(messages[0].request.icon, MessageIcon::Error);
     }
+}
+
+// Where the program kept the viewer's set-up before every window's went through one store:
+// the group "viewer" of Korvane's own settings, which a user's earlier runs have filled.
+TEST_F(ViewerFilesTest, WhatEarlierRunsRememberedIsReadBack) {
+    viewer.reset();
+    {
+        QSettings earlier(QSettings::NativeFormat, QSettings::UserScope, "Korvane", "Korvane");
+        earlier.setValue("viewer/zoom", 6);
+        earlier.setValue("viewer/fps", 12);
+        earlier.setValue("viewer/background", 2);
+        earlier.setValue("viewer/tileOutline", true);
+    }
+    viewer = MakeViewer();
+    EXPECT_EQ(Find<QSpinBox>("zoomSpin")->value(), 6);
+    EXPECT_EQ(Find<QSpinBox>("fpsSpin")->value(), 12);
+    EXPECT_EQ(Find<QComboBox>("backgroundCombo")->currentIndex(), 2);
+    EXPECT_TRUE(Find<QCheckBox>("tileOutlineCheck")->isChecked());
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Frame folders built by the tests: a temporary unit folder and frames whose pixels the test
+// Frame folders built by the tests: a temporary folder of frames and frames whose pixels the test
 // knows, saved as 24-bit or 8-bit BMP (or PNG) files.
 #include <cstdint>
 #include <filesystem>
@@ -31,21 +31,21 @@ TestFrame GradientFrame(std::int32_t width, std::int32_t height, std::uint8_t se
 bool SaveFrame(const std::filesystem::path& path, const TestFrame& frame);
 
 // A fresh temporary folder, removed with everything in it when the test ends.
-class UnitFolder {
+class FrameFolder {
 public:
-    explicit UnitFolder(const std::string& tag);
-    ~UnitFolder();
-    UnitFolder(const UnitFolder&) = delete;
-    UnitFolder& operator=(const UnitFolder&) = delete;
+    explicit FrameFolder(const std::string& tag);
+    ~FrameFolder();
+    FrameFolder(const FrameFolder&) = delete;
+    FrameFolder& operator=(const FrameFolder&) = delete;
 
-    const korvane::testing::TestPath& root() const { return root_; }
+    const korvane::test::TestPath& root() const { return root_; }
     // root + name + separator, as a base folder is written.
     std::string base(const std::string& name) const;
     // An empty file (a stray entry that counts but is no frame).
     void touch(const std::filesystem::path& relative) const;
 
 private:
-    korvane::testing::TestPath root_;
+    korvane::test::TestPath root_;
 };
 
 }  // namespace korvane::test

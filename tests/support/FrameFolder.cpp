@@ -1,4 +1,4 @@
-#include "tests/support/UnitFolder.h"
+#include "tests/support/FrameFolder.h"
 
 #include <unistd.h>
 
@@ -51,7 +51,7 @@ bool SaveFrame(const fs::path& path, const TestFrame& frame) {
     return image.Save(path.string().c_str(), FormatFromPath(path.string()).value_or(FORMAT_BMP));
 }
 
-UnitFolder::UnitFolder(const std::string& tag) {
+FrameFolder::FrameFolder(const std::string& tag) {
     static std::atomic<int> serial{0};
     root_ = fs::temp_directory_path() /
             ("korvane-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
@@ -59,16 +59,16 @@ UnitFolder::UnitFolder(const std::string& tag) {
     fs::create_directories(root_);
 }
 
-UnitFolder::~UnitFolder() {
+FrameFolder::~FrameFolder() {
     std::error_code ec;
     fs::remove_all(root_, ec);
 }
 
-std::string UnitFolder::base(const std::string& name) const {
+std::string FrameFolder::base(const std::string& name) const {
     return (root_ / name).string() + static_cast<char>(fs::path::preferred_separator);
 }
 
-void UnitFolder::touch(const fs::path& relative) const {
+void FrameFolder::touch(const fs::path& relative) const {
     std::error_code ec;
     fs::create_directories((root_ / relative).parent_path(), ec);
     std::ofstream(root_ / relative) << "";

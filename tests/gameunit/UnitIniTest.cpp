@@ -14,7 +14,7 @@ TEST(UnitIni, MatchesTheGoldenFileByteForByte) {
         ASSERT_TRUE(action.has_value()) << key;
         names[*action] = unitActionFileName("Spearman", *action);
     }
-    const std::string golden = korvane::testing::ReadText(std::string(KORVANE_FIXTURES_DIR) + "/unit/Spearman.INI");
+    const std::string golden = korvane::test::ReadText(std::string(KORVANE_FIXTURES_DIR) + "/unit/Spearman.INI");
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(unitIniText(names), golden);
 }

@@ -1,0 +1,214 @@
+#include "ui/viewer/ViewerDocument.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <span>
+
+#include "image/CountedNoun.h"
+#include "image/FormatNames.h"
+#include "image/PictureFile.h"
+#include "storyboard/Orientation.h"
+#include "storyboard/StoryboardGrid.h"
+#include "ui/services/BitmapBridge.h"
+#include "ui/services/PathConversion.h"
+#include "ui/viewer/GameDrawnFrame.h"
+#include "ui/viewer/StoryboardViews.h"
+#include "unit/UnitToStoryboard.h"
+
+namespace korvane {
+
+namespace {
+
+QString Joined(const std::vector<std::string>& sentences) {
+    QStringList joined;
+    for (const std::string& sentence : sentences) joined << QString::fromStdString(sentence);
+    return joined.join(" ");
+}
+
+}  // namespace
+
+bool ViewerDocument::Open(const QString& path, QString& error) {
+    const std::string file = ToPath(path);
+    const QString name = QFileInfo(path).fileName();
+    if (FormatFromPath(file) == FORMAT_FLC) {
+        auto animation = ReadFlcFile(file);
+        if (!animation) {
+            error = QString::fromLocal8Bit(animation.error().c_str());
+            return false;
+        }
+        CDibImage none;
+        TakePicture(none, path);
+        unit_ = std::move(animation.value());
+        if (unit_->unit &&
+            std::size_t{unit_->unit->directions} * unit_->unit->framesPerDirection != unit_->frames.size()) {
+            // The reader warned already; the frames still play, as one direction.
+            unit_->unit.reset();
+        }
+        notes_ = unit_->warnings.empty() ? QString() : name + ": " + Joined(unit_->warnings);
+        UpdateDrawing();
+        const FlcUnitRecord* record = unit_->unit ? &*unit_->unit : nullptr;
+        StoryboardGeometry grid;
+        grid.rows = record ? record->directions : 1;
+        grid.columns = record ? record->framesPerDirection : static_cast<std::uint32_t>(unit_->frames.size());
+        // A canvas that does not hold the frame is as large as it must be, as the storyboard makes it.
+        grid.cellWidth = static_cast<std::uint32_t>(
+            std::max<std::int64_t>(record ? record->canvasWidth : 0, (record ? record->left : 0) + unit_->width));
+        grid.cellHeight = static_cast<std::uint32_t>(
+            std::max<std::int64_t>(record ? record->canvasHeight : 0, (record ? record->top : 0) + unit_->height));
+        grid_ = grid;
+        unitSheetPending_ = true;
+        return true;
+    }
+    auto picture = ReadPictureFile(file);
+    if (!picture) {
+        error = QString::fromLocal8Bit(picture.error().c_str());
+        return false;
+    }
+    TakePicture(picture.value(), path);
+    std::string reason;
+    if (const auto reading = readStoryboardGrid(picture_, {}, reason)) {
+        notes_.clear();
+        grid_ = reading->geometry;
+    } else {
+        notes_ = name + ": " + QString::fromStdString(reason) +
+                 ". Set the cell size under Grid and press \"Use this grid\".";
+    }
+    return true;
+}
+
+void ViewerDocument::TakePicture(CDibImage& picture, const QString& path) {
+    picture_.TakeOver(picture);
+    path_ = path;
+    // Opaque: the sheet shows the file's own colours, and painting skips a search for alpha.
+    sheet_ = ToImage(picture_).convertToFormat(QImage::Format_RGB32);
+    indexed_ = picture_.BitCount() == 8 ? ToImage(picture_) : QImage();
+    unit_.reset();
+    unitSheetPending_ = false;
+    grid_.reset();
+    UpdateDrawing();
+}
+
+bool ViewerDocument::UseCellSize(std::uint32_t width, std::uint32_t height) {
+    if (picture_.IsEmpty() || unit_) return false;
+    GridHint hint;
+    hint.cellWidth = width;
+    hint.cellHeight = height;
+    std::string error;
+    const auto reading = readStoryboardGrid(picture_, hint, error);
+    if (!reading) {
+        notes_ = QString::fromStdString(error);
+        return false;
+    }
+    notes_.clear();
+    grid_ = reading->geometry;
+    return true;
+}
+
+void ViewerDocument::SetCivilizationColours(const CivilizationColours* colours) {
+    civilization_ = colours ? std::optional<CivilizationColours>(*colours) : std::nullopt;
+    UpdateDrawing();
+}
+
+void ViewerDocument::UpdateDrawing() {
+    const std::span<const RgbQuad> palette = unit_ ? std::span<const RgbQuad>(unit_->palette)
+                                                   : std::span<const RgbQuad>(
+                                                         picture_.Palette(),
+                                                         picture_.IsEmpty() ? 0 : picture_.PaletteBytes() / 4);
+    drawing_ = drawingTable(palette, civilization_ ? &*civilization_ : nullptr);
+}
+
+bool ViewerDocument::BuildUnitSheet() {
+    if (!unit_ || !unitSheetPending_) return false;
+    unitSheetPending_ = false;
+    const QString name = QFileInfo(path_).fileName();
+    auto sheet = unitToStoryboard(*unit_, {});
+    if (!sheet) {
+        notes_ = name + ": " + QString::fromStdString(sheet.error());
+        return false;
+    }
+    picture_.TakeOver(sheet->picture);
+    sheet_ = ToImage(picture_).convertToFormat(QImage::Format_RGB32);
+    if (!sheet->warnings.empty()) notes_ = (notes_.isEmpty() ? name + ":" : notes_) + " " + Joined(sheet->warnings);
+    return true;
+}
+
+bool ViewerDocument::Playable() const {
+    return grid_ && grid_->columns > 0 && grid_->rows > 0 && grid_->cellWidth > 0 && grid_->cellHeight > 0;
+}
+
+QString ViewerDocument::UnitRecordLine() const {
+    if (!unit_) return {};
+    const FlcAnimation& animation = *unit_;
+    const QString speed = QString("%1 ms a frame").arg(animation.speedMs);
+    // A flic without a unit record is a single direction.
+    if (!animation.unit) {
+        return QString("No unit record: %1 frames of %2 x %3, %4")
+            .arg(animation.frames.size())
+            .arg(animation.width)
+            .arg(animation.height)
+            .arg(speed);
+    }
+    const FlcUnitRecord& u = *animation.unit;
+    const auto counted = [](std::uint32_t count, const char* what) {
+        return QString::fromStdString(Counted(count, what));
+    };
+    // One line at the window's first size, for the largest unit file too.
+    return QString("Unit: %1 of %2 at %3 ms, %4 x %5 at %6, %7 on %8 x %9")
+        .arg(counted(u.directions, "direction"), counted(u.framesPerDirection, "frame"))
+        .arg(animation.speedMs)
+        .arg(animation.width)
+        .arg(animation.height)
+        .arg(u.left)
+        .arg(u.top)
+        .arg(u.canvasWidth)
+        .arg(u.canvasHeight);
+}
+
+QStringList ViewerDocument::RowNames() const {
+    QStringList names;
+    if (!grid_) return names;
+    for (std::uint32_t row = 0; row < grid_->rows; ++row) {
+        // Eight rows are the eight orientations in storyboard order; fewer are only numbered.
+        names << (grid_->rows == kOrientationCount ? QString(orientationName(kStoryboardOrder[row]))
+                                                   : QString("Row %1").arg(row + 1));
+    }
+    return names;
+}
+
+std::optional<int> ViewerDocument::FileIntervalMs() const {
+    if (!unit_) return std::nullopt;
+    return static_cast<int>(std::max<std::uint32_t>(1, unit_->speedMs));
+}
+
+ShownCell ViewerDocument::Cell(std::uint32_t row, std::uint32_t column) const {
+    ShownCell shown;
+    if (!Playable()) return shown;
+    shown.rect = QRect(static_cast<int>(grid_->cellLeft(column)), static_cast<int>(grid_->cellTop(row)),
+                       static_cast<int>(grid_->cellWidth), static_cast<int>(grid_->cellHeight));
+    if (!unit_) {
+        shown.image = indexed_.isNull() ? SeeThroughCell(sheet_, shown.rect)
+                                        : GameDrawnFrame(indexed_.copy(shown.rect), drawing_);
+        return shown;
+    }
+    const std::size_t index = std::size_t{row} * grid_->columns + column;
+    if (index >= unit_->frames.size()) return shown;
+    const std::vector<std::uint8_t>& pixels = unit_->frames[index];
+    const QImage stored(pixels.data(), unit_->width, unit_->height, unit_->width, QImage::Format_Indexed8);
+    shown.image = GameDrawnFrame(stored, drawing_);
+    const FlcUnitRecord* record = unit_->unit ? &*unit_->unit : nullptr;
+    const TileOffset offset = offsetOnTile(static_cast<std::int32_t>(grid_->cellWidth),
+                                           static_cast<std::int32_t>(grid_->cellHeight), record ? record->left : 0,
+                                           record ? record->top : 0);
+    shown.offset = QPoint(offset.x, offset.y);
+    return shown;
+}
+
+bool ViewerDocument::CutOut(std::uint32_t row, std::uint32_t column, CDibImage& frame) {
+    if (!grid_) return false;
+    BuildUnitSheet();
+    const auto left = static_cast<std::int64_t>(grid_->cellLeft(column));
+    const auto top = static_cast<std::int64_t>(grid_->cellTop(row));
+    return picture_.CutOut(left, top, left + grid_->cellWidth, top + grid_->cellHeight, &frame);
+}
+
+}  // namespace korvane
