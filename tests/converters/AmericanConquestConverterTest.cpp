@@ -357,7 +357,8 @@ TEST(AmericanConquestBuild, WritesTheStoryboardIntoTheSourceFolder) {
     std::ofstream(dir / "_Storyboard.bmp") << "an older storyboard";
     const ConquestOutcome outcome = buildAmericanConquestStoryboard(tinyParameters(dir, 2));
     ASSERT_TRUE(outcome.Written()) << outcome.error;
-    ASSERT_EQ(outcome.report.written, (std::vector<std::string>{dir / "_Storyboard.bmp"}));
+    ASSERT_EQ(korvane::test::NativeText(outcome.report.written),
+              korvane::test::NativeText(std::vector<std::string>{dir / "_Storyboard.bmp"}));
     CDibImage storyboard((dir / "_Storyboard.bmp").c_str(), FORMAT_BMP);
     EXPECT_EQ(storyboard.Width(), 2 * 7 + 1);
     EXPECT_EQ(frameInCell(storyboard, outcome, 1, 5, 8, false), 1);
