@@ -8,8 +8,7 @@
 #ifdef _WIN32
 // Windows has no pseudo-terminal a test could hand a program as its console; a test that needs
 // one skips with this reason (the console detection itself is platform/ConsoleWindows.cpp).
-#define KORVANE_SKIP_WITHOUT_TERMINAL() \
-    GTEST_SKIP() << "Windows has no pseudo-terminal to run a program on (forkpty)"
+#define KORVANE_SKIP_WITHOUT_TERMINAL() GTEST_SKIP() << "Windows has no pseudo-terminal to run a program on (forkpty)"
 #else
 #include <pty.h>
 #include <sys/wait.h>

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace korvane::test {
@@ -13,8 +14,12 @@ inline constexpr bool kOnWindows = std::filesystem::path::preferred_separator ==
 // Text that holds paths with the system's separators only, so that two spellings of one path
 // compare equal on Windows ("C:\\units/SW\\Foot.bmp" and "C:\\units\\SW/Foot.bmp"). Elsewhere
 // the text as it is.
-inline std::string NativeText(std::string text) {
-    if (kOnWindows) std::replace(text.begin(), text.end(), '/', '\\');
+// Any text type: std::string, or QString in the desktop tests.
+template <class Text>
+Text NativeText(Text text) {
+    if constexpr (!std::is_arithmetic_v<Text>) {
+        if (kOnWindows) std::replace(text.begin(), text.end(), '/', '\\');
+    }
     return text;
 }
 inline std::vector<std::string> NativeText(std::vector<std::string> texts) {

@@ -340,7 +340,8 @@ TEST_F(LauncherTest, LegionGoldWithoutSheetsSaysWhatItLookedFor) {
     QTest::mouseClick(Button(launcher, Id::kLegionGoldButton), Qt::LeftButton);
     const auto messages = services.Messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].request.text, "Nothing to convert: no *.pcx sheet in " + folder.path() + "/.");
+    EXPECT_EQ(messages[0].request.text,
+              QDir::toNativeSeparators("Nothing to convert: no *.pcx sheet in " + folder.path() + "/."));
     EXPECT_EQ(messages[0].request.caption, "Finished");
     EXPECT_EQ(messages[0].request.icon, MessageIcon::Warning);
     EXPECT_EQ(dir.entryList(QDir::Files), QStringList{"notes.txt"});

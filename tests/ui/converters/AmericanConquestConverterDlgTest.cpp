@@ -18,6 +18,7 @@
 #include "tests/support/RunCommand.h"
 #include "tests/ui/support/ScriptedDialogServices.h"
 #include "tests/ui/support/UiTestSupport.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 using namespace korvane::test;
@@ -162,11 +163,11 @@ TEST_F(ConquestDialogTest, StoryboardsMatchTheCommandLine) {
 
         // The final size is shown as soon as the kind and the reduction give it, even a cell
         // wider than 240.
-        EXPECT_EQ(test::ShownValue(*FindControl(fresh, Id::kWidthText)), QString::number(c.cellWidth));
-        EXPECT_EQ(test::ShownValue(*FindControl(fresh, Id::kHeightText)), QString::number(c.cellHeight));
+        EXPECT_EQ(korvane::test::NativeText(test::ShownValue(*FindControl(fresh, Id::kWidthText))), korvane::test::NativeText(QString::number(c.cellWidth)));
+        EXPECT_EQ(korvane::test::NativeText(test::ShownValue(*FindControl(fresh, Id::kHeightText))), korvane::test::NativeText(QString::number(c.cellHeight)));
         EXPECT_EQ(test::UnreadableValues(fresh).join("; ").toStdString(), "");
         const auto messages = services.Messages();
-        ASSERT_EQ(messages.size(), 1u);
+        ASSERT_EQ(korvane::test::NativeText(messages.size()), korvane::test::NativeText(1u));
         const std::string written = set + "/_Storyboard.bmp";
         EXPECT_EQ(messages.back().request.text,
                   QString("The storyboard was written to %1.\nIt has %2 column%3 of %4 x %5 pixels.")
@@ -262,7 +263,7 @@ TEST_F(ConquestDialogTest, NothingToConvertIsSaidAndNothingIsWritten) {
         QTest::mouseClick(Control<QPushButton>(fresh, Id::kConvertButton), Qt::LeftButton);
         const auto messages = services.Messages();
         ASSERT_EQ(messages.size(), 1u) << c.chosen;
-        EXPECT_EQ(messages[0].request.text, c.text);
+        EXPECT_EQ(korvane::test::NativeText(messages[0].request.text), korvane::test::NativeText(c.text));
         EXPECT_EQ(messages[0].request.icon, MessageIcon::Warning);
     }
     EXPECT_FALSE(fs::exists(empty + "/_Storyboard.bmp"));

@@ -22,6 +22,7 @@
 #include "tests/ui/support/ScriptedDialogServices.h"
 #include "tests/ui/support/UiTestSupport.h"
 #include "ui/widgets/UpDown.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 using namespace korvane::test;

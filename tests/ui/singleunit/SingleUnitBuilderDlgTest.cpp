@@ -31,6 +31,7 @@
 #include "ui/singleunit/SingleUnitTemplate.h"
 #include "tests/ui/support/UiTestSupport.h"
 #include "tests/support/FrameFolder.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 using Id = SingleUnitIds;
@@ -202,8 +203,8 @@ TEST_F(SingleUnitDialogTest, LongPathsStayOnOneLineShortenedInTheMiddle) {
         EXPECT_TRUE(label->text().startsWith(QString::fromStdString(full).left(4)));
         EXPECT_TRUE(QString::fromStdString(full).endsWith(label->text().section(QChar(0x2026), 1)));
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
-        EXPECT_EQ(label->toolTip().toStdString(), full);
-        EXPECT_EQ(test::ShownValue(*label).toStdString(), full);
+        EXPECT_EQ(korvane::test::NativeText(label->toolTip().toStdString()), korvane::test::NativeText(full));
+        EXPECT_EQ(korvane::test::NativeText(test::ShownValue(*label).toStdString()), korvane::test::NativeText(full));
     }
 }
 
@@ -214,8 +215,8 @@ TEST_F(SingleUnitDialogTest, ChoosingAFrameFillsEverythingFromItsUnit) {
     const std::string base = (unit.root() / "Archer").string() + "/";
     EXPECT_EQ(Text(Id::kPrefix), "Archer");
     EXPECT_EQ(FindControl(*dialog, Id::kPrefix)->accessibleDescription(), "Archer");  // read out after the name
-    EXPECT_EQ(Text(Id::kBackgroundFolder).toStdString(), base);
-    EXPECT_EQ(Text(Id::kOutputPath).toStdString(), base + "Archer.bmp");
+    EXPECT_EQ(korvane::test::NativeText(Text(Id::kBackgroundFolder).toStdString()), korvane::test::NativeText(base));
+    EXPECT_EQ(korvane::test::NativeText(Text(Id::kOutputPath).toStdString()), korvane::test::NativeText(base + "Archer.bmp"));
     EXPECT_EQ(Text(Id::kLargestWidth), "96");
     EXPECT_EQ(Text(Id::kLargestHeight), "72");
     EXPECT_EQ(Text(Id::kFrameCount), "10");
@@ -315,12 +316,12 @@ TEST_F(SingleUnitDialogTest, AForegroundChosenFirstStays) {
     WriteUnit("Foot", "Foot", 1, [](const std::string&, int) { return SolidFrame(4, 4, MakeColour(1, 2, 3)); }, {"SW"});
     WriteUnit("Flag", "Flag", 1, [](const std::string&, int) { return SolidFrame(2, 2, MakeColour(9, 9, 9)); }, {"SW"});
     Choose(Id::kForegroundBrowse, Frame("Flag", "SW", "Flag0000.bmp"));
-    EXPECT_EQ(Text(Id::kForegroundFolder).toStdString(), (unit.root() / "Flag").string() + "/");
+    EXPECT_EQ(korvane::test::NativeText(Text(Id::kForegroundFolder).toStdString()), korvane::test::NativeText((unit.root() / "Flag").string() + "/"));
     EXPECT_FALSE(Button(Id::kGenerate)->isEnabled());  // no count, no refresh
     EXPECT_EQ(Text(Id::kFrameCount), "");
 
     Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
-    EXPECT_EQ(Text(Id::kForegroundFolder).toStdString(), (unit.root() / "Flag").string() + "/");
+    EXPECT_EQ(korvane::test::NativeText(Text(Id::kForegroundFolder).toStdString()), korvane::test::NativeText((unit.root() / "Flag").string() + "/"));
     dialog->show();
     Click(Id::kGenerate);
     EXPECT_FALSE(dialog->isVisible());
@@ -449,7 +450,7 @@ TEST_F(SingleUnitDialogTest, FileDialogsOpenWhereTheUserLastWas) {
     const auto& records = services.Records();
     ASSERT_EQ(records.size(), 4u);
     const QString unitFolder = QString::fromStdString((unit.root() / "Archer" / "SW").string()) + "/";
-    EXPECT_EQ(std::get<FileRecord>(records[1]).request.initialPath, unitFolder);
+    EXPECT_EQ(korvane::test::NativeText(std::get<FileRecord>(records[1]).request.initialPath), korvane::test::NativeText(unitFolder));
     const FileRecord& save = std::get<FileRecord>(records[2]);
     EXPECT_EQ(save.mode, FileRecord::Save);
     EXPECT_EQ(save.request.initialPath.toStdString(), (unit.root() / "Archer" / "Archer.bmp").string());
@@ -774,7 +775,7 @@ TEST_F(SingleUnitDialogTest, FramesDamagedPastTheirHeadersAreNamedAtGenerate) {
         Click(Id::kGenerate);
         const QStringList texts = MessageTexts();
         ASSERT_EQ(texts.size(), 1);
-        EXPECT_EQ(texts[0], c.message);
+        EXPECT_EQ(korvane::test::NativeText(texts[0]), korvane::test::NativeText(c.message));
         EXPECT_EQ(services.Messages()[0].request.icon, MessageIcon::Warning);
         EXPECT_EQ(dialog->result() == QDialog::Accepted, c.accepted);
         EXPECT_EQ(dialog->isVisible(), !c.accepted);
