@@ -155,7 +155,8 @@ TEST(InfoCommand, CountsTheImagesOfAnimationsAndIcons) {
         {Fixture("flc/plain-one-ring.flc"), "frames: 2\nspeed: 100 ms per frame\n"},
         {Fixture("flc/unit-ring-per-direction.flc"),
          "frames: 2\nspeed: 100 ms per frame\nunit directions: 2\nunit frames per direction: 1\n"
-         "unit canvas: 240 x 240\nunit left, top: 5, 6\nunit animation time: 250 ms\nunit direction mask: 0x0003 (at byte 0x70)\n"},
+         "unit canvas: 240 x 240\nunit left, top: 5, 6\nunit animation time: 250 ms\nunit direction mask: 0x0003 (at "
+         "byte 0x70)\n"},
     };
     for (const auto& c : cases) {
         const CommandRun run = RunCli(dir.path(), "info " + c.arguments);

@@ -120,8 +120,9 @@ TEST(SplitCommand, ReplacesExistingFramesOnlyWithForce) {
     CommandRun run = RunCli(unit.root(), arguments);
     EXPECT_EQ(run.exitCode, 1);
     // Windows opens a name in any letter case, so there the frame is named as it was asked for.
-    EXPECT_NE(run.errors.find(korvane::test::kOnWindows ? "Walk0001.bmp already exists" : "walk0001.BMP already exists"),
-              std::string::npos)
+    EXPECT_NE(
+        run.errors.find(korvane::test::kOnWindows ? "Walk0001.bmp already exists" : "walk0001.BMP already exists"),
+        std::string::npos)
         << run.errors;
     EXPECT_FALSE(fs::exists(unit.root() / "Out" / "SW" / "Walk0000.bmp"));
 

@@ -135,7 +135,8 @@ TEST_F(UnitCommands, AUnitFolderHoldsTheIniAndOneFlcPerAction) {
                                 " --action FortifyHold=" + Q("Idle.bmp") + " --action PauseROAD=" + Q("Move.bmp");
     CommandRun run = Run("unit Spearman " + Q("Units") + actions + " --speed 100");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_NE(run.output.find("4 actions written to " + DisplayPath(At("Units") + "/Spearman/")), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("4 actions written to " + DisplayPath(At("Units") + "/Spearman/")), std::string::npos)
+        << run.output;
     EXPECT_EQ(Files(), (std::vector<std::string>{
                            "Idle.bmp", "Move.bmp", "Units", "Units/Spearman", "Units/Spearman/Spearman.INI",
                            "Units/Spearman/SpearmanDefault.flc", "Units/Spearman/SpearmanFortifyHold.flc",

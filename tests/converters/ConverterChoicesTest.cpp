@@ -36,7 +36,8 @@ TEST(ConverterChoices, CossacksOutputGoesToTheCivIIIFolderThatExists) {
     EXPECT_EQ(parameters.height, 80);
     EXPECT_EQ(NativeText(cossacksOutputFolder(parameters)), NativeText(dir.folder() + "Knight/CivIII/"));
     // No frame in S: nothing to convert, and why.
-    EXPECT_EQ(NativeText(cossacksNothingToConvert(parameters)), NativeText("no frame files named Knight* in " + dir.folder() + "Knight/S"));
+    EXPECT_EQ(NativeText(cossacksNothingToConvert(parameters)),
+              NativeText("no frame files named Knight* in " + dir.folder() + "Knight/S"));
 
     ASSERT_TRUE(writeBmp(dir / "Knight/S/knight0000.bmp", 2, 2, [](int, int) { return 0u; }));
     fs::create_directories(dir / "Knight/civiii");

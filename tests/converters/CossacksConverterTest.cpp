@@ -223,7 +223,8 @@ TEST(CossacksConversion, WritesFiveOrientationsAndThreeMirrorsAndSkipsWhatItCann
     }
     EXPECT_EQ(report.written.size(), files);
     ASSERT_EQ(report.skipped.size(), 2u);
-    EXPECT_EQ(korvane::test::NativeText(report.skipped[0].path), korvane::test::NativeText(unit + "/NW/Knight0001.bmp"));
+    EXPECT_EQ(korvane::test::NativeText(report.skipped[0].path),
+              korvane::test::NativeText(unit + "/NW/Knight0001.bmp"));
     EXPECT_NE(report.skipped[0].reason.find("marker"), std::string::npos);
     EXPECT_EQ(korvane::test::NativeText(report.skipped[1].path), korvane::test::NativeText(unit + "/N/Knight0001.bmp"));
     EXPECT_NE(report.skipped[1].reason.find("cannot read"), std::string::npos);
@@ -261,7 +262,8 @@ TEST(CossacksConversion, UnwritableFrameIsReportedAndTheRestGoesOn) {
     const ConversionReport report = convertCossacksFrames(parameters);
     EXPECT_EQ(report.written.size(), 7u);
     ASSERT_EQ(report.skipped.size(), 1u);
-    EXPECT_EQ(korvane::test::NativeText(report.skipped[0].path), korvane::test::NativeText(unit + "/CivIII/E/Pike0000.bmp"));
+    EXPECT_EQ(korvane::test::NativeText(report.skipped[0].path),
+              korvane::test::NativeText(unit + "/CivIII/E/Pike0000.bmp"));
     EXPECT_TRUE(fs::exists(unit + "/CivIII/NE/Pike0000.bmp"));
 }
 

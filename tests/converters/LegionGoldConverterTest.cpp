@@ -160,10 +160,12 @@ TEST(LegionGoldBatch, ConvertsEverySheetAndReportsEachOneSkipped) {
     });
     EXPECT_EQ(lastDone, 5u);
     EXPECT_EQ(lastTotal, 5u);
-    EXPECT_EQ(korvane::test::NativeText(report.written), korvane::test::NativeText(std::vector<std::string>{dir / "A.bmp", dir / "b.bmp"}));
+    EXPECT_EQ(korvane::test::NativeText(report.written),
+              korvane::test::NativeText(std::vector<std::string>{dir / "A.bmp", dir / "b.bmp"}));
     std::vector<std::string> skipped;
     for (const auto& s : report.skipped) skipped.push_back(s.path);
-    EXPECT_EQ(korvane::test::NativeText(skipped), korvane::test::NativeText(std::vector<std::string>{dir / "C.bmp", dir / "broken.pcx", dir / "low.pcx"}));
+    EXPECT_EQ(korvane::test::NativeText(skipped),
+              korvane::test::NativeText(std::vector<std::string>{dir / "C.bmp", dir / "broken.pcx", dir / "low.pcx"}));
 
     for (const char* name : {"A.bmp", "b.bmp"}) {
         CDibImage storyboard((dir / name).c_str(), FORMAT_BMP);

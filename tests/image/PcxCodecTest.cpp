@@ -531,7 +531,8 @@ TEST(PcxEncoder, ShortWritesFailWithMessage) {
 }
 
 TEST(PcxEncoder, SaveAndLoadThroughFiles) {
-    const korvane::test::TestPath path = fs::temp_directory_path() / ("korvane-pcx-" + std::to_string(::getpid()) + ".pcx");
+    const korvane::test::TestPath path = fs::temp_directory_path() /
+                                         ("korvane-pcx-" + std::to_string(::getpid()) + ".pcx");
     CDibImage sheet(97, 41, 8, FORMAT_BMP);
     FillPattern(sheet);
     ASSERT_TRUE(sheet.Save(path.c_str(), FORMAT_PCX)) << sheet.LastError();

@@ -165,11 +165,13 @@ TEST(PngFrameFolders, FramesDamagedPastTheirHeadersAreNamedAsTheyAreDrawn) {
         EXPECT_TRUE(built.written) << built.error;
         EXPECT_EQ(built.nothingToBuild, "");
         using Named = std::vector<std::pair<std::string, std::string>>;
-        EXPECT_EQ(named(built.unreadable), (Named{{korvane::test::NativeText((unit.root() / "Foot/SW/Foot0001.png").string()), crc}}));
+        EXPECT_EQ(named(built.unreadable),
+                  (Named{{korvane::test::NativeText((unit.root() / "Foot/SW/Foot0001.png").string()), crc}}));
         EXPECT_EQ(named(built.foregroundUnreadable),
                   (Named{{korvane::test::NativeText((unit.root() / "Flag/SW/Flag0001.png").string()), truncated}}));
 
-        choices.background = frameSourceFromChosenFile(korvane::test::NativeText((unit.root() / "Bad/SW/Bad0000.png").string()));
+        choices.background = frameSourceFromChosenFile(
+            korvane::test::NativeText((unit.root() / "Bad/SW/Bad0000.png").string()));
         choices.foreground = {};
         choices.outputPath = korvane::test::NativeText((unit.root() / "Bad.bmp").string());
         verdict = singleUnitRequest(choices, scanUnit(choices.background));
@@ -179,9 +181,10 @@ TEST(PngFrameFolders, FramesDamagedPastTheirHeadersAreNamedAsTheyAreDrawn) {
         EXPECT_FALSE(refused.written);
         EXPECT_EQ(refused.nothingToBuild,
                   korvane::test::NativeText("none of the frame files in the orientation folders (SW) of " +
-                                               (unit.root() / "Bad").string() + "/ can be read"));
-        EXPECT_EQ(named(refused.unreadable), (Named{{korvane::test::NativeText((unit.root() / "Bad/SW/Bad0000.png").string()), crc},
-                                                    {korvane::test::NativeText((unit.root() / "Bad/SW/Bad0001.png").string()), truncated}}));
+                                            (unit.root() / "Bad").string() + "/ can be read"));
+        EXPECT_EQ(named(refused.unreadable),
+                  (Named{{korvane::test::NativeText((unit.root() / "Bad/SW/Bad0000.png").string()), crc},
+                         {korvane::test::NativeText((unit.root() / "Bad/SW/Bad0001.png").string()), truncated}}));
         EXPECT_EQ(ReadText(unit.root() / "Bad.bmp"), "earlier storyboard");
     }
 }

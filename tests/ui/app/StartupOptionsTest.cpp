@@ -65,8 +65,9 @@ TEST(StartupOptions, WindowsNeedADisplayOrAChosenPlatform) {
 }
 
 TEST(Programs, AnswerVersionAndHelpAndTheLauncherNeedsADisplay) {
-    KORVANE_SKIP_ON_WINDOWS("runs the programs without a display through env, which Windows has not; there a "
-                            "desktop is always there");
+    KORVANE_SKIP_ON_WINDOWS(
+        "runs the programs without a display through env, which Windows has not; there a "
+        "desktop is always there");
     using korvane::test::RunCommand;
     korvane::test::ScratchFolder scratch("programs");
     // No display at all, as on a server or in a plain terminal session.

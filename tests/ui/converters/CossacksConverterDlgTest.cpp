@@ -211,13 +211,15 @@ TEST_F(CossacksDialogTest, ConvertSaysWhatItWroteAndListsWhatItSkipped) {
     EXPECT_EQ(messages[0].request.icon, MessageIcon::Warning);
     // The folder ends the sentence without its separator; frames that share a reason share a line,
     // which names the folder in the way and the file that blocks it.
-    const QString civ = QString::fromStdString(unit) + "/CivIII";
+    const QString civ = korvane::test::NativeText(QString::fromStdString(unit) + "/CivIII");
     EXPECT_TRUE(text.startsWith(QString("29 frames were written into %1.\n\n11 frames were skipped:\n").arg(civ)))
         << text.toStdString();
     const QStringList lines = text.split('\n');
     for (const QString& line :
-         {QString("5 frames: no marker pixel"), QString::fromStdString(unit) + "/S/Knight0001.bmp: cannot read",
-          QString("5 frames: cannot create its folder: %1/E is a file, not a folder").arg(civ)})
+         {QString("5 frames: no marker pixel"),
+          korvane::test::NativeText(QString::fromStdString(unit) + "/S/Knight0001.bmp: cannot read"),
+          korvane::test::NativeText(
+              QString("5 frames: cannot create its folder: %1/E is a file, not a folder").arg(civ))})
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(line); }))
             << line.toStdString() << "\n"
             << text.toStdString();
@@ -225,8 +227,8 @@ TEST_F(CossacksDialogTest, ConvertSaysWhatItWroteAndListsWhatItSkipped) {
     // Every frame is in the details, with its reason.
     const QStringList details = messages[0].request.details.split('\n');
     EXPECT_EQ(details.size(), 11);
-    EXPECT_TRUE(
-        details.contains(civ + "/E/Knight0002.bmp: cannot create its folder: " + civ + "/E is a file, not a folder"))
+    EXPECT_TRUE(details.contains(korvane::test::NativeText(civ + "/E/Knight0002.bmp: cannot create its folder: " + civ +
+                                                           "/E is a file, not a folder")))
         << messages[0].request.details.toStdString();
 }
 
@@ -241,8 +243,10 @@ TEST_F(CossacksDialogTest, NothingToConvertIsSaidAndNothingIsWritten) {
     Click(Id::kConvertButton);
     const auto messages = services.Messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].request.text,
-              QString("Nothing was converted: no frame files named Lone* in %1/S.").arg(QString::fromStdString(unit)));
+    EXPECT_EQ(
+        korvane::test::NativeText(messages[0].request.text),
+        korvane::test::NativeText(
+            QString("Nothing was converted: no frame files named Lone* in %1/S.").arg(QString::fromStdString(unit))));
     EXPECT_EQ(messages[0].request.icon, MessageIcon::Warning);
     EXPECT_FALSE(fs::exists(unit + "/CivIII"));
 }

@@ -148,7 +148,8 @@ TEST_F(ExportUnitTest, TheDialogRefusesWhatTheCommandRefuses) {
         ASSERT_EQ(messages.size(), 1u);
         const auto reason = readReferencePalette(path.toStdString());
         ASSERT_FALSE(reason.ok());
-        EXPECT_EQ(korvane::test::NativeText(messages[0].request.text.toStdString()), korvane::test::NativeText(reason.error()));
+        EXPECT_EQ(korvane::test::NativeText(messages[0].request.text.toStdString()),
+                  korvane::test::NativeText(reason.error()));
         EXPECT_EQ(messages[0].request.icon, MessageIcon::Error);
         EXPECT_EQ(In<QLabel>(dialog, Id::kPaletteText)->toolTip(), path);
     }

@@ -252,7 +252,8 @@ TEST_F(StoryboardViewerTest, AZoomedFrameLargerThanItsPlaceScrolls) {
     QTRY_COMPARE(view->size(), QSize(480, 360).expandedTo(area->viewport()->size()));
     EXPECT_LT(area->viewport()->width(), 480);
     EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
-    EXPECT_EQ(korvane::test::NativeText(area->horizontalScrollBar()->maximum()), korvane::test::NativeText(480 - area->viewport()->width()));
+    EXPECT_EQ(korvane::test::NativeText(area->horizontalScrollBar()->maximum()),
+              korvane::test::NativeText(480 - area->viewport()->width()));
     EXPECT_EQ(area->horizontalScrollBar()->value(), area->horizontalScrollBar()->maximum() / 2);  // the middle first
 }
 
