@@ -165,8 +165,8 @@ TEST_F(CossacksDialogTest, KnightWritesFortyFramesAsTheCommandLineDoes) {
 
     const auto messages = services.Messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].request.text,
-              QString("40 frames were written into %1/CivIII.").arg(QString::fromStdString(unit)));
+    EXPECT_EQ(korvane::test::NativeText(messages[0].request.text),
+              korvane::test::NativeText(QString("40 frames were written into %1/CivIII.").arg(QString::fromStdString(unit))));
     EXPECT_EQ(messages[0].request.icon, MessageIcon::Information);
     EXPECT_EQ(messages[0].request.caption, "Cossacks converter");
 
@@ -207,7 +207,7 @@ TEST_F(CossacksDialogTest, ConvertSaysWhatItWroteAndListsWhatItSkipped) {
     Click(Id::kConvertButton);
     auto messages = services.Messages();
     ASSERT_EQ(messages.size(), 1u);
-    const QString text = messages[0].request.text;
+    const QString text = korvane::test::NativeText(messages[0].request.text);
     EXPECT_EQ(messages[0].request.icon, MessageIcon::Warning);
     // The folder ends the sentence without its separator; frames that share a reason share a line,
     // which names the folder in the way and the file that blocks it.
@@ -225,7 +225,7 @@ TEST_F(CossacksDialogTest, ConvertSaysWhatItWroteAndListsWhatItSkipped) {
             << text.toStdString();
     EXPECT_EQ(text.count('\n'), 6) << text.toStdString();
     // Every frame is in the details, with its reason.
-    const QStringList details = messages[0].request.details.split('\n');
+    const QStringList details = korvane::test::NativeText(messages[0].request.details).split('\n');
     EXPECT_EQ(details.size(), 11);
     EXPECT_TRUE(details.contains(korvane::test::NativeText(civ + "/E/Knight0002.bmp: cannot create its folder: " + civ +
                                                            "/E is a file, not a folder")))
