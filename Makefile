@@ -150,10 +150,10 @@ WINDOWS_PREFIXES = $(abspath $(WINDOWS_BUILD))/deps;$(abspath $(WINDOWS_BUILD))/
 WINDOWS_CMAKE = cmake -S . -B $(WINDOWS_KORVANE) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DKORVANE_WINDOWS_PREFIXES="$(WINDOWS_PREFIXES)" \
 	-DKORVANE_BUILD_BENCH=OFF $(CMAKE_FLAGS)
-# The Qt build is long; it keeps to JOBS like everything else.
-WINDOWS_TEST_ENV = QT_QPA_PLATFORM=offscreen
 
-.PHONY: windows-libraries windows-cli windows windows-cli-test windows-test windows-installer
+.PHONY: windows-cli windows windows-cli-test windows-test windows-installer
+# The libraries are built once (the Qt build is long and keeps to JOBS like everything else);
+# the tests run under Wine in a prefix of the build folder, windows offscreen (cmake/wine-run.sh.in).
 windows-cli:
 	@JOBS=$(JOBS) bash scripts/windows/build-libraries.sh $(WINDOWS_BUILD)
 	@$(WINDOWS_CMAKE) -DKORVANE_BUILD_UI=OFF >/dev/null
@@ -166,10 +166,10 @@ windows:
 	@echo "Windows programs: $(abspath $(WINDOWS_KORVANE))/cli/korvane-cli.exe, $(abspath $(WINDOWS_KORVANE))/ui/korvane.exe"
 
 windows-cli-test: windows-cli
-	@cd $(WINDOWS_KORVANE) && $(WINDOWS_TEST_ENV) ctest --output-on-failure -j $(JOBS)
+	@cd $(WINDOWS_KORVANE) && ctest --output-on-failure -j $(JOBS)
 
 windows-test: windows
-	@cd $(WINDOWS_KORVANE) && $(WINDOWS_TEST_ENV) ctest --output-on-failure -j $(JOBS)
+	@cd $(WINDOWS_KORVANE) && ctest --output-on-failure -j $(JOBS)
 
 windows-installer: windows
 	@cmake --build $(WINDOWS_KORVANE) --target windows-installer
