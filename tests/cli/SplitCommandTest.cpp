@@ -131,7 +131,9 @@ TEST(SplitCommand, ReplacesExistingFramesOnlyWithForce) {
     EXPECT_EQ(CDibImage((unit.root() / "Out" / "SW" / "Walk0000.bmp").string().c_str(), FORMAT_BMP).Width(), 4);
     EXPECT_EQ(CDibImage((unit.root() / "Out" / "SW" / "walk0001.BMP").string().c_str(), FORMAT_BMP).Width(), 4);
     // Where names differ only in case they are one file; elsewhere the frame kept its own name.
-    if (!korvane::test::kOnWindows) EXPECT_FALSE(fs::exists(unit.root() / "Out" / "SW" / "Walk0001.bmp"));
+    if (!korvane::test::kOnWindows) {
+        EXPECT_FALSE(fs::exists(unit.root() / "Out" / "SW" / "Walk0001.bmp"));
+    }
 }
 
 TEST(SplitCommand, PngFramesBuildTheSameStoryboardAgain) {
