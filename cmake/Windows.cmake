@@ -4,6 +4,11 @@ if(NOT WIN32)
   return()
 endif()
 
+# mingw-w64's GCC 12 warns of an overlapping copy inside libstdc++ where a literal is prepended
+# to a temporary string ("a" + std::string(...)), a known false alarm of that compiler (GCC bug
+# 105329) that its Linux build does not raise.
+add_compile_options(-Wno-restrict)
+
 # The manifest gives the programs UTF-8 as their ANSI code page (arguments, the C library) and
 # says which Windows versions they know. It is compiled once and linked into every program, the
 # tests too, so that they all meet file names as the two programs do.
