@@ -2,10 +2,12 @@
 #include "cli/BatchRunner.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
+#include "cli/RenderedOptions.h"
 #include "cli/UnitCommandSupport.h"
 #include "image/CountedNoun.h"
 #include "image/FileIdentity.h"
 #include "storyboard/ConvertedOutputs.h"
+#include "storyboard/UnitSource.h"
 #include "platform/native/NativePath.h"
 
 namespace korvane::cli {
@@ -17,19 +19,26 @@ struct FlcOptions {
     std::string output;
     GridOptions grid;
     UnitOptions unit;
+    RenderedOptions rendered;
     std::string like;
     unsigned jobs = 0;
 };
 
 // One storyboard into one unit file.
 int FlcOne(const std::string& storyboard, const std::string& output, bool named, const GridChoice& grid,
-           const UnitExportOptions& exportOptions, bool referenceGiven, const Console& console) {
+           const RenderedSettings& rendered, UnitExportOptions exportOptions, bool referenceGiven,
+           const Console& console) {
     if (SameFile(storyboard, output)) {
         return console.UsageError(named ? "-o names the storyboard itself, which the unit file would replace"
                                         : storyboard + " would be replaced by its own unit file; name another with -o");
     }
+    UnitActionSource action;
+    if (const int status = ReadAction(storyboard, grid, rendered, action, console); status != 0) return status;
+    if (const int status = ApplyAnchor(storyboard, action, rendered, exportOptions, console); status != 0) {
+        return status;
+    }
     UnitExport exported;
-    if (const int status = ExportStoryboard(storyboard, grid, exportOptions, exported, console); status != 0) {
+    if (const int status = ExportAction(storyboard, action, exportOptions, exported, console); status != 0) {
         return status;
     }
     if (Status written = WriteFlcFile(output, exported.animation); !written) {
@@ -41,6 +50,7 @@ int FlcOne(const std::string& storyboard, const std::string& output, bool named,
                 << animation.width << " x " << animation.height << " pixels at " << unit.left << ", " << unit.top
                 << " on the " << unit.canvasWidth << " x " << unit.canvasHeight << " canvas, written to " << output
                 << '\n';
+    ReportRoles(exported, console);
     ReportColours(storyboard, exported, referenceGiven, console);
     return 0;
 }
@@ -61,17 +71,23 @@ int RunFlc(const FlcOptions& options, bool quiet) {
     }
     GridChoice grid;
     if (const int status = ReadGridOptions(options.grid, grid); status != 0) return status;
+    RenderedSettings rendered;
+    if (const int status = ReadRenderedOptions(options.rendered, rendered.choices, rendered.rules); status != 0) {
+        return status;
+    }
+    exportOptions.roles = rendered.rules;
 
     const bool several = options.storyboards.size() > 1;
     const bool named = !several && !options.output.empty();
     std::vector<BatchItem> items;
     for (const std::string& storyboard : options.storyboards) {
-        items.push_back(BatchItem{storyboard, {ConvertedOutputFor(storyboard, options.output, several, ".flc")}});
+        items.push_back(
+            BatchItem{storyboard, {ConvertedOutputFor(storyboardNameOf(storyboard), options.output, several, ".flc")}});
     }
     const BatchSettings batch{"Writing unit animations", "unit animation", options.jobs, quiet,
                               several ? options.output : std::string()};
     return RunBatch(items, batch, [&](std::size_t item, const Console& console) {
-        return FlcOne(options.storyboards[item], items[item].outputs.front(), named, grid, exportOptions,
+        return FlcOne(options.storyboards[item], items[item].outputs.front(), named, grid, rendered, exportOptions,
                       !options.unit.palette.empty(), console);
     });
 }
@@ -82,8 +98,10 @@ void AddFlcCommand(CLI::App& app, CommandContext& context) {
     auto* command = app.add_subcommand("flc", "Write a storyboard as one action of a game unit (FLC)");
     auto options = std::make_shared<FlcOptions>();
     command
-        ->add_option("STORYBOARD", options->storyboards,
-                     "The storyboards: eight rows (SW, S, SE, ... W) or one; several are written side by side")
+        ->add_option(
+            "STORYBOARD", options->storyboards,
+            "The storyboards (eight rows, SW, S, SE, ... W, or one), or any frame file of a unit or its folder; "
+            "several are written side by side")
         ->required();
     command->add_option("-o,--output", options->output,
                         "The FLC to write (default: beside the storyboard, Archer.bmp giving Archer.flc); with "
@@ -93,6 +111,7 @@ void AddFlcCommand(CLI::App& app, CommandContext& context) {
                         "The unit's FLC this storyboard was taken out of: its palette (every entry), speed, "
                         "animation time and place on the canvas are kept, so the game gets the same unit");
     AddGridOptions(*command, options->grid);
+    AddRenderedOptions(*command, options->rendered);
     AddJobsOption(*command, options->jobs);
     command->callback([&context, options] { context.exitCode = RunFlc(*options, context.quiet); });
 }

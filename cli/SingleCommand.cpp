@@ -14,6 +14,7 @@
 #include "storyboard/SingleUnitBuilder.h"
 #include "storyboard/SingleUnitRequest.h"
 #include "storyboard/SingleUnitRules.h"
+#include "storyboard/UnitSource.h"
 #include "platform/native/NativePath.h"
 
 namespace korvane::cli {
@@ -46,26 +47,9 @@ Result<OrientationSet> ParseOrientations(const std::string& text) {
     return set;
 }
 
-// The source a chosen frame file stands for; the path is made absolute and plain first, as a
-// file dialog would hand it over, so that a frame named without its folder still has a base
-// and a "." step is not taken for the folder that holds the frame. A folder stands for the
-// unit whose folder it is, through its first frame; one without any frame is refused.
+// The source a chosen frame file (or a unit's folder) stands for.
 Result<FrameSource> SourceFromFrame(const std::string& frame, std::uint32_t firstNumber) {
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(NativePath(frame), ec).lexically_normal();
-    std::string chosen = ec ? frame : Utf8Path(absolute);
-    if (const auto folder = FindCaseInsensitive(chosen);
-        folder && std::filesystem::is_directory(NativePath(*folder), ec)) {
-        const auto first = findFirstFrame(*folder);
-        if (!first) {
-            return Failure{frame + " is a folder without frames: no file named like NAME0000.bmp in it or in " +
-                           "its orientation folders (SW, S, SE, E, NE, N, NW, W)"};
-        }
-        chosen = *first;
-    }
-    FrameSource source = frameSourceFromChosenFile(chosen);
-    source.firstNumber = firstNumber;
-    return source;
+    return chosenFrameSource(frame, firstNumber);
 }
 
 int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std::string& frame,
@@ -124,7 +108,7 @@ int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std:
     // The folders are counted with the numbering the build will use.
     const std::uint32_t firstNumber = firstFrameNumber(options.firstOne);
     const Result<FrameSource> background = SourceFromFrame(frame, firstNumber);
-    if (!background) return console.Fail(background.error());
+    if (!background) return console.Fail(frame + ": " + background.error());
     choices.background = background.value();
     const ScannedUnit scanned = scanUnit(choices.background);
     if (scanned.scan.mismatch) console.Warn(kFolderMismatchWarning);
@@ -133,7 +117,7 @@ int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std:
         console.Warn(unreadable.path + ": " + unreadable.reason);
     if (!options.foreground.empty()) {
         const Result<FrameSource> foreground = SourceFromFrame(options.foreground, firstNumber);
-        if (!foreground) return console.Fail(foreground.error());
+        if (!foreground) return console.Fail(options.foreground + ": " + foreground.error());
         choices.foreground = foreground.value();
     }
     choices.outputPath = output;

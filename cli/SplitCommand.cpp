@@ -88,6 +88,8 @@ int SplitOne(const SplitOptions& options, const GridChoice& gridChoice, const st
             if (!cutCell(picture, grid, column, row, cell)) {
                 return console.Fail("cannot write " + framePath(row, column) + ": Can't allocate memory");
             }
+            // PNG frames keep the storyboard's transparency; the others see-through by the key colour.
+            if (format != FORMAT_PNG) keyAlpha(cell, kAlphaThreshold);
             // A frame already there under other letter case is the one replaced, so that the
             // folder does not end up counting it twice.
             const std::string path = framePath(row, column);

@@ -1,6 +1,7 @@
 #include "cli/StoryboardOptions.h"
 
 #include "cli/CommandSupport.h"
+#include "storyboard/UnitSource.h"
 
 namespace korvane::cli {
 
@@ -45,10 +46,11 @@ namespace {
 // The picture and its grid; the rows' names are the caller's to settle.
 int LoadGrid(const std::string& path, const GridChoice& choice, Storyboard& storyboard, const Console& console) {
     std::string error;
-    auto picture = LoadPicture(path);
-    if (!picture) return console.Fail(picture.error());
+    // A PNG storyboard is read with its alpha, for the commands that keep or read it.
+    auto picture = readStoryboardWithAlpha(path);
+    if (!picture) return console.Fail("cannot read " + path + ": " + picture.error());
     storyboard.picture.TakeOver(picture.value());
-    const auto reading = readStoryboardGrid(storyboard.picture, choice.hint, error);
+    const auto reading = readAlphaStoryboardGrid(storyboard.picture, choice.hint, error);
     if (!reading) {
         // Without a grid given, the lines could not be seen: say how to give one.
         const bool unseen = choice.hint.cellWidth == 0 && choice.hint.columns == 0;
@@ -71,11 +73,6 @@ int LoadStoryboard(const std::string& path, const GridChoice& choice, Storyboard
     if (!rows) return console.UsageError(path + ": " + error);
     storyboard.rows = *rows;
     return 0;
-}
-
-int LoadStoryboardGrid(const std::string& path, const GridChoice& choice, Storyboard& storyboard,
-                       const Console& console) {
-    return LoadGrid(path, choice, storyboard, console);
 }
 
 }  // namespace korvane::cli

@@ -41,9 +41,4 @@ int ReadGridOptions(const GridOptions& options, GridChoice& choice);
 // reason already on the console.
 int LoadStoryboard(const std::string& path, const GridChoice& choice, Storyboard& storyboard, const Console& console);
 
-// The same but for the row names, which stay empty for the caller to apply its own rule to
-// those the choice names.
-int LoadStoryboardGrid(const std::string& path, const GridChoice& choice, Storyboard& storyboard,
-                       const Console& console);
-
 }  // namespace korvane::cli

@@ -6,6 +6,7 @@
 #include "cli/BatchRunner.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
+#include "cli/RenderedOptions.h"
 #include "cli/UnitCommandSupport.h"
 #include "image/CountedNoun.h"
 #include "unit/UnitActions.h"
@@ -20,6 +21,7 @@ struct UnitCommandOptions {
     std::string name, folder;
     std::vector<std::string> actions;  // KEY=STORYBOARD
     UnitOptions unit;
+    RenderedOptions rendered;
     bool force = false;
     unsigned jobs = 0;
 };
@@ -53,6 +55,22 @@ int RunUnit(const UnitCommandOptions& options, bool quiet) {
     if (const int status = ParseActions(options.actions, sources); status != 0) return status;
     UnitExportOptions exportOptions;
     if (const int status = ReadUnitOptions(options.unit, exportOptions); status != 0) return status;
+    RenderedSettings rendered;
+    if (const int status = ReadRenderedOptions(options.rendered, rendered.choices, rendered.rules); status != 0) {
+        return status;
+    }
+    if (sources.size() > 1 && (!rendered.choices.shadowPass.empty() || !rendered.choices.civilizationMask.empty())) {
+        return UsageError("--shadow and --civ-mask are passes of one action's frames; give them with one --action");
+    }
+    exportOptions.roles = rendered.rules;
+    const Console console{std::cout, std::cerr, quiet, {}};
+    // The first action is read, and the anchor found on it, before the others; those are read
+    // all the same, so that every storyboard that cannot be made is named.
+    UnitActionSource first;
+    int firstStatus = ReadAction(sources.front().storyboard, GridChoice{}, rendered, first, console);
+    if (firstStatus == 0) {
+        firstStatus = ApplyAnchor(sources.front().storyboard, first, rendered, exportOptions, console);
+    }
 
     // Every action is made before anything is written, so that a bad storyboard leaves no half
     // unit; the storyboards are made side by side, each into its own slot, and every one that
@@ -62,8 +80,20 @@ int RunUnit(const UnitCommandOptions& options, bool quiet) {
     for (const ActionSource& source : sources) items.push_back(BatchItem{source.storyboard, {}});
     const BatchSettings batch{"Making actions", {}, options.jobs, quiet, {}};
     const int made = RunBatch(items, batch, [&](std::size_t i, const Console& console) {
-        return ExportStoryboard(sources[i].storyboard, GridChoice{}, exportOptions, exports[i], console);
+        if (i == 0) {
+            return firstStatus != 0 ? firstStatus
+                                    : ExportAction(sources[0].storyboard, first, exportOptions, exports[0], console);
+        }
+        UnitActionSource read;
+        if (const int status = ReadAction(sources[i].storyboard, GridChoice{}, rendered, read, console); status != 0) {
+            return status;
+        }
+        // Without the first action's anchor none can be placed; this one was read, which is all
+        // that can be said of it.
+        if (firstStatus != 0) return 0;
+        return ExportAction(sources[i].storyboard, read, exportOptions, exports[i], console);
     });
+    if (firstStatus != 0) return firstStatus;
     if (made != 0) return made;
     std::vector<UnitFolderAction> actions;
     for (std::size_t i = 0; i < sources.size(); ++i)
@@ -79,11 +109,11 @@ int RunUnit(const UnitCommandOptions& options, bool quiet) {
     const std::filesystem::path folder = NativePath(options.folder) / NativePath(options.name) / "";
     std::cout << options.name << ": " << Counted(actions.size(), "action") << " written to "
               << DisplayPath(Utf8Path(folder)) << '\n';
-    const Console console{std::cout, std::cerr, quiet, {}};
     for (std::size_t i = 0; i < actions.size(); ++i) {
         const FlcUnitRecord& unit = *actions[i].animation.unit;
         std::cout << kUnitActions[actions[i].action].key << ": " << unitActionFileName(options.name, actions[i].action)
                   << ", " << Counted(unit.directions, "direction") << " of " << unit.framesPerDirection << " frames; ";
+        if (exports[i].rolesRead) std::cout << describeRoles(exports[i].roles) << "; ";
         ReportColours(sources[i].storyboard, exports[i], !options.unit.palette.empty(), console);
     }
     return 0;
@@ -97,12 +127,15 @@ void AddUnitCommand(CLI::App& app, CommandContext& context) {
     command->add_option("NAME", options->name, "The unit's name, which names its folder and files")->required();
     command->add_option("OUTDIR", options->folder, "Folder that receives the unit folder NAME")->required();
     command
-        ->add_option("--action", options->actions,
-                     "KEY=STORYBOARD, once per action: DEFAULT, WALK, RUN, ATTACK1, ... (the INI's keys)")
+        ->add_option(
+            "--action", options->actions,
+            "KEY=STORYBOARD, once per action: DEFAULT, WALK, RUN, ATTACK1, ... (the INI's keys); STORYBOARD may "
+            "also be any frame file of the action or its folder")
         ->required()
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     AddUnitOptions(*command, options->unit);
+    AddRenderedOptions(*command, options->rendered);
     command->add_flag("--force", options->force, "Replace the INI and FLC files of a unit folder already there");
     AddJobsOption(*command, options->jobs);
     command->callback([&context, options] { context.exitCode = RunUnit(*options, context.quiet); });

@@ -36,19 +36,6 @@ int ReadUnitOptions(const UnitOptions& options, UnitExportOptions& exportOptions
     return 0;
 }
 
-int ExportStoryboard(const std::string& path, const GridChoice& grid, const UnitExportOptions& options,
-                     UnitExport& exported, const Console& console) {
-    Storyboard storyboard;
-    if (const int status = LoadStoryboardGrid(path, grid, storyboard, console); status != 0) return status;
-    const auto directions = unitDirections(storyboard.grid.rows, grid.named);
-    if (!directions) return console.Fail(path + ": " + directions.error());
-    auto made = storyboardToUnit(storyboard.picture, storyboard.grid, directions.value(), options);
-    if (!made) return console.Fail(path + ": " + made.error());
-    exported = std::move(made.value());
-    for (const std::string& warning : exported.warnings) cli::Warn(console.err, path + ": " + warning);
-    return 0;
-}
-
 void ReportColours(const std::string& path, const UnitExport& exported, bool referenceGiven, const Console& console) {
     const ColourReport report = reportColours(path, exported, referenceGiven ? "--palette" : "");
     if (!report.referenceUnused.empty()) cli::Warn(console.err, report.referenceUnused);

@@ -1,6 +1,7 @@
 #pragma once
-// What `flc` and `unit` share: the reference palette and speed options, one storyboard made
-// into one action of a unit, and the report of what became of its colours.
+// What `flc` and `unit` share: the reference palette and speed options and the report of what
+// became of a storyboard's colours; reading an action and its rendered-frame options are in
+// cli/RenderedOptions.h.
 #include <CLI/CLI.hpp>
 #include <string>
 
@@ -21,11 +22,6 @@ void AddUnitOptions(CLI::App& command, UnitOptions& options);
 // The export options, the reference palette read. 0 on success, else the exit status, the
 // reason already on stderr.
 int ReadUnitOptions(const UnitOptions& options, UnitExportOptions& exportOptions);
-
-// One storyboard as one action of a unit: loaded with its grid, its rows taken as directions,
-// its cells made into frames. 0 on success, else the exit status, the reason on the console.
-int ExportStoryboard(const std::string& path, const GridChoice& grid, const UnitExportOptions& options,
-                     UnitExport& exported, const Console& console);
 
 // What became of the storyboard's colours, on the console's output, with a warning for
 // anything lost.

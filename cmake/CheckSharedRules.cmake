@@ -19,8 +19,9 @@ set(shared_calls
   SameFile          # whether an output would replace its own input
   Counted           # "3 storyboards"
   reportColours     # what became of a storyboard's colours in a unit file
-  storyboardToUnit  # a storyboard as one action of a unit
-  unitDirections    # which rows become which directions, and which storyboards cannot
+  exportUnitAction  # a storyboard (or frames) as one action of a unit, its rows as directions
+  anchorFor         # where the unit stands on its tile
+  roleRulesFor      # what rendered frames are read with, and which choices cannot be taken
   readReferencePalette
   ConvertedOutputFor) # where a converted file goes when the user did not name it
 

@@ -47,6 +47,9 @@ struct MaskBox {
 
 // Pixels whose alpha is below this become the key colour when a picture with alpha is read.
 constexpr std::int32_t kAlphaThreshold = 128;
+// As a threshold: nothing becomes the key colour, the alpha goes into the picture's alpha plane
+// instead, for whoever reads the alpha itself (a rendered unit's shadow and soft edges).
+constexpr std::int32_t kKeepAlphaPlane = -1;
 
 // Settings and status kept beside the header.
 struct DibInfo {
@@ -165,6 +168,7 @@ public:
     bool HasAlpha() const { return alpha_ != nullptr; }
     bool HasMask() const { return mask_ != nullptr; }
     const std::uint8_t* AlphaPlane() const { return alpha_; }
+    std::uint8_t* AlphaPlane() { return alpha_; }
     const std::uint8_t* MaskPlane() const { return mask_; }
     bool CreateAlpha();
     void DropAlpha();

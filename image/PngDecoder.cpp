@@ -185,9 +185,10 @@ void RowPlacer::Place(std::int64_t fromTop, const png_byte* source) const {
         return;
     }
     if (alphaPlane) {
+        std::uint8_t* alpha = image->AlphaPlane() + y * width;
         for (std::int64_t x = 0; x < width; ++x, source += 4, row += 3) {
             row[0] = source[2], row[1] = source[1], row[2] = source[0];
-            image->SetAlphaAt(x, y, source[3]);
+            alpha[x] = source[3];
         }
         return;
     }
@@ -272,12 +273,13 @@ bool CPngCodec::ReadFrom(CByteStream* stream) {
     }
     if (info.cancelRequest != 0) return Fail("Cancelled");
 
-    const bool alphaPlane = keepAlphaPlane_ && r.hasAlpha;
+    const bool keepPlane = keepAlphaPlane_ || info.alphaThreshold == kKeepAlphaPlane;
+    const bool alphaPlane = keepPlane && r.hasAlpha;
     if (alphaPlane && !CreateAlpha()) return Fail("Can't allocate memory");
     if (r.indexed) {
         for (int i = 0; i < r.paletteCount; ++i) {
             // Without a plane to keep it in, a see-through entry is given the key colour.
-            if (!keepAlphaPlane_ && r.paletteAlpha[i] < info.alphaThreshold) {
+            if (!keepPlane && r.paletteAlpha[i] < info.alphaThreshold) {
                 SetPaletteColour(static_cast<std::uint32_t>(i), 255, 0, 255);
             } else {
                 SetPaletteColour(static_cast<std::uint32_t>(i), r.palette[i][0], r.palette[i][1], r.palette[i][2]);

@@ -83,7 +83,9 @@ bool loadFrame(const FrameSource& source, Orientation o, std::uint32_t index, CD
     if (unreadable != nullptr) *unreadable = UnreadableFrame{};
     const auto path = FindCaseInsensitive(frameFilePath(source, o, index));
     if (!path) return false;
-    CDibImage loaded(path->c_str(), frameFormat(source));
+    CDibImage loaded(frameFormat(source));
+    if (source.keepAlpha) loaded.info.alphaThreshold = kKeepAlphaPlane;
+    loaded.Load(path->c_str(), frameFormat(source));
     if (loaded.IsEmpty()) {
         NameUnreadable(*path, source, loaded.LastError(), unreadable);
         return false;

@@ -21,6 +21,9 @@ struct FrameSource {
     std::string prefix;                  // common start of the frame names; may be empty
     std::uint32_t firstNumber = 0;       // number in the name of the first frame: 0, or 1 for "First = 1"
     std::string extension = kBmpFrames;  // of every frame file: kBmpFrames or kPngFrames
+    // Frames read with their alpha plane rather than with the key colour wherever alpha is low,
+    // for a storyboard that keeps the frames' transparency.
+    bool keepAlpha = false;
 };
 
 // Derives base folder and prefix from any frame file the user picked: the prefix is the file's

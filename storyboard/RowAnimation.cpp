@@ -35,6 +35,9 @@ bool makeAnimationFrame(const CDibImage& storyboard, const StoryboardGeometry& g
                         PalettedCopyReport& report) {
     CDibImage cell;
     if (!cutCell(storyboard, grid, column, rowFromTop, cell)) return false;
+    // A GIF's see-through is all or nothing; on a background, alpha is laid over it instead.
+    if (look.background) layOnBackground(cell, *look.background);
+    keyAlpha(cell, kAlphaThreshold);
     if (look.background) PaintKeyColour(cell, *look.background);
     CDibImage paletted;
     if (!MakePalettedCopy(cell, look.background ? std::nullopt : std::optional<Colour>(kMagenta), paletted, report)) {

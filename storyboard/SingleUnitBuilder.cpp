@@ -4,6 +4,7 @@
 
 #include "image/DibImage.h"
 #include "image/RowOperations.h"
+#include "storyboard/AlphaCells.h"
 #include "storyboard/FrameReadAhead.h"
 #include "storyboard/StoryboardGeometry.h"
 
@@ -36,9 +37,11 @@ void DrawCell(const CDibImage& prepared, const StoryboardGeometry& geometry, std
 
 // Draws every cell of one pass; gives the frames it read from their files and names, in
 // `unreadable`, those that are there but could not be read.
-std::uint64_t DrawPass(const SingleUnitBuildRequest& request, const FrameSource& source, bool seeThrough,
+std::uint64_t DrawPass(const SingleUnitBuildRequest& request, const FrameSource& givenSource, bool seeThrough,
                        const StoryboardGeometry& geometry, CDibImage& storyboard,
                        std::vector<UnreadableFrame>& unreadable) {
+    FrameSource source = givenSource;
+    source.keepAlpha = request.keepAlpha;
     std::vector<FrameRef> order;
     const unsigned suited = FrameReadAhead::threadsFor(source);
     const unsigned threads = std::min(suited, request.readAheadThreads.value_or(suited));
@@ -59,7 +62,15 @@ std::uint64_t DrawPass(const SingleUnitBuildRequest& request, const FrameSource&
         --rowFromBottom;  // the first orientation visited takes the top row
         for (std::uint32_t i = 0; i < request.frameCount; ++i) {
             bool loaded = false;
-            if (threads > 0) {
+            if (request.keepAlpha) {
+                if (threads > 0) {
+                    ahead.take(k++, frame, &why);
+                } else {
+                    loadFrame(source, o, i, frame, &why);
+                }
+                loaded = !frame.IsEmpty();
+                prepareAlphaFrame(frame, request.canvas, request.finalSize, request.replacement, prepared);
+            } else if (threads > 0) {
                 ahead.take(k++, frame, &why);
                 loaded = !frame.IsEmpty();
                 preparer.prepare(frame, request.canvas, request.finalSize, request.replacement, prepared);
@@ -70,7 +81,11 @@ std::uint64_t DrawPass(const SingleUnitBuildRequest& request, const FrameSource&
             if (loaded) ++read;
             if (!why.path.empty()) unreadable.push_back(std::move(why));
             if (request.onFramePrepared) request.onFramePrepared(prepared);
-            DrawCell(prepared, geometry, i, rowFromBottom, seeThrough, storyboard);
+            if (request.keepAlpha) {
+                drawAlphaCell(prepared, geometry, i, rowFromBottom, seeThrough, storyboard);
+            } else {
+                DrawCell(prepared, geometry, i, rowFromBottom, seeThrough, storyboard);
+            }
         }
     }
     return read;
@@ -93,7 +108,10 @@ bool drawSingleUnitStoryboard(const SingleUnitBuildRequest& request, CDibImage& 
     const StoryboardGeometry geometry{static_cast<std::uint32_t>(request.finalSize.width),
                                       static_cast<std::uint32_t>(request.finalSize.height), request.frameCount,
                                       request.orientations.size()};
-    if (!allocateStoryboard(geometry, storyboard, error)) return false;
+    if (!(request.keepAlpha ? allocateAlphaStoryboard(geometry, storyboard, error)
+                            : allocateStoryboard(geometry, storyboard, error))) {
+        return false;
+    }
     DrawnFrames found;
     found.backgroundRead = DrawPass(request, request.background, false, geometry, storyboard, found.unreadable);
     if (hasForeground(request)) {
@@ -116,7 +134,7 @@ StoryboardWriteResult buildSingleUnitStoryboard(const SingleUnitBuildRequest& re
         result.nothingToBuild = noFrameCanBeRead(request.background, request.orientations);
         return result;
     }
-    result.written = storyboard.Save(request.outputPath.c_str(), FORMAT_BMP);
+    result.written = storyboard.Save(request.outputPath.c_str(), request.keepAlpha ? FORMAT_PNG : FORMAT_BMP);
     if (!result.written) {
         result.error = storyboard.LastError().empty() ? "the file could not be written" : storyboard.LastError();
     }

@@ -33,6 +33,9 @@ struct SingleUnitBuildRequest {
     // Threads that may read frames ahead of the drawing, at most; none given: as many as suit
     // the frames. A caller that builds several units side by side has the cores busy already.
     std::optional<unsigned> readAheadThreads;
+    // The frames' transparency kept in an alpha plane beside the colours (cells see-through
+    // instead of the key colour), and the storyboard written as a PNG that holds it.
+    bool keepAlpha = false;
 };
 
 // What drawing met in the frame files.
@@ -64,7 +67,8 @@ std::uint64_t framesToPrepare(const SingleUnitBuildRequest& request);
 bool drawSingleUnitStoryboard(const SingleUnitBuildRequest& request, CDibImage& storyboard, std::string& error,
                               DrawnFrames* drawn = nullptr);
 
-// Draws the storyboard and saves it as a BMP at the output path. The save replaces an
+// Draws the storyboard and saves it at the output path: a BMP, or a PNG with its alpha when
+// the request keeps it. The save replaces an
 // existing file only once the new one is complete, so a failure leaves it untouched. A
 // storyboard none of whose background frames could be read is not saved.
 StoryboardWriteResult buildSingleUnitStoryboard(const SingleUnitBuildRequest& request);

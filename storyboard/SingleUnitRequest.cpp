@@ -44,6 +44,8 @@ SingleUnitRequestVerdict singleUnitRequest(const SingleUnitChoices& choices, con
     verdict.nothingToBuild = nothingToBuild(request.background, scanned, request.orientations);
     request.replacement = choices.replacement;
     request.outputPath = choices.outputPath.value_or(defaultStoryboardPath(request.background));
+    // A PNG storyboard keeps what only PNG can hold: the frames' transparency.
+    request.keepAlpha = hasExtension(request.outputPath, kPngFrames);
     return verdict;
 }
 

@@ -22,6 +22,15 @@ std::string defaultStoryboardPath(const FrameSource& background) {
     return background.baseFolder + (name.empty() || name == "." || name == ".." ? "Storyboard" : name) + ".bmp";
 }
 
+std::string withStoryboardExtension(const std::string& path, bool keepTransparency) {
+    const char* wanted = keepTransparency ? kPngFrames : kBmpFrames;
+    if (path.empty() || hasExtension(path, wanted)) return path;
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::size_t dot = path.find_last_of('.');
+    const bool hasOwn = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasOwn ? path.substr(0, dot) : path) + wanted;
+}
+
 OrientationSet unavailableOrientations(const FolderScan& scan, OrientationSet wanted) {
     OrientationSet missing;
     for (Orientation o : kStoryboardOrder) {

@@ -43,6 +43,11 @@ CellSize defaultCellSize(FrameSize largest);
 // prefix; the storyboard is then named after the base folder, never the hidden file ".bmp".
 std::string defaultStoryboardPath(const FrameSource& background);
 
+// `path` with the extension of the storyboard it names: .png for one that keeps its frames'
+// transparency, .bmp for one see-through by the key colour. The single-unit build keeps
+// transparency exactly when its output is a PNG.
+std::string withStoryboardExtension(const std::string& path, bool keepTransparency);
+
 // The number of the first frame file: 1 when the user says the frames count from 1.
 constexpr std::uint32_t firstFrameNumber(bool firstIsOne) { return firstIsOne ? 1 : 0; }
 

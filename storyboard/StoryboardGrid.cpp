@@ -164,7 +164,42 @@ bool cutCell(const CDibImage& picture, const StoryboardGeometry& geometry, std::
             cell.SetPixelColour(x, y, picture.PixelColour(left + x, bottom + y));
         }
     }
+    // A storyboard that keeps its frames' transparency hands it on with each cell.
+    if (picture.HasAlpha() && cell.CreateAlpha()) {
+        for (std::int64_t y = 0; y < geometry.cellHeight; ++y) {
+            for (std::int64_t x = 0; x < geometry.cellWidth; ++x) {
+                cell.SetAlphaAt(x, y, picture.AlphaAt(left + x, bottom + y));
+            }
+        }
+    }
     return true;
+}
+
+void keyAlpha(CDibImage& picture, std::int32_t threshold) {
+    if (!picture.HasAlpha()) return;
+    for (std::int32_t y = 0; y < picture.Height(); ++y) {
+        for (std::int32_t x = 0; x < picture.Width(); ++x) {
+            if (picture.AlphaAt(x, y) < threshold) picture.SetPixelColour(x, y, kMagenta);
+        }
+    }
+    picture.DropAlpha();
+}
+
+void layOnBackground(CDibImage& picture, Colour background) {
+    if (!picture.HasAlpha() || picture.BitCount() != 24) return;
+    for (std::int32_t y = 0; y < picture.Height(); ++y) {
+        std::uint8_t* p = picture.Row(y);
+        for (std::int32_t x = 0; x < picture.Width(); ++x, p += 3) {
+            const int a = picture.AlphaAt(x, y);
+            const auto mix = [a](std::uint8_t over, std::uint8_t under) {
+                return static_cast<std::uint8_t>((over * a + under * (255 - a) + 127) / 255);
+            };
+            p[0] = mix(p[0], BlueOf(background));
+            p[1] = mix(p[1], GreenOf(background));
+            p[2] = mix(p[2], RedOf(background));
+        }
+    }
+    picture.DropAlpha();
 }
 
 }  // namespace korvane

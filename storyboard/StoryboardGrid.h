@@ -43,8 +43,17 @@ std::optional<GridReading> readStoryboardGrid(const CDibImage& picture, const Gr
 std::optional<std::vector<Orientation>> rowOrientations(std::uint32_t rows, const std::vector<Orientation>& named,
                                                         std::string& error);
 
-// Copies the cell of `column` in row `rowFromTop` into `cell` as a 24-bit picture.
+// Copies the cell of `column` in row `rowFromTop` into `cell` as a 24-bit picture, with its
+// alpha when the storyboard carries an alpha plane.
 bool cutCell(const CDibImage& picture, const StoryboardGeometry& geometry, std::uint32_t column,
              std::uint32_t rowFromTop, CDibImage& cell);
+
+// For whoever writes a picture without alpha: every pixel of less alpha than `threshold`
+// becomes the key colour, and the plane goes. A picture without a plane stays as it is.
+void keyAlpha(CDibImage& picture, std::int32_t threshold);
+
+// Every pixel laid over `background` by its alpha, and the plane gone: soft edges and shadows as
+// they would look on that colour.
+void layOnBackground(CDibImage& picture, Colour background);
 
 }  // namespace korvane

@@ -125,6 +125,21 @@ std::vector<std::vector<std::uint8_t>> CropFrames(const CCellLines& cells, const
     return frames;
 }
 
+// How far a box of canvas pixels reaches past the canvas's edges, in words; empty when it fits.
+std::string offCanvas(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+    const std::int64_t last = kUnitCanvasSize - 1;
+    std::string words;
+    const auto add = [&words](std::int64_t by, const char* edge) {
+        if (by <= 0) return;
+        words += (words.empty() ? "" : " and ") + std::to_string(by) + " px past the " + edge + " edge";
+    };
+    add(-left, "left");
+    add(right - last, "right");
+    add(-top, "top");
+    add(bottom - last, "bottom");
+    return words;
+}
+
 // Only 8- and 24-bit pixels are read directly; the few storyboards of 1 or 4 bits are widened.
 Result<CDibImage> Readable(const CDibImage& storyboard) {
     CDibImage wide;
@@ -139,8 +154,8 @@ Result<CDibImage> Readable(const CDibImage& storyboard) {
 
 // The original's frame box in cell coordinates, when it lies in the cell and holds `visible`;
 // otherwise `visible` itself, with a warning.
-Box BoxLike(const UnitOriginal& like, const Box& visible, const StoryboardGeometry& grid, std::uint32_t cellLeft,
-            std::uint32_t cellTop, std::vector<std::string>& warnings) {
+Box BoxLike(const UnitOriginal& like, const Box& visible, const StoryboardGeometry& grid, std::int64_t cellLeft,
+            std::int64_t cellTop, std::vector<std::string>& warnings) {
     if (!like.unit || visible.empty()) return visible;
     const FlcUnitRecord& u = *like.unit;
     Box box;
@@ -175,6 +190,28 @@ std::size_t EntriesThatDiffer(const std::array<bool, 256>& used, const std::arra
 
 }  // namespace
 
+bool readsPixelRoles(const CDibImage& storyboard, const UnitExportOptions& options, const UnitPasses& passes) {
+    if (storyboard.BitCount() == 8) return false;
+    return storyboard.HasAlpha() || readsMoreThanColours(options.roles) || passes.shadow != nullptr ||
+           passes.civilizationMask != nullptr;
+}
+
+Result<CellPoint> feetAnchor(const CDibImage& storyboard, const StoryboardGeometry& grid,
+                             const UnitDirections& directions, const PixelRoleRules& rules, const UnitPasses& passes) {
+    if (directions.rows.empty() || storyboard.BitCount() != 24 || grid.cellWidth == 0 || grid.cellHeight == 0 ||
+        grid.pictureWidth() > static_cast<std::uint64_t>(storyboard.Width()) ||
+        grid.pictureHeight() > static_cast<std::uint64_t>(storyboard.Height())) {
+        return Failure{"its grid does not fit the picture"};
+    }
+    const CellBox box = figureBox(storyboard, grid, directions.rows.front(), rules, passes);
+    if (box.empty()) {
+        return Failure{
+            "its first direction shows no figure to stand on its feet: every pixel is see-through or shadow"};
+    }
+    // The figure's middle, rounded, on the canvas's middle column.
+    return CellPoint{(box.left + box.right + 1) / 2, box.bottom - kFeetBelowCentre};
+}
+
 std::optional<std::string> unitSpeedRefusal(std::uint64_t ms) {
     if (ms >= 1 && ms <= kSlowestUnitSpeedMs) return std::nullopt;
     return "a frame lasts from 1 to " + std::to_string(kSlowestUnitSpeedMs) + " ms, not " + std::to_string(ms);
@@ -191,9 +228,12 @@ UnitOriginal unitOriginalOf(const FlcAnimation& animation) {
 }
 
 Result<UnitExport> storyboardToUnit(const CDibImage& storyboard, const StoryboardGeometry& grid,
-                                    const UnitDirections& directions, const UnitExportOptions& options) {
-    if (grid.cellWidth == 0 || grid.cellHeight == 0 || grid.cellWidth > kUnitCanvasSize ||
-        grid.cellHeight > kUnitCanvasSize) {
+                                    const UnitDirections& directions, const UnitExportOptions& options,
+                                    const UnitPasses& passes) {
+    // An anchored cell may be larger than the canvas: only what it shows must fit.
+    const bool anchored = options.anchor.has_value();
+    if (grid.cellWidth == 0 || grid.cellHeight == 0 ||
+        (!anchored && (grid.cellWidth > kUnitCanvasSize || grid.cellHeight > kUnitCanvasSize))) {
         return Failure{"its cells are " + std::to_string(grid.cellWidth) + " x " + std::to_string(grid.cellHeight) +
                        " pixels, but a unit's frames are from 1 x 1 to " + std::to_string(kUnitCanvasSize) + " x " +
                        std::to_string(kUnitCanvasSize)};
@@ -211,17 +251,34 @@ Result<UnitExport> storyboardToUnit(const CDibImage& storyboard, const Storyboar
                        std::to_string(kMostUnitFrameChunks / directions.rows.size() - 1)};
     }
     const UnitOriginal* like = options.like ? &*options.like : nullptr;
+    // A unit made like its original takes the original's palette, which rendered frames, read
+    // by their pixels' roles, do not keep to.
+    if (like && readsPixelRoles(storyboard, options, passes)) {
+        return Failure{
+            "its pixels are read by their alpha or by palette-range rules, which a unit made like its "
+            "original does not take: --like is for a storyboard that unflc wrote"};
+    }
     const std::uint32_t speedMs = like && !options.speedGiven ? like->speedMs : options.speedMs;
     if (const auto refused = unitSpeedRefusal(speedMs)) {
         return Failure{*refused + (like && !options.speedGiven ? ", the original's speed" : "")};
     }
-    // Cells are centred on the canvas; the stored frames are the box inside it.
-    const std::uint32_t cellLeft = (kUnitCanvasSize - grid.cellWidth) / 2;
-    const std::uint32_t cellTop = (kUnitCanvasSize - grid.cellHeight) / 2;
+    // Cells are centred on the canvas, or stand on their anchor; the stored frames are the box
+    // inside it.
+    const std::int64_t half = kUnitCanvasSize / 2;
+    const std::int64_t cellLeft = anchored ? half - options.anchor->x : (kUnitCanvasSize - grid.cellWidth) / 2;
+    const std::int64_t cellTop = anchored ? half - options.anchor->y : (kUnitCanvasSize - grid.cellHeight) / 2;
 
     UnitExport result;
     std::vector<std::vector<std::uint8_t>> frames;
     Box box;
+    CDibImage widened;
+    const CDibImage* picture = &storyboard;
+    if (storyboard.BitCount() != 8 && storyboard.BitCount() != 24) {
+        auto wide = Readable(storyboard);
+        if (!wide) return Failure{wide.error()};
+        widened.TakeOver(wide.value());
+        picture = &widened;
+    }
     if (storyboard.BitCount() == 8) {
         // Indices are kept as they are, magenta ones too: only index 255 is see-through.
         const RgbQuad* palette = storyboard.Palette();
@@ -257,15 +314,17 @@ Result<UnitExport> storyboardToUnit(const CDibImage& storyboard, const Storyboar
         }
         result.ownPalette = true;
         result.reduction.colours = static_cast<std::size_t>(std::count(used.begin(), used.end() - 1, true));
-    } else {
-        CDibImage widened;
-        const CDibImage* picture = &storyboard;
-        if (storyboard.BitCount() != 24) {
-            auto wide = Readable(storyboard);
-            if (!wide) return Failure{wide.error()};
-            widened.TakeOver(wide.value());
-            picture = &widened;
+    } else if (readsPixelRoles(storyboard, options, passes)) {
+        RoleFrames read = roleFrames(*picture, grid, directions, options.reference, options.roles, passes);
+        result.animation.palette = read.palette;
+        result.reduction = read.reduction;
+        result.rolesRead = true;
+        result.roles = read.counts;
+        if (!read.box.empty()) {
+            box.left = read.box.left, box.top = read.box.top, box.right = read.box.right, box.bottom = read.box.bottom;
+            frames = std::move(read.frames);
         }
+    } else {
         CColourIds ids;
         std::vector<std::uint64_t> counts;
         const CCellLines cells(*picture, grid);
@@ -310,6 +369,16 @@ Result<UnitExport> storyboardToUnit(const CDibImage& storyboard, const Storyboar
         }
     }
 
+    // Nothing of the unit may fall off the canvas where its anchor stands it.
+    if (anchored && !box.empty()) {
+        if (const std::string off = offCanvas(cellLeft + box.left, cellTop + box.top, cellLeft + box.right,
+                                              cellTop + box.bottom);
+            !off.empty()) {
+            return Failure{"standing on the anchor " + std::to_string(options.anchor->x) + ", " +
+                           std::to_string(options.anchor->y) + ", the unit would reach " + off + " of the " +
+                           std::to_string(kUnitCanvasSize) + " x " + std::to_string(kUnitCanvasSize) + " canvas"};
+        }
+    }
     FlcAnimation& animation = result.animation;
     FlcUnitRecord unit;
     if (box.empty()) {

@@ -29,12 +29,19 @@ std::array<DrawnColour, 256> drawingTable(std::span<const RgbQuad> palette, cons
 
 CivilizationColours civilizationRamp(Colour colour) {
     CivilizationColours ramp{};
-    const auto shade = [](std::uint8_t channel, std::uint32_t i) {
-        if (i < 48) return static_cast<std::uint8_t>(channel * (i + 16) / 63);
-        return static_cast<std::uint8_t>(channel + (255 - channel) * (i - 47) / 32);
+    // Lighter steps go two thirds of the way to white at 0, darker ones down to half at 15.
+    const auto step = [colour](std::uint32_t i) {
+        const auto shade = [i](std::uint8_t c) {
+            if (i <= 7) return static_cast<std::uint8_t>(c + (255 - c) * (7 - i) * 2 / 21);
+            return static_cast<std::uint8_t>(c * (23 - i) / 16);
+        };
+        return MakeColour(shade(RedOf(colour)), shade(GreenOf(colour)), shade(BlueOf(colour)));
     };
-    for (std::uint32_t i = 0; i < ramp.size(); ++i) {
-        ramp[i] = MakeColour(shade(RedOf(colour), i), shade(GreenOf(colour), i), shade(BlueOf(colour), i));
+    for (std::uint32_t i = 0; i < 16; ++i) ramp[i] = step(i);
+    for (std::uint32_t i = 16; i < ramp.size(); i += 2) {
+        ramp[i] = step((i - 16) * 15 / 46);
+        const auto grey = static_cast<std::uint8_t>(40 + (i - 16) * 4);
+        ramp[i + 1] = MakeColour(grey, grey, grey);
     }
     return ramp;
 }

@@ -81,9 +81,10 @@ inline constexpr std::array<CivilizationRamp, 8> kCivilizationRamps{{
     {"White", MakeColour(240, 240, 240)},
 }};
 
-// A ramp of 64 shades of `colour`, dark to light: the first 48 climb from a quarter of the
-// colour to the whole of it, the last 16 go on half way to white, so that a unit's
-// highlights stay visible in every colour.
+// Sixty-four civilization colours of `colour` laid out as the game's own palettes: 0 to 15 one
+// ramp from light to dark with the colour itself at 7, the even entries 16 to 62 more tints of
+// it, the odd ones greys that stay whatever the civilization. Units shade their civilization
+// pixels over 0 to 15 so, and show the same in Korvane's colours as in the game's.
 CivilizationColours civilizationRamp(Colour colour);
 
 // The first 64 palette entries of an 8-bit picture (the game's civilization palettes are

@@ -81,18 +81,21 @@ TEST(UnitDrawing, APaletteShorterThan256EntriesDrawsTheRestBlack) {
     EXPECT_EQ(drawnColour(230, two, nullptr).alpha, kSmokeAlpha);
 }
 
-TEST(UnitDrawing, TheBuiltInRampsRunDarkToLightInTheirOwnColour) {
+TEST(UnitDrawing, TheBuiltInRampsRunLightToDarkThroughTheirColourAsTheGamesPalettes) {
     std::set<std::string> names;
     for (const CivilizationRamp& ramp : kCivilizationRamps) {
         names.insert(ramp.name);
         const CivilizationColours shades = civilizationRamp(ramp.colour);
-        EXPECT_EQ(shades[47], ramp.colour) << ramp.name;
-        EXPECT_LT(Brightness(shades[0]), Brightness(ramp.colour) / 3) << ramp.name;
-        for (std::size_t i = 1; i < shades.size(); ++i) {
-            EXPECT_GE(Brightness(shades[i]), Brightness(shades[i - 1])) << ramp.name << " " << i;
+        EXPECT_EQ(shades[7], ramp.colour) << ramp.name;
+        EXPECT_GT(Brightness(shades[0]), Brightness(ramp.colour)) << ramp.name;
+        EXPECT_LT(Brightness(shades[15]), Brightness(ramp.colour)) << ramp.name;
+        for (std::size_t i = 1; i < 16; ++i) {
+            EXPECT_LE(Brightness(shades[i]), Brightness(shades[i - 1])) << ramp.name << " " << i;
         }
+        // The odd entries above the ramp are the same in every civilization's colours.
+        EXPECT_EQ(shades[17], civilizationRamp(MakeColour(1, 2, 3))[17]) << ramp.name;
         if (std::string(ramp.name) == "Blue") {
-            for (const Colour shade : shades) EXPECT_GT(BlueOf(shade), RedOf(shade));
+            for (std::size_t i = 0; i < 64; i += i < 16 ? 1 : 2) EXPECT_GT(BlueOf(shades[i]), RedOf(shades[i])) << i;
         }
     }
     EXPECT_EQ(names.size(), kCivilizationRamps.size());

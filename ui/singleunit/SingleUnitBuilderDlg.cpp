@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -23,6 +24,7 @@
 #include "ui/widgets/PathLabel.h"
 #include "ui/widgets/ValueLabel.h"
 #include "ui/services/RepaintNow.h"
+#include "storyboard/FileNames.h"
 #include "storyboard/SingleUnitBuilder.h"
 #include "storyboard/SingleUnitRequest.h"
 #include "ui/singleunit/SingleUnitTemplate.h"
@@ -85,6 +87,7 @@ CSingleUnitBuilderDlg::CSingleUnitBuilderDlg(DialogServices& services, QWidget* 
     finalHeightEdit_ = controls.Bind<QLineEdit>(Id::kFinalHeight);
     picture_ = controls.Bind<QLabel>(Id::kProgressPicture);
     firstIsOne_ = controls.Bind<QCheckBox>(Id::kFirstIsOne);
+    keepTransparency_ = controls.Bind<QCheckBox>(Id::kKeepTransparency);
     from_ = {controls.Bind<CEditNumeric>(Id::kFromRed), controls.Bind<CEditNumeric>(Id::kFromGreen),
              controls.Bind<CEditNumeric>(Id::kFromBlue)};
     to_ = {controls.Bind<CEditNumeric>(Id::kToRed), controls.Bind<CEditNumeric>(Id::kToGreen),
@@ -118,6 +121,7 @@ CSingleUnitBuilderDlg::CSingleUnitBuilderDlg(DialogServices& services, QWidget* 
     onClick(Id::kBackgroundBrowse, [this] { OnBrowseBackground(); });
     onClick(Id::kForegroundBrowse, [this] { OnBrowseForeground(); });
     onClick(Id::kOutputBrowse, [this] { OnBrowseOutput(); });
+    connect(keepTransparency_, &QCheckBox::toggled, this, &CSingleUnitBuilderDlg::OnKeepTransparency);
     onClick(Id::kSetFromColour, [this] { OnSetColour(from_); });
     onClick(Id::kSetToColour, [this] { OnSetColour(to_); });
     onClick(Id::kGenerate, [this] { OnGenerate(); });
@@ -136,6 +140,7 @@ void CSingleUnitBuilderDlg::Recall() {
     const std::unique_ptr<QSettings> settings = RememberedSettings("singleUnit");
     lastFolder_ = settings->value("lastFolder").toString();
     firstIsOne_->setChecked(settings->value("firstIsOne", false).toBool());
+    keepTransparency_->setChecked(settings->value("keepTransparency", false).toBool());
     const ColourColumn columns[2] = {from_, to_};
     for (int c = 0; c < 2; ++c) {
         CEditNumeric* fields[3] = {columns[c].red, columns[c].green, columns[c].blue};
@@ -149,6 +154,7 @@ void CSingleUnitBuilderDlg::Remember() const {
     const std::unique_ptr<QSettings> settings = RememberedSettings("singleUnit");
     settings->setValue("lastFolder", lastFolder_);
     settings->setValue("firstIsOne", firstIsOne_->isChecked());
+    settings->setValue("keepTransparency", keepTransparency_->isChecked());
     const ColourColumn columns[2] = {from_, to_};
     for (int c = 0; c < 2; ++c) {
         const CEditNumeric* fields[3] = {columns[c].red, columns[c].green, columns[c].blue};
@@ -188,7 +194,7 @@ void CSingleUnitBuilderDlg::OnBrowseBackground() {
     backgroundChosen_ = true;
     ShowValue(*prefixText_, FromPath(background_.prefix));
     ShowPath(*backgroundFolderText_, FromPath(background_.baseFolder));
-    outputPath_ = defaultStoryboardPath(background_);
+    outputPath_ = withStoryboardExtension(defaultStoryboardPath(background_), keepTransparency_->isChecked());
     ShowPath(*outputPathText_, FromPath(outputPath_));
     refreshFromFolders(true, Trigger::Choice);
 }
@@ -212,7 +218,7 @@ void CSingleUnitBuilderDlg::OnBrowseForeground() {
 
 void CSingleUnitBuilderDlg::OnBrowseOutput() {
     FileRequest request;
-    request.defaultExtension = "bmp";
+    request.defaultExtension = keepTransparency_->isChecked() ? "png" : "bmp";
     request.overwritePrompt = true;
     request.initialPath = !outputPath_.empty()    ? FromPath(outputPath_)
                           : lastFolder_.isEmpty() ? QString()
@@ -221,6 +227,14 @@ void CSingleUnitBuilderDlg::OnBrowseOutput() {
     if (!chosen) return;
     lastFolder_ = QFileInfo(*chosen).absolutePath();
     outputPath_ = ToPath(*chosen);
+    ShowPath(*outputPathText_, FromPath(outputPath_));
+    // A PNG named here keeps the transparency, as the command's -o Unit.png does.
+    const QSignalBlocker blocker(keepTransparency_);
+    keepTransparency_->setChecked(hasExtension(outputPath_, kPngFrames));
+}
+
+void CSingleUnitBuilderDlg::OnKeepTransparency(bool keep) {
+    outputPath_ = withStoryboardExtension(outputPath_, keep);
     ShowPath(*outputPathText_, FromPath(outputPath_));
 }
 

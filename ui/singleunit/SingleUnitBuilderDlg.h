@@ -53,6 +53,7 @@ private:
     void OnBrowseBackground();
     void OnBrowseForeground();
     void OnBrowseOutput();
+    void OnKeepTransparency(bool keep);
     void OnFinalSizeEdited();
     void OnSetColour(const ColourColumn& column);
     void OnGenerate();
@@ -85,6 +86,7 @@ private:
     QLineEdit* finalHeightEdit_;
     QLabel* picture_;
     QCheckBox* firstIsOne_;
+    QCheckBox* keepTransparency_ = nullptr;
     ColourColumn from_;
     ColourColumn to_;
     std::array<QCheckBox*, kOrientationCount> orientationBoxes_;  // in the order of kOrientationBoxes

@@ -29,7 +29,10 @@ const DialogTemplate& SingleUnitTemplate() {
 
             {kNoId, K::GroupBox, "Generate story board file", 7, 78, 303, 31, kNoFlags, "outputGroup"},
             {kNoId, K::StaticText, "File name", 19, 91, 31, 8, kNoFlags, "outputPathLabel"},
-            {Id::kOutputPath, K::StaticText, "", 66, 89, 174, 15, kSunken, "outputPathText"},
+            {Id::kOutputPath, K::StaticText, "", 66, 89, 100, 15, kSunken, "outputPathText"},
+            // A PNG storyboard that keeps the frames' alpha, for rendered units.
+            {Id::kKeepTransparency, K::CheckBox, "Keep transparency", 170, 91, 77, 10, kNoFlags,
+             "keepTransparencyCheck"},
             {Id::kOutputBrowse, K::PushButton, "Browse...", 248, 89, 40, 14, kNoFlags, "outputBrowseButton",
              "Generate story board file Browse..."},
 

@@ -36,6 +36,7 @@ struct SingleUnitIds {
     static constexpr int kSetFromColour = 1093;
     static constexpr int kSetToColour = 1094;
     static constexpr int kFirstIsOne = 1144;
+    static constexpr int kKeepTransparency = 1145;
 };
 
 const DialogTemplate& SingleUnitTemplate();

@@ -1,5 +1,7 @@
 #include "ui/viewer/StoryboardViewer.h"
 
+#include "unit/RenderedChoices.h"
+
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -159,6 +161,13 @@ void StoryboardViewer::ConnectControls() {
         ShowFrame(frame_);
     });
     connect(controls_, &ViewerControls::SetUpChanged, this, &StoryboardViewer::RememberSettings);
+    connect(controls_, &ViewerControls::RoleMarksToggled, this, [this](bool shown) {
+        // Marked by the export dialog's last choices, the command's defaults until it was used.
+        const auto rules = roleRulesFor(rendered_);
+        document_.SetRoleMarks(shown && rules.ok() ? std::optional<PixelRoleRules>(rules.value()) : std::nullopt);
+        roleMarksShown_ = shown;
+        ShowFrame(frame_);
+    });
 }
 
 bool StoryboardViewer::OpenFile(const QString& path) {

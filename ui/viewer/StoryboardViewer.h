@@ -8,6 +8,7 @@
 #include "storyboard/StoryboardGeometry.h"
 #include "ui/viewer/ViewerClock.h"
 #include "ui/viewer/ViewerDocument.h"
+#include "unit/RenderedChoices.h"
 #include "ui/viewer/ViewerSettings.h"
 #include "unit/StoryboardToUnit.h"
 #include "unit/UnitDirections.h"
@@ -56,7 +57,8 @@ public:
     bool SaveFrame(const QString& path);
     // Writes the open storyboard as one action of a game unit, as `korvane-cli flc` does with
     // the same choices, and opens the result; a refusal or a failed write is reported.
-    bool ExportUnitAnimation(const QString& path, const UnitExportOptions& options, const UnitDirections& directions);
+    bool ExportUnitAnimation(const QString& path, const UnitExportOptions& options, const UnitDirections& directions,
+                             const RenderedChoices& rendered = {});
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -91,6 +93,9 @@ private:
     DialogServices& services_;
     std::unique_ptr<ViewerClock> clock_;
     ViewerDocument document_;
+    // The export dialog's last rendered-frame choices, which the palette-role marks follow.
+    RenderedChoices rendered_;
+    bool roleMarksShown_ = false;
     ViewerSettings settings_;
     int frame_ = 0;
     QImage cellImage_;

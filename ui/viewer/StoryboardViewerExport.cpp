@@ -10,6 +10,7 @@
 #include "ui/viewer/ExportUnitDlg.h"
 #include "ui/viewer/StoryboardViewer.h"
 #include "unit/ColourReport.h"
+#include "unit/UnitActionSource.h"
 
 namespace korvane {
 
@@ -19,18 +20,23 @@ void StoryboardViewer::BrowseExportUnit() {
     if (document_.Picture().IsEmpty()) return;
     ExportUnitDlg dialog(services_, document_.Grid()->rows, QFileInfo(document_.Path()).absolutePath(), this);
     if (dialog.exec() != QDialog::Accepted) return;
+    rendered_ = dialog.Rendered();
+    if (roleMarksShown_) {
+        document_.SetRoleMarks(dialog.Options().roles);
+        ShowFrame(frame_);
+    }
     FileRequest request;
     request.title = "Export unit animation";
     request.filter = "Unit animations (*.flc *.FLC)";
     request.defaultExtension = "flc";
     request.initialPath = FromPath(ConvertedOutputFor(ToPath(document_.Path()), {}, false, ".flc"));
     if (const auto chosen = services_.SaveFile(this, request)) {
-        ExportUnitAnimation(*chosen, dialog.Options(), dialog.Directions());
+        ExportUnitAnimation(*chosen, dialog.Options(), dialog.Directions(), dialog.Rendered());
     }
 }
 
-bool StoryboardViewer::ExportUnitAnimation(const QString& path, const UnitExportOptions& options,
-                                           const UnitDirections& directions) {
+bool StoryboardViewer::ExportUnitAnimation(const QString& path, const UnitExportOptions& chosen,
+                                           const UnitDirections& directions, const RenderedChoices& rendered) {
     const auto tell = [&](const QString& reason) {
         services_.Inform(this, "Cannot export " + path + ":\n" + reason, kTitle, MessageIcon::Error);
         return false;
@@ -41,7 +47,15 @@ bool StoryboardViewer::ExportUnitAnimation(const QString& path, const UnitExport
     // the open storyboard.
     if (SameFile(ToPath(path), ToPath(document_.Path())))
         return tell("it is the open file, which the unit file would replace");
-    auto exported = storyboardToUnit(document_.Picture(), *document_.Grid(), directions, options);
+    // The open storyboard as the command reads its file: its passes and its anchor by the same core.
+    CDibImage picture(document_.Picture(), true, false, true);
+    auto action = actionOfStoryboard(picture, *document_.Grid(), directions, rendered);
+    if (!action) return tell(QString::fromStdString(action.error()));
+    UnitExportOptions options = chosen;
+    const auto anchor = anchorFor(action.value(), rendered.anchor, options.roles);
+    if (!anchor) return tell(QString::fromStdString(anchor.error()));
+    options.anchor = anchor.value();
+    auto exported = exportUnitAction(action.value(), options);
     if (!exported) return tell(QString::fromStdString(exported.error()));
     if (const Status written = WriteFlcFile(ToPath(path), exported->animation); !written) {
         return tell(QString::fromLocal8Bit(written.error().c_str()));

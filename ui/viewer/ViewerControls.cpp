@@ -89,6 +89,12 @@ QWidget* ViewerControls::BuildAnimationBox() {
     outlineCheck_ = new QCheckBox("Tile outline", animation);
     outlineCheck_->setObjectName("tileOutlineCheck");
     outlineCheck_->setFocusPolicy(Qt::TabFocus);
+    rolesCheck_ = new QCheckBox("Palette roles", animation);
+    rolesCheck_->setObjectName("paletteRolesCheck");
+    rolesCheck_->setFocusPolicy(Qt::TabFocus);
+    rolesCheck_->setToolTip(
+        "Marks what the unit export makes of a rendered frame's pixels: shadow blue, "
+        "civilization colour yellow, see-through red");
     frameLabel_ = new QLabel(animation);
     frameLabel_->setObjectName("frameLabel");
     cellLabel_ = new QLabel(animation);
@@ -113,6 +119,7 @@ QWidget* ViewerControls::BuildAnimationBox() {
     form->addRow(backgroundLabel, backgroundRow);
     form->addRow("Civilization colours", civilizationList_);
     form->addRow(outlineCheck_);
+    form->addRow(rolesCheck_);
     form->addRow(frameLabel_);
     form->addRow(cellLabel_);
     ConnectAnimationBox();
@@ -134,6 +141,7 @@ void ViewerControls::ConnectAnimationBox() {
     connect(civilizationList_, &CivilizationPaletteList::ColoursChanged, this, &ViewerControls::ColoursChanged);
     connect(outlineCheck_, &QCheckBox::toggled, this,
             [this](bool shown) { frameView_.SetTileOutline(shown ? TileOutlineImage() : QImage()); });
+    connect(rolesCheck_, &QCheckBox::toggled, this, &ViewerControls::RoleMarksToggled);
 }
 
 QWidget* ViewerControls::BuildGridBox() {

@@ -67,6 +67,8 @@ signals:
     void CellSizeChosen(int width, int height);
     void ColoursChanged();
     void SetUpChanged();
+    // "Palette roles" ticked or not: mark over the frame what the export makes of its pixels.
+    void RoleMarksToggled(bool shown);
 
 private:
     QWidget* BuildAnimationBox();
@@ -92,6 +94,7 @@ private:
     QPushButton* colourButton_ = nullptr;
     CivilizationPaletteList* civilizationList_ = nullptr;
     QCheckBox* outlineCheck_ = nullptr;
+    QCheckBox* rolesCheck_ = nullptr;
     QLabel* frameLabel_ = nullptr;
     QLabel* cellLabel_ = nullptr;
     QSpinBox* cellWidthSpin_ = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/viewer/ViewerDocument.h"
 
 #include <QFileInfo>
+#include <QPainter>
 #include <algorithm>
 #include <span>
 
@@ -9,9 +10,12 @@
 #include "image/PictureFile.h"
 #include "storyboard/Orientation.h"
 #include "storyboard/StoryboardGrid.h"
+#include "storyboard/UnitSource.h"
 #include "ui/services/BitmapBridge.h"
 #include "ui/services/PathConversion.h"
+#include "ui/viewer/AlphaPictures.h"
 #include "ui/viewer/GameDrawnFrame.h"
+#include "ui/viewer/RoleOverlay.h"
 #include "ui/viewer/StoryboardViews.h"
 #include "unit/UnitToStoryboard.h"
 
@@ -59,14 +63,15 @@ bool ViewerDocument::Open(const QString& path, QString& error) {
         unitSheetPending_ = true;
         return true;
     }
-    auto picture = ReadPictureFile(file);
+    // A PNG storyboard is read with its alpha, as the unit export reads it.
+    auto picture = readStoryboardWithAlpha(file);
     if (!picture) {
         error = QString::fromLocal8Bit(picture.error().c_str());
         return false;
     }
     TakePicture(picture.value(), path);
     std::string reason;
-    if (const auto reading = readStoryboardGrid(picture_, {}, reason)) {
+    if (const auto reading = readAlphaStoryboardGrid(picture_, {}, reason)) {
         notes_.clear();
         grid_ = reading->geometry;
     } else {
@@ -80,8 +85,9 @@ void ViewerDocument::TakePicture(CDibImage& picture, const QString& path) {
     picture_.TakeOver(picture);
     path_ = path;
     // Opaque: the sheet shows the file's own colours, and painting skips a search for alpha.
-    sheet_ = ToImage(picture_).convertToFormat(QImage::Format_RGB32);
+    sheet_ = KeyedSheet(picture_);
     indexed_ = picture_.BitCount() == 8 ? ToImage(picture_) : QImage();
+    alpha_ = AlphaImage(picture_);
     unit_.reset();
     unitSheetPending_ = false;
     grid_.reset();
@@ -94,7 +100,7 @@ bool ViewerDocument::UseCellSize(std::uint32_t width, std::uint32_t height) {
     hint.cellWidth = width;
     hint.cellHeight = height;
     std::string error;
-    const auto reading = readStoryboardGrid(picture_, hint, error);
+    const auto reading = readAlphaStoryboardGrid(picture_, hint, error);
     if (!reading) {
         notes_ = QString::fromStdString(error);
         return false;
@@ -186,8 +192,14 @@ ShownCell ViewerDocument::Cell(std::uint32_t row, std::uint32_t column) const {
     shown.rect = QRect(static_cast<int>(grid_->cellLeft(column)), static_cast<int>(grid_->cellTop(row)),
                        static_cast<int>(grid_->cellWidth), static_cast<int>(grid_->cellHeight));
     if (!unit_) {
-        shown.image = indexed_.isNull() ? SeeThroughCell(sheet_, shown.rect)
-                                        : GameDrawnFrame(indexed_.copy(shown.rect), drawing_);
+        shown.image = !alpha_.isNull()    ? alpha_.copy(shown.rect)
+                      : indexed_.isNull() ? SeeThroughCell(sheet_, shown.rect)
+                                          : GameDrawnFrame(indexed_.copy(shown.rect), drawing_);
+        if (roleMarks_ && !shown.image.isNull()) {
+            const QImage marks = RoleOverlay(picture_, *grid_, column, row, *roleMarks_);
+            QPainter painter(&shown.image);
+            if (!marks.isNull()) painter.drawImage(0, 0, marks);
+        }
         return shown;
     }
     const std::size_t index = std::size_t{row} * grid_->columns + column;

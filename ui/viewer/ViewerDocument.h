@@ -14,6 +14,7 @@
 #include "image/DibImage.h"
 #include "image/FlcAnimation.h"
 #include "storyboard/StoryboardGeometry.h"
+#include "unit/PixelRoles.h"
 #include "unit/UnitDrawing.h"
 
 namespace korvane {
@@ -35,6 +36,8 @@ public:
     bool UseCellSize(std::uint32_t width, std::uint32_t height);
     // The colours civilization indices are drawn in; null for the file's own.
     void SetCivilizationColours(const CivilizationColours* colours);
+    // The rules whose palette roles are marked over each cell of rendered frames; none: no marks.
+    void SetRoleMarks(const std::optional<PixelRoleRules>& rules) { roleMarks_ = rules; }
     // The storyboard of an open unit file, for the sheet and for cutting frames out: taking the
     // whole file apart costs more than showing a frame, so it is made when first needed.
     // True when it was made now.
@@ -71,7 +74,9 @@ private:
 
     CDibImage picture_;
     QImage sheet_;
-    QImage indexed_;                    // an 8-bit picture's indices, drawn as the game draws them; else null
+    QImage indexed_;  // an 8-bit picture's indices, drawn as the game draws them; else null
+    QImage alpha_;    // a storyboard that keeps its frames' alpha, with it; else null
+    std::optional<PixelRoleRules> roleMarks_;
     std::optional<FlcAnimation> unit_;  // an open unit file's frames, shown as they are stored
     bool unitSheetPending_ = false;
     std::optional<CivilizationColours> civilization_;

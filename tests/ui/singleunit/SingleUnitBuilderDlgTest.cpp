@@ -25,6 +25,7 @@
 #include "ui/app/LauncherDlg.h"
 #include "ui/app/LauncherTemplate.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/RenderedUnit.h"
 #include "tests/support/RunCommand.h"
 #include "tests/ui/support/ScriptedDialogServices.h"
 #include "ui/singleunit/SingleUnitBuilderDlg.h"
@@ -148,6 +149,7 @@ TEST_F(SingleUnitDialogTest, OpensWithItsControlsAndDefaults) {
         {Id::kToBlue, "Colors to B"},
         {Id::kSetToColour, "Colors to Set"},
         {Id::kFirstIsOne, "First = 1"},
+        {Id::kKeepTransparency, "Keep transparency"},
         {Id::kProgressPicture, "Progress"},
     };
     for (const auto& [id, name] : names) EXPECT_EQ(FindControl(*dialog, id)->accessibleName(), name) << id;
@@ -474,12 +476,12 @@ TEST_F(SingleUnitDialogTest, TabGoesTopToBottomLeftToRight) {
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     FindControl(*dialog, Id::kBackgroundBrowse)->setFocus();
-    const int order[] = {Id::kForegroundBrowse, Id::kOutputBrowse, Id::kFirstIsOne,      Id::kCheckNW,
-                         Id::kCheckN,           Id::kCheckNE,      Id::kCheckW,          Id::kCheckE,
-                         Id::kCheckSW,          Id::kCheckS,       Id::kCheckSE,         Id::kFinalWidth,
-                         Id::kFinalHeight,      Id::kFromRed,      Id::kToRed,           Id::kFromGreen,
-                         Id::kToGreen,          Id::kFromBlue,     Id::kToBlue,          Id::kSetFromColour,
-                         Id::kSetToColour,      Id::kGenerate,     Id::kBackgroundBrowse};
+    const int order[] = {Id::kForegroundBrowse, Id::kKeepTransparency, Id::kOutputBrowse, Id::kFirstIsOne,
+                         Id::kCheckNW,          Id::kCheckN,           Id::kCheckNE,      Id::kCheckW,
+                         Id::kCheckE,           Id::kCheckSW,          Id::kCheckS,       Id::kCheckSE,
+                         Id::kFinalWidth,       Id::kFinalHeight,      Id::kFromRed,      Id::kToRed,
+                         Id::kFromGreen,        Id::kToGreen,          Id::kFromBlue,     Id::kToBlue,
+                         Id::kSetFromColour,    Id::kSetToColour,      Id::kGenerate,     Id::kBackgroundBrowse};
     for (const int id : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTRY_COMPARE(QApplication::focusWidget(), FindControl(*dialog, id));
@@ -670,6 +672,35 @@ TEST_F(SingleUnitDialogTest, RenderedPngFramesGiveMagentaAroundTheUnitAsTheComma
                                              ShellQuote(fromCommand.string()));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_TRUE(ReadText(fromDialog) == ReadText(fromCommand));
+}
+
+// "Keep transparency" names a PNG storyboard that keeps the frames' alpha, the one `single -o
+// Unit.png` writes; unticked, the BMP of always.
+TEST_F(SingleUnitDialogTest, KeepTransparencyWritesThePngStoryboardTheCommandWrites) {
+    const std::string first = test::WriteRenderedUnit(unit.root(), "Hoplite", 2);
+    ASSERT_FALSE(first.empty());
+    Choose(Id::kBackgroundBrowse, first);
+    const fs::path bmp = unit.root() / "Hoplite" / "Hoplite.bmp", png = unit.root() / "Hoplite" / "Hoplite.png";
+    EXPECT_EQ(Text(Id::kOutputPath).toStdString(), bmp.string());
+    Box(Id::kKeepTransparency)->setChecked(true);
+    EXPECT_EQ(Text(Id::kOutputPath).toStdString(), png.string());
+    Box(Id::kKeepTransparency)->setChecked(false);
+    EXPECT_EQ(Text(Id::kOutputPath).toStdString(), bmp.string());
+    Box(Id::kKeepTransparency)->setChecked(true);
+    dialog->show();
+    Click(Id::kGenerate);
+    ASSERT_EQ(dialog->result(), QDialog::Accepted) << MessageTexts().join(" | ").toStdString();
+
+    const fs::path fromCommand = unit.root() / "command.png";
+    using korvane::test::ShellQuote;
+    const auto run = RunCli(unit.root(), "-q single " + ShellQuote(first) + " -o " + ShellQuote(fromCommand.string()));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_FALSE(ReadText(png).empty());
+    EXPECT_TRUE(ReadText(png) == ReadText(fromCommand));
+    CDibImage written(FORMAT_PNG);
+    written.info.alphaThreshold = kKeepAlphaPlane;
+    ASSERT_TRUE(written.Load(png.string().c_str(), FORMAT_PNG));
+    EXPECT_TRUE(written.HasAlpha());
 }
 
 // Frames that are there but cannot be read are named with the reason; a unit without a frame

@@ -2,17 +2,21 @@
 // and the unit file it writes is the command's, byte for byte.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <variant>
 
 #include "tests/support/FileContents.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/RenderedUnit.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/UnitStoryboard.h"
 #include "tests/ui/viewer/ViewerFixture.h"
@@ -306,4 +310,133 @@ TEST_F(ExportUnitTest, AFailedWriteNamesTheFileOnceWithTheReason) {
         EXPECT_FALSE(QFile::exists(target)) << c.name;
     }
     EXPECT_TRUE(messageOf(dir.filePath("blocker/sub/Walk.flc"), 0).endsWith(blocker + " is a file, not a folder"));
+}
+
+// Rendered frames: a PNG storyboard with alpha, a shadow, a shield of the key colour. Every
+// rendered-frame choice of the dialog gives the file the command gives with the same options.
+TEST_F(ExportUnitTest, RenderedFramesExportAsTheCommandMakesThemWithTheSameChoices) {
+    const std::filesystem::path scratch = dir.path().toStdString();
+    const std::string frames = test::WriteRenderedUnit(scratch, "Hoplite", 2);
+    ASSERT_FALSE(frames.empty());
+    const std::string png = (scratch / "Hoplite.png").string();
+    ASSERT_EQ(RunCli(scratch, "-q single " + test::ShellQuote(frames) + " -o " + test::ShellQuote(png)).exitCode, 0);
+    ASSERT_TRUE(viewer->OpenFile(QString::fromStdString(png)));
+    struct Case {
+        const char* what;
+        std::function<void(ExportUnitDlg&)> choose;
+        std::string options;
+    };
+    const Case cases[] = {
+        {"the defaults", [](ExportUnitDlg&) {}, ""},
+        {"civilization colour on its feet",
+         [&](ExportUnitDlg& dialog) {
+             Control<QCheckBox>(dialog, Id::kCivilizationCheck)->setChecked(true);
+             services.QueueColour(QColor(200, 24, 24));
+             QTest::mouseClick(Control<QPushButton>(dialog, Id::kCivilizationColour), Qt::LeftButton);
+             Control<CEditNumeric>(dialog, Id::kToleranceEdit)->SetValue(25);
+             Control<QComboBox>(dialog, Id::kAnchorList)->setCurrentIndex(1);
+         },
+         " --civ-colour 200,24,24 --civ-tolerance 25 --anchor feet"},
+        {"edges on a matte at a point",
+         [&](ExportUnitDlg& dialog) {
+             Control<QRadioButton>(dialog, Id::kEdgeMatte)->setChecked(true);
+             services.QueueColour(QColor(60, 110, 40));
+             QTest::mouseClick(Control<QPushButton>(dialog, Id::kMatteColour), Qt::LeftButton);
+             Control<QComboBox>(dialog, Id::kAnchorList)->setCurrentIndex(2);
+             Control<CEditNumeric>(dialog, Id::kAnchorX)->SetValue(60);
+             Control<CEditNumeric>(dialog, Id::kAnchorY)->SetValue(80);
+         },
+         " --matte 60,110,40 --anchor 60,80"},
+        {"a threshold and a shadow pass",
+         [&](ExportUnitDlg& dialog) {
+             Control<CEditNumeric>(dialog, Id::kThresholdEdit)->SetValue(200);
+             dialog.SetShadowPass(QString::fromStdString(png));
+         },
+         " --alpha-threshold 200 --shadow " + test::ShellQuote(png)},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(viewer->OpenFile(QString::fromStdString(png)));
+        const std::string out = (scratch / ("viewer" + std::to_string(n) + ".flc")).string();
+        const std::string byCommand = (scratch / ("command" + std::to_string(n++) + ".flc")).string();
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<ExportUnitDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            c.choose(*dialog);
+            QTest::mouseClick(Control<QPushButton>(*dialog, Id::kExportButton), Qt::LeftButton);
+        });
+        services.QueueFile(QString::fromStdString(out));
+        Find<QAction>("exportUnitAction")->trigger();
+        EXPECT_TRUE(services.Messages().empty()) << services.Messages().front().request.text.toStdString();
+        const auto run = RunCli(scratch,
+                                "-q flc " + test::ShellQuote(png) + " -o " + test::ShellQuote(byCommand) + c.options);
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_FALSE(test::ReadText(out).empty());
+        EXPECT_TRUE(test::ReadText(out) == test::ReadText(byCommand));
+        services.Clear();
+    }
+}
+
+TEST_F(ExportUnitTest, RenderedChoicesThatCannotBeTakenDisableTheExportWithTheCommandsReason) {
+    ExportUnitDlg dialog(services, 8, dir.path());
+    Control<QCheckBox>(dialog, Id::kCivilizationCheck)->setChecked(true);
+    services.QueueColour(QColor(128, 128, 128));
+    QTest::mouseClick(Control<QPushButton>(dialog, Id::kCivilizationColour), Qt::LeftButton);
+    EXPECT_FALSE(Control<QPushButton>(dialog, Id::kExportButton)->isEnabled());
+    RenderedChoices grey;
+    grey.civilizationColour = MakeColour(128, 128, 128);
+    EXPECT_NE(Control<QLabel>(dialog, Id::kVerdictText)->text().toStdString().find(roleRulesFor(grey).error()),
+              std::string::npos);
+    services.QueueColour(QColor(200, 24, 24));
+    QTest::mouseClick(Control<QPushButton>(dialog, Id::kCivilizationColour), Qt::LeftButton);
+    EXPECT_TRUE(Control<QPushButton>(dialog, Id::kExportButton)->isEnabled());
+    // The choices that do not apply are not offered.
+    EXPECT_FALSE(Control<QPushButton>(dialog, Id::kMatteColour)->isEnabled());
+    EXPECT_FALSE(Control<CEditNumeric>(dialog, Id::kAnchorX)->isEnabled());
+}
+
+// "Palette roles" marks over the frame what the export will make of its pixels, by the export
+// dialog's choices; unticked, the frame shows as it is, with its alpha.
+TEST_F(ExportUnitTest, ThePaletteRolesToggleMarksTheFrameByTheExportsChoices) {
+    const std::filesystem::path scratch = dir.path().toStdString();
+    const std::string frames = test::WriteRenderedUnit(scratch, "Hoplite", 1);
+    const std::string png = (scratch / "Hoplite.png").string();
+    ASSERT_EQ(RunCli(scratch, "-q single " + test::ShellQuote(frames) + " -o " + test::ShellQuote(png)).exitCode, 0);
+    ASSERT_TRUE(viewer->OpenFile(QString::fromStdString(png)));
+    const QImage plain = viewer->CurrentCellImage();
+    // The frame keeps its alpha: the shadow's density shows as translucent pixels.
+    int translucent = 0;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) translucent += qAlpha(plain.pixel(x, y)) % 255 != 0 ? 1 : 0;
+    }
+    EXPECT_GT(translucent, 100);
+    auto* roles = Find<QCheckBox>("paletteRolesCheck");
+    ASSERT_NE(roles, nullptr);
+    EXPECT_EQ(roles->text(), "Palette roles");
+    roles->setChecked(true);
+    const QImage marked = viewer->CurrentCellImage();
+    // Composed over the frame, the marks change every shadow pixel; no civilization colour is
+    // marked until the export dialog names one.
+    int changed = 0;
+    for (int y = 0; y < marked.height(); ++y) {
+        for (int x = 0; x < marked.width(); ++x) changed += marked.pixel(x, y) != plain.pixel(x, y) ? 1 : 0;
+    }
+    EXPECT_GT(changed, 100);
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ExportUnitDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        Control<QCheckBox>(*dialog, Id::kCivilizationCheck)->setChecked(true);
+        QTest::mouseClick(Control<QPushButton>(*dialog, Id::kExportButton), Qt::LeftButton);
+    });
+    services.QueueFile(std::nullopt);  // the save is cancelled; the choices stay for the marks
+    Find<QAction>("exportUnitAction")->trigger();
+    const QImage keyed = viewer->CurrentCellImage();
+    int more = 0;
+    for (int y = 0; y < keyed.height(); ++y) {
+        for (int x = 0; x < keyed.width(); ++x) more += keyed.pixel(x, y) != marked.pixel(x, y) ? 1 : 0;
+    }
+    EXPECT_GT(more, 100);  // the shield, now marked
+    roles->setChecked(false);
+    EXPECT_EQ(viewer->CurrentCellImage(), plain);
 }

@@ -6,8 +6,9 @@ std::string Line(std::size_t n, const std::string& a, const std::string& b) {
     return SameFile(a, b) ? std::string() : Counted(n, "frame") + reportColours(a, b, "");
 }
 void Unused() {
-    storyboardToUnit();
-    unitDirections();
+    exportUnitAction();
+    anchorFor();
+    roleRulesFor();
     readReferencePalette();
     ConvertedOutputFor();
 }

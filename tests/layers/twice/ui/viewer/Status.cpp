@@ -4,8 +4,9 @@ void Unused() {
     SameFile();
     Counted();
     reportColours();
-    storyboardToUnit();
-    unitDirections();
+    exportUnitAction();
+    anchorFor();
+    roleRulesFor();
     readReferencePalette();
     ConvertedOutputFor();
 }
