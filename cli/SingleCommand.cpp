@@ -108,7 +108,7 @@ int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std:
     // The folders are counted with the numbering the build will use.
     const std::uint32_t firstNumber = firstFrameNumber(options.firstOne);
     const Result<FrameSource> background = SourceFromFrame(frame, firstNumber);
-    if (!background) return console.Fail(frame + ": " + background.error());
+    if (!background) return console.Fail(DisplayPath(frame) + ": " + background.error());
     choices.background = background.value();
     const ScannedUnit scanned = scanUnit(choices.background);
     if (scanned.scan.mismatch) console.Warn(kFolderMismatchWarning);

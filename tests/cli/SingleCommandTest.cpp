@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "image/DibImage.h"
+#include "tests/support/System.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/FrameFolder.h"
@@ -166,7 +167,9 @@ TEST_F(SingleCommand, AFolderStandsForItsUnitOrIsRefused) {
     unit.touch("Empty/readme.txt");
     run = RunCli(unit.root(), "-q single " + korvane::test::ShellQuote((unit.root() / "Empty").string() + "/"));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.errors.find("Empty/: it is a folder without frames"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(korvane::test::NativeText(std::string("Empty/: it is a folder without frames"))),
+              std::string::npos)
+        << run.errors;
     EXPECT_FALSE(fs::exists(unit.root() / ".bmp"));
     EXPECT_FALSE(fs::exists(unit.root() / "Empty" / ".bmp"));
 
