@@ -6,6 +6,7 @@
 #include "cli/BatchRunner.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
+#include "image/FormatNames.h"
 #include "cli/ProgressBar.h"
 #include "cli/SharedStoryboards.h"
 #include "cli/StoryboardOptions.h"
@@ -103,6 +104,9 @@ int AnimateOne(const RowAnimationOptions& options, SharedStoryboards& storyboard
     if (lease->status != 0) return lease->status;
     if (SameFile(storyboardPath, output)) {
         return console.UsageError("-o names the storyboard itself, which the animation would replace");
+    }
+    if (const Result<ImageFormat> format = FormatToWrite(output, {FORMAT_GIF}, "an animation"); !format) {
+        return console.UsageError(output + ": " + format.error());
     }
     const Storyboard& storyboard = *lease->storyboard;
     std::uint32_t row = 0;

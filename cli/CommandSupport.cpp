@@ -71,6 +71,12 @@ Result<CDibImage> LoadPicture(const std::string& path, std::optional<ImageFormat
     return picture;
 }
 
+Result<CDibImage> DescribePicture(const std::string& path, std::optional<ImageFormat> format) {
+    auto picture = ReadPictureHeaders(path, format);
+    if (!picture) return Failure{"cannot read " + path + ": " + picture.error()};
+    return picture;
+}
+
 bool ParseOrientationList(const std::string& text, std::vector<Orientation>& list, std::string& error) {
     std::stringstream names(text);
     std::string name;

@@ -45,6 +45,10 @@ bool ParseOrientationList(const std::string& text, std::vector<Orientation>& lis
 Result<CDibImage> LoadPicture(const std::string& path, std::optional<ImageFormat> format = std::nullopt,
                               std::int32_t frameIndex = 0, std::int32_t alphaThreshold = kAlphaThreshold);
 
+// What LoadPicture's picture would say of itself, from the file's headers where its format
+// allows (ReadPictureHeaders); the same one-line failure.
+Result<CDibImage> DescribePicture(const std::string& path, std::optional<ImageFormat> format);
+
 // Saves a picture safely; on failure `error` is a one-line reason naming the file.
 bool SavePicture(const std::string& path, ImageFormat format, CDibImage& image, std::string& error);
 

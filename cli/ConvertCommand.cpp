@@ -46,6 +46,8 @@ void AddConvertCommand(CLI::App& app, CommandContext& context) {
             context.exitCode = Fail(image.error());
             return;
         }
+        // What the reader put up with (a flic's damaged frames) is said as unflc says it.
+        for (const std::string& warning : image->info.warnings) Warn(options->in + ": " + warning);
         if (!SavePicture(options->out, *to, image.value(), error)) {
             context.exitCode = Fail(error);
             return;

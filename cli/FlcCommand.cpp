@@ -3,6 +3,7 @@
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "cli/RenderedOptions.h"
+#include "image/FormatNames.h"
 #include "cli/UnitCommandSupport.h"
 #include "image/CountedNoun.h"
 #include "image/FileIdentity.h"
@@ -31,6 +32,9 @@ int FlcOne(const std::string& storyboard, const std::string& output, bool named,
     if (SameFile(storyboard, output)) {
         return console.UsageError(named ? "-o names the storyboard itself, which the unit file would replace"
                                         : storyboard + " would be replaced by its own unit file; name another with -o");
+    }
+    if (const Result<ImageFormat> format = FormatToWrite(output, {FORMAT_FLC}, "a unit animation"); !format) {
+        return console.UsageError(output + ": " + format.error());
     }
     UnitActionSource action;
     if (const int status = ReadAction(storyboard, grid, rendered, action, console); status != 0) return status;

@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "image/FlcAnimation.h"
 #include "image/FlcFormat.h"
+#include "image/FormatNames.h"
 
 namespace korvane::cli {
 
@@ -34,7 +35,8 @@ std::string Hex(std::size_t value, int digits) {
 // The animation as a whole: its shown frames, its speed, the game's unit record when the
 // header carries one, and what the reader had to put up with.
 void PrintFlcDetails(const std::string& path) {
-    const auto flc = ReadFlcFrameFile(path, 0);
+    // The header alone: the frames were drawn, and their damage said, for the lines above.
+    const auto flc = DescribeFlcFile(path, FlcLook::HeaderOnly);
     if (!flc) return;  // the picture above was read from the same file; nothing more to say
     std::cout << "frames: " << flc->frameCount << '\n' << "speed: " << flc->speedMs << " ms per frame\n";
     if (const auto& u = flc->unit) {
@@ -46,7 +48,6 @@ void PrintFlcDetails(const std::string& path) {
                   << "unit direction mask: " << Hex(u->directionMask, 4) << " (at byte "
                   << Hex(flc::kDirectionMaskAt, 2) << ")\n";
     }
-    for (const std::string& warning : flc->warnings) Warn(path + ": " + warning);
 }
 
 }  // namespace
@@ -57,8 +58,7 @@ void AddInfoCommand(CLI::App& app, CommandContext& context) {
     auto file = std::make_shared<std::string>();
     auto format = std::make_shared<std::string>();
     command->add_option("FILE", *file, "Picture to describe")->required();
-    command->add_option("--format", *format,
-                        "bmp, png, pcx, gif, ico, cur, tga, wbmp, wmf or flc (default: the file's extension)");
+    command->add_option("--format", *format, ReadableFormatNames() + " (default: the file's extension)");
     command->callback([&context, file, format] {
         std::string error;
         auto chosen = ChooseFormat(*format, *file, error);
@@ -66,7 +66,8 @@ void AddInfoCommand(CLI::App& app, CommandContext& context) {
             context.exitCode = UsageError(error);
             return;
         }
-        const auto loaded = LoadPicture(*file, *chosen);
+        // A description needs no pixels: a large picture costs no memory to describe.
+        const auto loaded = DescribePicture(*file, *chosen);
         if (!loaded) {
             context.exitCode = Fail(loaded.error());
             return;
@@ -83,6 +84,7 @@ void AddInfoCommand(CLI::App& app, CommandContext& context) {
         // Files that hold several pictures say how many; the first one is described.
         if (*chosen == FORMAT_GIF || *chosen == FORMAT_ICO) std::cout << "frames: " << image.info.frameCount << '\n';
         if (*chosen == FORMAT_FLC) PrintFlcDetails(*file);
+        for (const std::string& warning : image.info.warnings) Warn(*file + ": " + warning);
         context.exitCode = 0;
     });
 }

@@ -7,6 +7,7 @@
 
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
+#include "storyboard/SingleUnitRules.h"
 #include "formation/FormationChoices.h"
 #include "formation/FormationComposer.h"
 #include "cli/ProgressBar.h"
@@ -170,7 +171,11 @@ int RunMulti(const MultiOptions& options, bool quiet) {
                           "' is none of tight, normal, spread or far");
     }
 
+    const Result<ImageFormat> format = storyboardFormatFor(options.output);
+    if (!format) return UsageError(options.output + ": " + format.error());
+
     CompositionSettings settings;
+    settings.outputFormat = format.value();
     settings.frameCount = options.frames;
     settings.sizePercent = options.sizePercent;
     settings.outputPath = options.output;
@@ -226,7 +231,7 @@ int RunMulti(const MultiOptions& options, bool quiet) {
                         " x " + std::to_string(cell.inputHeight) + " pixels leaves no preview frame");
         }
         CDibImage copy(*frame, true, false, false);
-        if (!SavePicture(options.output, FORMAT_BMP, copy, error)) return Fail(error);
+        if (!SavePicture(options.output, format.value(), copy, error)) return Fail(error);
         return 0;
     }
 
@@ -260,7 +265,10 @@ void AddMultiCommand(CLI::App& app, CommandContext& context) {
                      "turn=none|right|left,move=..]; figures 1 to n of the formation are required")
         ->required()
         ->allow_extra_args(false);
-    command->add_option("-o,--output", options->output, "Storyboard (or preview frame) to write, BMP")->required();
+    command
+        ->add_option("-o,--output", options->output,
+                     "Storyboard (or preview frame) to write, BMP, PNG or PCX by its extension")
+        ->required();
     auto* preview = command->add_option("--preview", options->preview,
                                         "Write the preview frame VIEW:FRAME (e.g. S:1) instead of the storyboard");
     command->add_flag("--shadows", options->shadows, "Draw shadows (grey) in the preview frame")->needs(preview);

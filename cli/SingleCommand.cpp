@@ -105,16 +105,29 @@ int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std:
     if (!FindCaseInsensitive(frame))
         return console.Fail("cannot read " + DisplayPath(frame) + ": " + SystemReason(ENOENT));
 
-    // The folders are counted with the numbering the build will use.
-    const std::uint32_t firstNumber = firstFrameNumber(options.firstOne);
-    const Result<FrameSource> background = SourceFromFrame(frame, firstNumber);
+    const Result<FrameSource> background = SourceFromFrame(frame, firstFrameNumber(options.firstOne));
     if (!background) return console.Fail(DisplayPath(frame) + ": " + background.error());
     choices.background = background.value();
-    const ScannedUnit scanned = scanUnit(choices.background);
-    if (scanned.scan.mismatch) console.Warn(kFolderMismatchWarning);
+    // Counting does not depend on the numbering; the files then say where it starts.
+    const FolderScan scan = scanFrameFolders(choices.background);
+    const FrameNumbering numbering = findFrameNumbering(choices.background, scan.available());
+    const std::uint32_t firstNumber = firstNumberFor(options.firstOne, numbering);
+    if (firstNumber != choices.background.firstNumber) {
+        console.Warn(noFrameZeroText(choices.background) + ": they are read from 0001, as --first-one would");
+    } else if (options.firstOne && numbering.frameZero) {
+        console.Warn(frameZeroLeftOutText(*numbering.frameZero) + " (--first-one)");
+    }
+    choices.background.firstNumber = firstNumber;
+    choices.firstIsOne = firstNumber == 1;
+    const ScannedUnit scanned = measureUnit(choices.background, scan);
+    if (scanned.scan.mismatch) console.Warn(std::string(kFolderMismatchWarning) + ": " + folderCountsText(scan));
+    // Rows the user did not choose away are missing by accident as often as not.
+    if (options.orientationsOption->count() == 0) {
+        if (const std::string missing = missingOrientationsText(choices.background, scan); !missing.empty())
+            console.Warn(missing);
+    }
     // A frame that is there but cannot be read leaves its cell empty; the user hears which.
-    for (const UnreadableFrame& unreadable : scanned.unreadable)
-        console.Warn(unreadable.path + ": " + unreadable.reason);
+    for (const std::string& line : unreadableFramesLines(scanned.unreadable)) console.Warn(line);
     if (!options.foreground.empty()) {
         const Result<FrameSource> foreground = SourceFromFrame(options.foreground, firstNumber);
         if (!foreground) return console.Fail(options.foreground + ": " + foreground.error());
@@ -130,11 +143,13 @@ int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std:
                                       orientationFolder(request.background.baseFolder, o));
         }
     }
+    if (!verdict.outputRefused.empty()) return console.UsageError(request.outputPath + ": " + verdict.outputRefused);
     if (!verdict.nothingToBuild.empty()) return console.Fail("nothing to build: " + verdict.nothingToBuild);
     // A size given with --size is in range already: only the largest frame can be refused.
     if (!verdict.cellSize.buildable()) {
         return console.UsageError("the largest frame is " + std::to_string(request.canvas.width) + "x" +
-                                  std::to_string(request.canvas.height) + ", larger than a " +
+                                  std::to_string(request.canvas.height) + " (" +
+                                  largestFramesText(scanned.widest, scanned.tallest) + "), larger than a " +
                                   std::to_string(kLargestCellSide) + "x" + std::to_string(kLargestCellSide) +
                                   " cell; choose the cell size with --size");
     }
@@ -161,6 +176,7 @@ int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std:
         console.Warn(frame.path + ": " + frame.reason);
     if (!result.nothingToBuild.empty()) return console.Fail("nothing to build: " + result.nothingToBuild);
     if (!result.written) return console.Fail("cannot write " + DisplayPath(request.outputPath) + ": " + result.error);
+    for (const BlankCell& cell : result.blankCells) console.Warn(blankCellText(cell));
     return 0;
 }
 
@@ -175,8 +191,8 @@ void AddSingleCommand(CLI::App& app, CommandContext& context) {
                      "several build side by side")
         ->required();
     command->add_option("-o,--output", options->output,
-                        "Storyboard to write (default: base folder + prefix + .bmp); with several units, the folder "
-                        "they are written into");
+                        "Storyboard to write, BMP, PNG or PCX by its extension (default: base folder + prefix + "
+                        ".bmp); with several units, the folder they are written into");
     command->add_option("--size", options->size, "Cell size WxH, each 0 to 240 (default: the largest frame size)");
     options->orientationsOption = command->add_option(
         "--orientations", options->orientations,

@@ -27,18 +27,10 @@ struct SplitOptions {
     CLI::Option* prefixOption = nullptr;
 };
 
-std::string WithoutDigits(const std::string& text) {
-    std::string kept;
-    for (const char c : text) {
-        if (c < '0' || c > '9') kept += c;
-    }
-    return kept;
-}
-
-// Frame folder names lose their digits when read back, so a prefix taken from the title
-// drops them.
+// Frames read back lose only their four-digit number, so the storyboard's title, digits and
+// all, names them.
 std::string PrefixFor(const SplitOptions& options, const std::string& storyboard) {
-    return options.prefixOption->count() > 0 ? options.prefix : WithoutDigits(titleOf(storyboard));
+    return options.prefixOption->count() > 0 ? options.prefix : titleOf(storyboard);
 }
 
 std::string FrameExtension(const SplitOptions& options) { return options.format == "png" ? kPngFrames : kBmpFrames; }
@@ -47,10 +39,6 @@ int SplitOne(const SplitOptions& options, const GridChoice& gridChoice, const st
              const std::string& output, const Console& console) {
     std::string error;
     const std::string prefix = PrefixFor(options, storyboardPath);
-    if (prefix != WithoutDigits(prefix)) {
-        return console.UsageError("the prefix '" + prefix +
-                                  "' holds digits, which frame names cannot keep; choose one without");
-    }
     if (prefix.find_first_of("/\\") != std::string::npos) {
         return console.UsageError("the prefix '" + prefix + "' holds a folder separator");
     }

@@ -43,6 +43,14 @@ int UnflcOne(const std::string& unit, const std::string& output, bool named, con
         return console.Fail(output + " already exists; nothing was written (-o names the storyboard to write)");
     }
 
+    // The storyboard's size is known from the header: a file it would be refused for is
+    // refused before its frames are decoded and held.
+    const auto described = DescribeFlcFile(unit, FlcLook::HeaderOnly);
+    if (!described) return console.Fail("cannot read " + unit + ": " + described.error());
+    if (const auto grid = unitStoryboardGrid(described.value(), request); !grid) {
+        for (const std::string& warning : described->warnings) Warn(console.err, unit + ": " + warning);
+        return console.Fail(unit + ": " + grid.error());
+    }
     const auto animation = ReadFlcFile(unit);
     if (!animation) return console.Fail("cannot read " + DisplayPath(unit) + ": " + animation.error());
     for (const std::string& warning : animation->warnings) Warn(console.err, unit + ": " + warning);

@@ -40,6 +40,7 @@ struct CompositionSettings {
     std::int32_t figureCount = 1;  // figures 1..n take part
     std::array<FigureSettings, kMaxFigures> figures;
     std::string outputPath;
+    ImageFormat outputFormat = FORMAT_BMP;  // BMP, PNG or PCX, as the output's extension names
     // Preview only.
     std::int32_t previewView = 0;   // direction index
     std::int32_t previewFrame = 1;  // 1..N

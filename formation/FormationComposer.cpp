@@ -183,7 +183,7 @@ CellSizes CFormationComposer::cellSizes(const CompositionSettings& s) {
 bool CFormationComposer::composeStoryboard(const CompositionSettings& s, const CompositionProgress& progress) {
     CDibImage output;
     if (!buildStoryboard(s, progress, output)) return false;
-    if (!output.Save(s.outputPath.c_str(), FORMAT_BMP)) {
+    if (!output.Save(s.outputPath.c_str(), s.outputFormat)) {
         lastError_ = "cannot write " + s.outputPath + ": " +
                      (output.LastError().empty() ? std::string("unknown error") : output.LastError());
         return false;

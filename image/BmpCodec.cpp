@@ -519,40 +519,35 @@ bool CBmpCodec::ReadFrom(CByteStream* stream) {
     // Readers that go row by row place a top-down file's rows themselves; the run-length
     // decoders draw in stored order and the rows they reached are reversed afterwards.
     std::int64_t rowsToReverse = 0;
+    // ReadLayout refused every depth and compression not read here.
     switch (fileBits) {
         case 1:
         case 4:
         case 8:
-            switch (compression) {
-                case kUncompressed: ReadStraight(*stream, *this, topDown); break;
-                case kRle8: rowsToReverse = DecodeRunLength<Rle8>(*stream, *this); break;
-                case kRle4: rowsToReverse = DecodeRunLength<Rle4>(*stream, *this); break;
-                default: return Fail("compression type not supported");
+            if (compression == kRle8) {
+                rowsToReverse = DecodeRunLength<Rle8>(*stream, *this);
+            } else if (compression == kRle4) {
+                rowsToReverse = DecodeRunLength<Rle4>(*stream, *this);
+            } else {
+                ReadStraight(*stream, *this, topDown);
             }
             break;
-        case 2:
-            if (compression != kUncompressed) return Fail("compression type not supported");
-            ReadTwoBit(*stream, *this, topDown);
-            break;
+        case 2: ReadTwoBit(*stream, *this, topDown); break;
         case 16: ReadSixteenBit(*stream, *this, masks, topDown); break;
-        case 24:
-            if (compression != kUncompressed) return Fail("unknown compression");
-            ReadStraight(*stream, *this, topDown);
-            break;
+        case 24: ReadStraight(*stream, *this, topDown); break;
         case 32:
-            if (compression != kUncompressed && compression != kBitFields) return Fail("unknown compression");
             if (!ReadThirtyTwoBit(*stream, *this, bitFields ? &masks : nullptr, topDown)) {
-                return Fail("can't allocate memory");
+                return Fail("Can't allocate memory");
             }
             break;
-        default: break;  // refused above
+        default: break;
     }
 
     if (topDown) ReverseRows(*this, rowsToReverse);
     if (topDown) {
         // As a vertical flip would leave it: the header's resolution is reset, dpi kept.
-        head.biXPelsPerMeter = 2835;
-        head.biYPelsPerMeter = 2835;
+        head.biXPelsPerMeter = kDefaultPelsPerMeter;
+        head.biYPelsPerMeter = kDefaultPelsPerMeter;
         SyncBlockHeader();
     }
     return true;

@@ -71,8 +71,8 @@ bool LoadBmpReusing(const char* path, CDibImage& image) {
     if (!EnsureShape(image, layout.width, layout.height, 24)) return fail();
     ReadRows(file, layout.PixelStart(), image, layout.topDown);
     // The resolution as the decoder leaves it: a top-down file is reset as a flip resets it.
-    image.head.biXPelsPerMeter = layout.topDown ? 2835 : fields.biXPelsPerMeter;
-    image.head.biYPelsPerMeter = layout.topDown ? 2835 : fields.biYPelsPerMeter;
+    image.head.biXPelsPerMeter = layout.topDown ? kDefaultPelsPerMeter : fields.biXPelsPerMeter;
+    image.head.biYPelsPerMeter = layout.topDown ? kDefaultPelsPerMeter : fields.biYPelsPerMeter;
     image.info.dpiX = DpiFromPelsPerMeter(fields.biXPelsPerMeter);
     image.info.dpiY = DpiFromPelsPerMeter(fields.biYPelsPerMeter);
     image.SyncBlockHeader();

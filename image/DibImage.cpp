@@ -71,8 +71,8 @@ void CDibImage::Reset(std::int32_t format) {
     info = DibInfo{};
     info.format = format;
     info.backgroundIndex = -1;
-    SetDpiX(72);
-    SetDpiY(72);
+    SetDpiX(kDefaultDpi);
+    SetDpiY(kDefaultDpi);
 }
 
 void CDibImage::FreeStorage() {
@@ -97,14 +97,11 @@ void CDibImage::Release() {
 
 std::uint64_t CDibImage::BlockSize() const { return 40ull + std::uint64_t{head.biClrUsed} * 4 + head.biSizeImage; }
 
-std::uint8_t* CDibImage::Allocate(std::int32_t width, std::int32_t height, std::int32_t bitCount, std::int32_t format) {
-    Release();
+void CDibImage::Describe(std::int32_t width, std::int32_t height, std::int32_t bitCount, std::int32_t format) {
     const std::uint16_t bits = NormalisedBitCount(bitCount);
     const std::uint64_t rowBytes = RowBytesFor(width, bits);
     const std::uint64_t pixelBytes = height > 0 ? rowBytes * static_cast<std::uint64_t>(height) : 0;
-    const std::uint32_t entries = PaletteEntriesFor(bits);
-
-    head.biClrUsed = entries;
+    head.biClrUsed = PaletteEntriesFor(bits);
     head.biWidth = width;
     head.biHeight = height;
     head.biBitCount = bits;
@@ -114,6 +111,13 @@ std::uint8_t* CDibImage::Allocate(std::int32_t width, std::int32_t height, std::
     info.rowBytes = static_cast<std::uint32_t>(rowBytes);
     head.biSizeImage = static_cast<std::uint32_t>(pixelBytes);
     info.format = format;
+}
+
+std::uint8_t* CDibImage::Allocate(std::int32_t width, std::int32_t height, std::int32_t bitCount, std::int32_t format) {
+    Release();
+    Describe(width, height, bitCount, format);
+    const std::uint16_t bits = head.biBitCount;
+    const std::uint32_t entries = head.biClrUsed;
 
     // A picture without a pixel, or larger than the cap, is refused like a failed allocation.
     const std::uint64_t total = BlockBytesFor(width, height, bits);

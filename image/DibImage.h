@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "image/Colour.h"
 
@@ -69,6 +70,9 @@ struct DibInfo {
     std::int32_t dpiX = 0, dpiY = 0;
     std::int32_t alphaThreshold = kAlphaThreshold;
     MaskBox maskBox;
+    // What a reader accepted although the file did not agree with itself (a damaged frame of a
+    // flic drawn as far as it goes, say), for the front end to say; empty for a sound file.
+    std::vector<std::string> warnings;
 };
 
 // Bytes per row of a picture: ((width * bits + 31) / 32) * 4, in 64-bit arithmetic.
@@ -120,6 +124,9 @@ public:
     // ---- storage
     void Reset(std::int32_t format);
     std::uint8_t* Allocate(std::int32_t width, std::int32_t height, std::int32_t bitCount, std::int32_t format);
+    // The header Allocate gives such a picture, without its storage: what a file's headers
+    // tell of its picture. An empty picture stays empty.
+    void Describe(std::int32_t width, std::int32_t height, std::int32_t bitCount, std::int32_t format);
     void Release();
     void CopyFrom(const CDibImage& source, bool withPixels, bool withMask, bool withAlpha);
     void TakeOver(CDibImage& source);

@@ -59,6 +59,18 @@ Result<FlcFrame> DecodeFlcFrame(const std::uint8_t* data, std::size_t size, std:
 // A failure is the reason alone, for the caller to give after the file's name.
 Result<FlcFrame> ReadFlcFrameFile(const std::string& path, std::size_t index);
 
+// What a flic says of itself (size, speed, frame count, unit record, warnings) with no frame
+// kept: its header and frame list alone, or every frame drawn in turn on one picture, which
+// finds the damage inside frames as reading the whole animation does.
+enum class FlcLook { HeaderOnly, EveryFrame };
+Result<FlcFrame> DescribeFlc(const std::uint8_t* data, std::size_t size, FlcLook look);
+// The reason names the file.
+Result<FlcFrame> DescribeFlcFile(const std::string& path, FlcLook look);
+
+// Whether every frame of a flic so described can be held at once, as DecodeFlc holds them: a
+// longer one is read a frame at a time.
+bool FlcFitsWhole(const FlcFrame& described);
+
 // Refuses an animation whose sizes or frames do not agree with each other or with its unit record.
 Result<std::vector<std::uint8_t>> EncodeFlc(const FlcAnimation& animation);
 // Written safely (temporary file, flush, rename); a failure is the reason alone, the system's

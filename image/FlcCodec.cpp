@@ -32,6 +32,7 @@ bool CFlcCodec::ReadFrom(CByteStream* stream) {
         std::memcpy(Row(frame->height - 1 - y), frame->pixels.data() + static_cast<std::size_t>(y) * width, width);
     }
     info.frameDelay = static_cast<std::int32_t>(frame->speedMs / 10);  // hundredths, as GIF frames give it
+    info.warnings = frame->warnings;
     return true;
 }
 

@@ -85,12 +85,35 @@ private:
     const std::uint8_t* end_;
 };
 
-// The running picture, rows from the top, and its palette.
+// The running picture, rows from the top, and its palette. The rows drawn since the picture
+// was last black are kept, so that a BLACK chunk, six bytes that ask for a whole picture of
+// work, clears only those: a long flic of black frames costs what its bytes draw.
 struct Canvas {
     std::int64_t width = 0, height = 0;
     std::vector<std::uint8_t> pixels;
     std::array<RgbQuad, 256> palette{};
-    std::uint8_t* Row(std::int64_t y) { return pixels.data() + y * width; }
+    std::vector<bool> drawn;
+    std::vector<std::int64_t> drawnRows;
+
+    std::uint8_t* Row(std::int64_t y) {
+        if (!drawn[static_cast<std::size_t>(y)]) {
+            drawn[static_cast<std::size_t>(y)] = true;
+            drawnRows.push_back(y);
+        }
+        return pixels.data() + y * width;
+    }
+    void Black() {
+        for (const std::int64_t y : drawnRows) {
+            std::memset(pixels.data() + y * width, 0, static_cast<std::size_t>(width));
+            drawn[static_cast<std::size_t>(y)] = false;
+        }
+        drawnRows.clear();
+    }
+    // Every row at once, as a COPY chunk draws them.
+    std::uint8_t* All() {
+        for (std::int64_t y = 0; y < height; ++y) Row(y);
+        return pixels.data();
+    }
 };
 
 // Writes `count` bytes from `source` at (x, row), keeping what falls outside the row out;
@@ -243,7 +266,7 @@ bool DecodeDeltaFli(Cursor c, Canvas& canvas) {
 
 bool DecodeCopy(Cursor c, Canvas& canvas) {
     const std::size_t n = std::min(c.Left(), canvas.pixels.size());
-    std::memcpy(canvas.pixels.data(), c.Take(n), n);
+    std::memcpy(canvas.All(), c.Take(n), n);
     return n == canvas.pixels.size();
 }
 
@@ -279,14 +302,6 @@ public:
         ListFrames();
         if (chunks_.empty()) return Refuse("FLC holds no frame");
         MarkRingFrames();
-        // Every frame a reader shows may be held at once, and each costs up to a whole picture
-        // of work however few bytes it takes (BLACK), so together they obey the picture cap.
-        if (std::uint64_t{header_.width} * header_.height * frameCount_ > kMaxImageBytes) {
-            return Refuse("Can't allocate memory");
-        }
-        canvas_.width = header_.width;
-        canvas_.height = header_.height;
-        canvas_.pixels.assign(static_cast<std::size_t>(canvas_.width * canvas_.height), 0);
         return true;
     }
 
@@ -295,17 +310,29 @@ public:
     const FlcHeader& Header() const { return header_; }
     const std::optional<FlcUnitRecord>& Unit() const { return unit_; }
     const Canvas& Picture() const { return canvas_; }
+    // The running picture's pixels, for a walk that ends with them.
+    std::vector<std::uint8_t> TakePixels() { return std::move(canvas_.pixels); }
     std::vector<std::string>& Warnings() { return warnings_; }
     const std::string& Error() const { return error_; }
 
     // Applies frame chunks until the next shown frame is on the canvas; false after the last.
     bool NextFrame() {
         paletteChanged_ = false;
+        // Only a walk that draws needs the picture: a description holds none.
+        if (canvas_.pixels.empty()) {
+            canvas_.width = header_.width;
+            canvas_.height = header_.height;
+            canvas_.pixels.assign(static_cast<std::size_t>(canvas_.width * canvas_.height), 0);
+            canvas_.drawn.assign(static_cast<std::size_t>(canvas_.height), false);
+        }
         while (next_ < chunks_.size()) {
             const FrameChunk& chunk = chunks_[next_];
-            Apply(chunk, next_);
+            Apply(chunk);
             ++next_;
-            if (!chunk.ring) return true;
+            if (!chunk.ring) {
+                ++shown_;
+                return true;
+            }
         }
         return false;
     }
@@ -469,8 +496,11 @@ private:
 
     // The sub-chunks of one frame, bounded by the frame's own size: the game's tools declare
     // one sub-chunk more than they write, so the frame's end is what stops the walk.
-    void Apply(const FrameChunk& chunk, std::size_t number) {
-        const std::string where = "frame chunk " + std::to_string(number + 1);
+    // Chunks are named by where they start, as every warning of the frame list names them, and
+    // by the frame they show, counted from 0 as everywhere else.
+    void Apply(const FrameChunk& chunk) {
+        const std::string where = "the frame chunk at byte " + std::to_string(chunk.begin - kFrameHeaderBytes) +
+                                  (chunk.ring ? " (a ring frame)" : " (frame " + std::to_string(shown_) + ")");
         std::size_t pos = chunk.begin;
         for (std::uint16_t i = 0; i < chunk.declared && chunk.end - pos >= kChunkHeaderBytes; ++i) {
             const std::uint8_t* at = data_ + pos;
@@ -501,7 +531,7 @@ private:
                 case BYTE_RUN: clean = DecodeByteRun(body, canvas_); break;
                 case DELTA_FLC: clean = DecodeDeltaFlc(body, canvas_); break;
                 case DELTA_FLI: clean = DecodeDeltaFli(body, canvas_); break;
-                case BLACK: std::fill(canvas_.pixels.begin(), canvas_.pixels.end(), 0); break;
+                case BLACK: canvas_.Black(); break;
                 case COPY: clean = DecodeCopy(body, canvas_); break;
                 default: break;  // a stamp or a kind no picture depends on
             }
@@ -519,6 +549,7 @@ private:
     std::optional<FlcUnitRecord> unit_;
     Canvas canvas_;
     std::size_t next_ = 0;
+    std::size_t shown_ = 0;  // shown frames drawn so far
     bool paletteChanged_ = false;
     std::vector<std::string> warnings_;
     std::string error_;
@@ -540,30 +571,49 @@ auto ReadAndDecode(const std::string& path, Decode decode) -> decltype(decode(nu
     return decode(bytes->data(), bytes->size());
 }
 
+// Draws the shown frames in turn, up to and including `last`, handing each to `take` with its
+// number; one palette holds for the whole animation, so a change is said once.
+template <class Take>
+void WalkFrames(FlcWalker& walker, std::size_t last, Take take) {
+    bool paletteWarned = false;
+    for (std::size_t shown = 0; shown <= last && walker.NextFrame(); ++shown) {
+        if (shown > 0 && walker.PaletteChanged() && !paletteWarned) {
+            walker.Warnings().push_back("the palette changes at frame " + std::to_string(shown) +
+                                        "; every frame keeps the first frame's palette");
+            paletteWarned = true;
+        }
+        take(shown, walker.Picture());
+    }
+}
+
+// The header's description of the animation, without a frame drawn.
+FlcFrame Described(FlcWalker& walker) {
+    FlcFrame frame;
+    frame.frameCount = walker.FrameCount();
+    frame.width = walker.Header().width;
+    frame.height = walker.Header().height;
+    frame.speedMs = walker.Header().speedMs;
+    frame.unit = walker.Unit();
+    return frame;
+}
+
 }  // namespace
 
 Result<FlcAnimation> DecodeFlc(const std::uint8_t* data, std::size_t size) {
     FlcWalker walker(data, size);
     if (!walker.Open()) return Failure{walker.Error()};
-
+    // Every frame is held at once, so together they obey the picture cap.
+    if (!FlcFitsWhole(Described(walker))) return Failure{"Can't allocate memory"};
     FlcAnimation animation;
     animation.width = walker.Header().width;
     animation.height = walker.Header().height;
     animation.speedMs = walker.Header().speedMs;
     animation.unit = walker.Unit();
     animation.frames.reserve(walker.FrameCount());
-    bool paletteWarned = false;
-    while (walker.NextFrame()) {
-        if (animation.frames.empty()) {
-            animation.palette = walker.Picture().palette;
-        } else if (walker.PaletteChanged() && !paletteWarned) {
-            // One palette holds for the whole animation; the first frame's is the one a unit uses.
-            walker.Warnings().push_back("the palette changes at frame " + std::to_string(animation.frames.size()) +
-                                        "; every frame keeps the first frame's palette");
-            paletteWarned = true;
-        }
-        animation.frames.push_back(walker.Picture().pixels);
-    }
+    WalkFrames(walker, walker.FrameCount(), [&animation](std::size_t shown, const Canvas& picture) {
+        if (shown == 0) animation.palette = picture.palette;
+        animation.frames.push_back(picture.pixels);
+    });
     animation.warnings = std::move(walker.Warnings());
     return animation;
 }
@@ -571,16 +621,28 @@ Result<FlcAnimation> DecodeFlc(const std::uint8_t* data, std::size_t size) {
 Result<FlcFrame> DecodeFlcFrame(const std::uint8_t* data, std::size_t size, std::size_t index) {
     FlcWalker walker(data, size);
     if (!walker.Open()) return Failure{walker.Error()};
-    FlcFrame frame;
-    frame.frameCount = walker.FrameCount();
-    frame.width = walker.Header().width;
-    frame.height = walker.Header().height;
-    frame.speedMs = walker.Header().speedMs;
-    frame.unit = walker.Unit();
+    FlcFrame frame = Described(walker);
     if (index >= walker.FrameCount()) return frame;
-    for (std::size_t k = 0; k <= index; ++k) walker.NextFrame();
+    // Only the running picture is held, and handed over: any flic whose one picture fits the
+    // cap gives each of its frames.
+    WalkFrames(walker, index, [](std::size_t, const Canvas&) {});
     frame.palette = walker.Picture().palette;
-    frame.pixels = walker.Picture().pixels;
+    frame.pixels = walker.TakePixels();
+    frame.warnings = std::move(walker.Warnings());
+    return frame;
+}
+
+bool FlcFitsWhole(const FlcFrame& described) {
+    const std::uint64_t picture = std::uint64_t(std::max(described.width, 0)) *
+                                  std::uint64_t(std::max(described.height, 0));
+    return picture * described.frameCount <= kMaxImageBytes;
+}
+
+Result<FlcFrame> DescribeFlc(const std::uint8_t* data, std::size_t size, FlcLook look) {
+    FlcWalker walker(data, size);
+    if (!walker.Open()) return Failure{walker.Error()};
+    FlcFrame frame = Described(walker);
+    if (look == FlcLook::EveryFrame) WalkFrames(walker, walker.FrameCount(), [](std::size_t, const Canvas&) {});
     frame.warnings = std::move(walker.Warnings());
     return frame;
 }
@@ -590,6 +652,11 @@ Result<FlcAnimation> ReadFlcFile(const std::string& path) { return ReadAndDecode
 Result<FlcFrame> ReadFlcFrameFile(const std::string& path, std::size_t index) {
     return ReadAndDecode(
         path, [index](const std::uint8_t* data, std::size_t size) { return DecodeFlcFrame(data, size, index); });
+}
+
+Result<FlcFrame> DescribeFlcFile(const std::string& path, FlcLook look) {
+    return ReadAndDecode(path,
+                         [look](const std::uint8_t* data, std::size_t size) { return DescribeFlc(data, size, look); });
 }
 
 }  // namespace korvane

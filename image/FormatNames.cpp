@@ -54,6 +54,36 @@ std::string GivenFormatName(const std::string& name, const std::string& path) {
     return found ? found->name : "";
 }
 
+std::string ListOfNames(const std::vector<std::string>& names) {
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    }
+    return list;
+}
+
+Result<ImageFormat> FormatToWrite(const std::string& path, const std::vector<ImageFormat>& written,
+                                  const std::string& what) {
+    // By the name itself: an .fli file holds another flic than the FLC written under it.
+    const std::string named = GivenFormatName("", path);
+    std::vector<std::string> extensions;
+    for (const ImageFormat format : written) {
+        if (named == FormatName(format)) return format;
+        extensions.push_back(std::string(".") + FormatName(format));
+    }
+    const std::string extension = Extension(path);
+    return Failure{what + " is written as " + ListOfNames(extensions) +
+                   (extension.empty() ? ", and this name has no extension" : ", not ." + extension)};
+}
+
+std::string ReadableFormatNames() {
+    std::vector<std::string> names;
+    for (const auto& f : kFormats) {
+        if (f.format != FORMAT_WMF) names.push_back(f.name);
+    }
+    return ListOfNames(names);
+}
+
 const char* FormatName(std::int32_t format) {
     for (const auto& f : kFormats) {
         if (f.format == format) return f.name;

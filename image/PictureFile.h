@@ -17,4 +17,11 @@ namespace korvane {
 Result<CDibImage> ReadPictureFile(const std::string& path, std::optional<ImageFormat> format = std::nullopt,
                                   std::int32_t frameIndex = 0, std::int32_t alphaThreshold = kAlphaThreshold);
 
+// What ReadPictureFile's picture would say of itself (head, resolution, version, frame count,
+// warnings) with no picture held where the format allows: a PNG from the chunks before its
+// pixels (damage past them goes unseen), a flic from its header with every frame drawn in
+// turn on one picture, so its warnings are those of reading the whole animation. Files of
+// other formats are read whole. The same failures as ReadPictureFile.
+Result<CDibImage> ReadPictureHeaders(const std::string& path, std::optional<ImageFormat> format = std::nullopt);
+
 }  // namespace korvane

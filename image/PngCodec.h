@@ -16,11 +16,17 @@ public:
     void KeepAlphaPlane() { keepAlphaPlane_ = true; }
 
     bool ReadFrom(CByteStream* stream);
+    // What ReadFrom would describe (head, resolution), from the chunks before the pixels
+    // alone: the picture stays empty and damage to its pixels goes unseen. The same refusals
+    // of what is no PNG, is damaged there or exceeds the cap.
+    bool ReadHeaderFrom(CByteStream* stream);
     // 1-, 4- and 8-bit pictures as palette PNGs with their indices, 24-bit ones as RGB, or as
     // RGBA when they carry an alpha plane.
     bool WriteTo(CByteStream* stream);
 
 private:
+    bool Read(CByteStream* stream, bool withPixels);
+
     bool keepAlphaPlane_ = false;
 };
 

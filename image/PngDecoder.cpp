@@ -59,7 +59,24 @@ void OnError(png_structp png, png_const_charp text) {
     png_longjmp(png, 1);
 }
 
-void OnWarning(png_structp, png_const_charp) {}
+// Whether libpng skips the chunk of this name unread (no memory for its data).
+bool IsIgnoredChunk(const char* name) {
+    for (std::size_t i = 0; i + 4 < sizeof kIgnoredChunks; i += 5) {
+        if (std::memcmp(kIgnoredChunks + i, name, 4) == 0) return true;
+    }
+    return false;
+}
+
+// libpng only warns of a chunk longer than the chunk cap while it reads the header, and then
+// allocates all of it (a 57-byte file can claim 2 GiB in sCAL); such a chunk is damage unless
+// it is one that is skipped unread. Chunk warnings start with the chunk's name.
+void OnWarning(png_structp png, png_const_charp text) {
+    constexpr char kTooLarge[] = ": chunk data is too large";
+    const std::size_t length = std::strlen(text);
+    if (length == 4 + sizeof kTooLarge - 1 && std::strcmp(text + 4, kTooLarge) == 0 && !IsIgnoredChunk(text)) {
+        png_error(png, text);
+    }
+}
 
 void OnRead(png_structp png, png_bytep data, std::size_t length) {
     auto* reader = static_cast<PngReader*>(png_get_io_ptr(png));
@@ -86,7 +103,6 @@ void ChooseTransforms(PngReader& r) {
             r.hasAlpha = true;
         }
     }
-    if (png_get_interlace_type(png, r.info) != PNG_INTERLACE_NONE) png_set_interlace_handling(png);
 }
 
 void ReadPalette(PngReader& r) {
@@ -150,7 +166,8 @@ bool ReadHeader(PngReader& r) {
 }
 
 // Puts one of libpng's rows (counted from the top) into the picture: plain data and a plain
-// function, called between libpng's calls, never from inside them.
+// function, called between libpng's calls, never from inside them. A row of an interlaced
+// picture's pass holds every `step`-th pixel from `firstX`.
 struct RowPlacer {
     CDibImage* image = nullptr;
     const PngReader* reader = nullptr;
@@ -158,7 +175,17 @@ struct RowPlacer {
     bool alphaPlane = false;
     std::int32_t threshold = kAlphaThreshold;
 
-    void Place(std::int64_t fromTop, const png_byte* source) const;
+    void Place(std::int64_t fromTop, const png_byte* source, std::int64_t firstX = 0, std::int64_t step = 1) const {
+        // A whole row is placed by the hundred thousand: its loops know their step.
+        if (step == 1) {
+            PlaceEvery(fromTop, source, 0, 1);
+        } else {
+            PlaceEvery(fromTop, source, firstX, step);
+        }
+    }
+
+private:
+    void PlaceEvery(std::int64_t fromTop, const png_byte* source, std::int64_t firstX, std::int64_t step) const;
 };
 
 void PutIndex(std::uint8_t* row, std::int64_t x, int bits, std::uint8_t index) {
@@ -172,28 +199,30 @@ void PutIndex(std::uint8_t* row, std::int64_t x, int bits, std::uint8_t index) {
     }
 }
 
-void RowPlacer::Place(std::int64_t fromTop, const png_byte* source) const {
+inline void RowPlacer::PlaceEvery(std::int64_t fromTop, const png_byte* source, std::int64_t firstX,
+                                  std::int64_t step) const {
     // PNG rows run from the top, the picture's from the bottom.
     const std::int64_t y = image->Height() - 1 - fromTop;
     std::uint8_t* row = image->Row(static_cast<std::int32_t>(y));
     const std::int64_t width = image->Width();
     if (reader->indexed) {
-        for (std::int64_t x = 0; x < width; ++x) {
-            PutIndex(row, x, bits, source[x]);
-            if (alphaPlane) image->SetAlphaAt(x, y, reader->paletteAlpha[source[x]]);
+        for (std::int64_t x = firstX; x < width; x += step, ++source) {
+            PutIndex(row, x, bits, source[0]);
+            if (alphaPlane) image->SetAlphaAt(x, y, reader->paletteAlpha[source[0]]);
         }
         return;
     }
+    row += 3 * firstX;
     if (alphaPlane) {
         std::uint8_t* alpha = image->AlphaPlane() + y * width;
-        for (std::int64_t x = 0; x < width; ++x, source += 4, row += 3) {
+        for (std::int64_t x = firstX; x < width; x += step, source += 4, row += 3 * step) {
             row[0] = source[2], row[1] = source[1], row[2] = source[0];
             alpha[x] = source[3];
         }
         return;
     }
     // Written without a branch, so the loop runs as fast on a figure's ragged edge as inside it.
-    for (std::int64_t x = 0; x < width; ++x, source += 4, row += 3) {
+    for (std::int64_t x = firstX; x < width; x += step, source += 4, row += 3 * step) {
         const bool clear = source[3] < threshold;
         row[0] = clear ? std::uint8_t{255} : source[2];
         row[1] = clear ? std::uint8_t{0} : source[1];
@@ -201,15 +230,25 @@ void RowPlacer::Place(std::int64_t fromTop, const png_byte* source) const {
     }
 }
 
-// The second step: every row, then the chunks to the end. A picture drawn in passes
-// (interlaced) needs all its rows at once; any other is read a row at a time into `row`.
+// The second step: every row, then the chunks to the end, each row placed as it comes into
+// `row`, which holds one. A picture drawn in passes (interlaced) is read pass by pass, each
+// pass's rows holding every so many pixels, so it needs no more memory than any other.
 // Image data beyond the last row is damage (and the mark of a compression bomb): libpng would
 // only warn and inflate all of it, so from here on its lesser complaints end the reading too.
-bool ReadRows(PngReader& r, png_bytepp rows, png_bytep row, const RowPlacer& placer) {
+bool ReadRows(PngReader& r, bool interlaced, png_bytep row, const RowPlacer& placer) {
     if (setjmp(png_jmpbuf(r.png))) return false;
     png_set_benign_errors(r.png, 0);
-    if (rows != nullptr) {
-        png_read_image(r.png, rows);
+    if (interlaced) {
+        // libpng skips the passes that hold no pixel, as this loop does.
+        for (int pass = 0; pass < PNG_INTERLACE_ADAM7_PASSES; ++pass) {
+            if (PNG_PASS_COLS(r.width, pass) == 0) continue;
+            const png_uint_32 rows = PNG_PASS_ROWS(r.height, pass);
+            for (png_uint_32 y = 0; y < rows; ++y) {
+                png_read_row(r.png, row, nullptr);
+                placer.Place(PNG_ROW_FROM_PASS_ROW(y, pass), row, PNG_PASS_START_COL(pass),
+                             std::int64_t{1} << PNG_PASS_COL_SHIFT(pass));
+            }
+        }
     } else {
         for (png_uint_32 y = 0; y < r.height; ++y) {
             png_read_row(r.png, row, nullptr);
@@ -247,6 +286,17 @@ bool FitsTheCap(const PngReader& r) {
            r.rowBytes == std::size_t{r.width} * (r.indexed ? 1 : 4);
 }
 
+// The resolution of the pHYs chunk, when it gives one in pixels per metre that fits.
+void TakeResolution(const PngReader& r, CDibImage& image) {
+    if (r.xPixelsPerMetre > 0 && r.yPixelsPerMetre > 0 && r.xPixelsPerMetre <= PNG_UINT_31_MAX &&
+        r.yPixelsPerMetre <= PNG_UINT_31_MAX) {
+        image.head.biXPelsPerMeter = static_cast<std::int32_t>(r.xPixelsPerMetre);
+        image.head.biYPelsPerMeter = static_cast<std::int32_t>(r.yPixelsPerMetre);
+        image.info.dpiX = DpiFromPelsPerMeter(image.head.biXPelsPerMeter);
+        image.info.dpiY = DpiFromPelsPerMeter(image.head.biYPelsPerMeter);
+    }
+}
+
 bool HasSignature(CByteStream& stream) {
     png_byte signature[kSignatureBytes] = {};
     return stream.Read(signature, 1, sizeof signature) == sizeof signature &&
@@ -255,7 +305,9 @@ bool HasSignature(CByteStream& stream) {
 
 }  // namespace
 
-bool CPngCodec::ReadFrom(CByteStream* stream) {
+bool CPngCodec::ReadFrom(CByteStream* stream) { return Read(stream, true); }
+
+bool CPngCodec::Read(CByteStream* stream, bool withPixels) {
     if (stream == nullptr) return false;
     if (!HasSignature(*stream)) return Fail("Not a PNG file");
     auto reader = std::make_unique<PngReader>();
@@ -268,6 +320,12 @@ bool CPngCodec::ReadFrom(CByteStream* stream) {
     const std::int64_t width = r.width, height = r.height;
     const int bits = StoredBitCount(r);
     if (!FitsTheCap(r)) return Fail("Can't allocate memory");
+    if (!withPixels) {
+        Release();
+        Describe(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), bits, FORMAT_BMP);
+        TakeResolution(r, *this);
+        return true;
+    }
     if (Allocate(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), bits, FORMAT_BMP) == nullptr) {
         return Fail("Can't allocate memory");
     }
@@ -288,29 +346,18 @@ bool CPngCodec::ReadFrom(CByteStream* stream) {
     }
     const RowPlacer placer{this, &r, bits, alphaPlane, info.alphaThreshold};
     const bool interlaced = png_get_interlace_type(r.png, r.info) != PNG_INTERLACE_NONE;
-    std::vector<png_byte> decoded(r.rowBytes * (interlaced ? static_cast<std::size_t>(height) : 1));
-    std::vector<png_bytep> rows;
-    if (interlaced) {
-        for (std::int64_t y = 0; y < height; ++y) rows.push_back(decoded.data() + y * r.rowBytes);
-    }
-    if (!ReadRows(r, interlaced ? rows.data() : nullptr, decoded.data(), placer)) {
-        return Fail(std::string("corrupted PNG: ") + r.message);
-    }
-    for (std::int64_t y = 0; interlaced && y < height; ++y) placer.Place(y, rows[static_cast<std::size_t>(y)]);
+    std::vector<png_byte> row(r.rowBytes);
+    if (!ReadRows(r, interlaced, row.data(), placer)) return Fail(std::string("corrupted PNG: ") + r.message);
     if (alphaPlane) {
         const std::uint8_t* alpha = AlphaPlane();
         if (std::all_of(alpha, alpha + width * height, [](std::uint8_t a) { return a == 255; })) DropAlpha();
     }
-    if (r.xPixelsPerMetre > 0 && r.yPixelsPerMetre > 0 && r.xPixelsPerMetre <= PNG_UINT_31_MAX &&
-        r.yPixelsPerMetre <= PNG_UINT_31_MAX) {
-        head.biXPelsPerMeter = static_cast<std::int32_t>(r.xPixelsPerMetre);
-        head.biYPelsPerMeter = static_cast<std::int32_t>(r.yPixelsPerMetre);
-        info.dpiX = DpiFromPelsPerMeter(head.biXPelsPerMeter);
-        info.dpiY = DpiFromPelsPerMeter(head.biYPelsPerMeter);
-    }
+    TakeResolution(r, *this);
     SyncBlockHeader();
     return true;
 }
+
+bool CPngCodec::ReadHeaderFrom(CByteStream* stream) { return Read(stream, false); }
 
 bool ReadPngSize(const char* path, std::int32_t& width, std::int32_t& height) {
     std::FILE* file = path != nullptr ? OpenPath(path, "rb") : nullptr;

@@ -10,6 +10,11 @@
 
 namespace korvane {
 
+// What a picture whose file gives no resolution has, and what a flip of a top-down BMP leaves:
+// 72 dpi, 2835 pixels per metre (PelsPerMeterFromDpi(72)).
+inline constexpr std::int32_t kDefaultDpi = 72;
+inline constexpr std::int32_t kDefaultPelsPerMeter = 2835;
+
 inline std::int32_t DpiFromPelsPerMeter(std::int32_t pels) {
     return static_cast<std::int32_t>(std::floor(pels * 0.0254 + 0.5));
 }

@@ -159,6 +159,25 @@ void ReplaceColour(CDibImage& image, std::int64_t x, std::int64_t y, std::int64_
     }
 }
 
+bool OnlyColour(const CDibImage& image, std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
+                Colour colour) {
+    if (image.IsEmpty() || width <= 0 || height <= 0) return true;
+    const Span columns = Inside(x, width, image.Width()), rows = Inside(y, height, image.Height());
+    for (std::int64_t r = rows.first; r < rows.last; ++r) {
+        if (!IsRgb24(image)) {
+            for (std::int64_t c = columns.first; c < columns.last; ++c) {
+                if (!SameRgb(image.PixelColour(c, r), colour)) return false;
+            }
+            continue;
+        }
+        const std::uint8_t* p = image.Row(static_cast<std::int32_t>(r)) + 3 * columns.first;
+        for (std::int64_t c = 0; c < columns.length(); ++c, p += 3) {
+            if (p[0] != BlueOf(colour) || p[1] != GreenOf(colour) || p[2] != RedOf(colour)) return false;
+        }
+    }
+    return true;
+}
+
 void CopyRect(const CDibImage& source, std::int64_t sx, std::int64_t sy, std::int64_t width, std::int64_t height,
               CDibImage& target, std::int64_t tx, std::int64_t ty, bool keyed) {
     if (target.IsEmpty() || width <= 0 || height <= 0) return;

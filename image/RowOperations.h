@@ -31,6 +31,11 @@ void FillRect(CDibImage& image, std::int64_t x, std::int64_t y, std::int64_t wid
 void ReplaceColour(CDibImage& image, std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
                    Colour from, Colour to);
 
+// True when every pixel of the rectangle inside the picture has the red, green and blue of
+// `colour` (an empty rectangle, too).
+bool OnlyColour(const CDibImage& image, std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
+                Colour colour);
+
 // target (tx + i, ty + j) takes source (sx + i, sy + j) for the width x height rectangle;
 // with `keyed`, source pixels of the key colour are left out and the target keeps its own.
 void CopyRect(const CDibImage& source, std::int64_t sx, std::int64_t sy, std::int64_t width, std::int64_t height,

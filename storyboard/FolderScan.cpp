@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "image/CountedNoun.h"
+#include "image/FormatNames.h"
 #include "image/PictureFile.h"
 #include "storyboard/FileNames.h"
 #include "platform/native/NativePath.h"
@@ -38,9 +41,7 @@ std::uint32_t countFrameEntries(const FrameSource& source, Orientation o) {
 namespace {
 
 bool looksLikeFrame(const std::string& folder, const std::string& name) {
-    const std::string title = titleOf(name);
-    if (title.size() < 4 || !std::all_of(title.end() - 4, title.end(), [](unsigned char c) { return std::isdigit(c); }))
-        return false;
+    if (!endsInFrameNumber(titleOf(name))) return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(NativePath(folder + kPathSeparator + name), ec);
 }
@@ -99,11 +100,102 @@ FrameMeasure measureFrames(const FrameSource& source, std::uint32_t frameCount, 
                 continue;
             }
             ++measure.readable[indexOf(o)];
-            measure.largest.width = std::max(measure.largest.width, static_cast<std::uint32_t>(std::max(width, 0)));
-            measure.largest.height = std::max(measure.largest.height, static_cast<std::uint32_t>(std::max(height, 0)));
+            const FrameSize size{static_cast<std::uint32_t>(std::max(width, 0)),
+                                 static_cast<std::uint32_t>(std::max(height, 0))};
+            if (!measure.widest || size.width > measure.widest->size.width) measure.widest = MeasuredFrame{*path, size};
+            if (!measure.tallest || size.height > measure.tallest->size.height) {
+                measure.tallest = MeasuredFrame{*path, size};
+            }
+            measure.largest.width = std::max(measure.largest.width, size.width);
+            measure.largest.height = std::max(measure.largest.height, size.height);
         }
     }
     return measure;
+}
+
+FrameNumbering findFrameNumbering(const FrameSource& source, OrientationSet orientations) {
+    FrameSource fromZero = source;
+    fromZero.firstNumber = 0;
+    FrameNumbering numbering;
+    for (Orientation o : kStoryboardOrder) {
+        if (!orientations.contains(o)) continue;
+        if (!numbering.frameZero) numbering.frameZero = findFrameFile(fromZero, o, 0);
+        if (!numbering.hasFrameOne) numbering.hasFrameOne = findFrameFile(fromZero, o, 1).has_value();
+    }
+    return numbering;
+}
+
+namespace {
+
+std::string SizeText(FrameSize size) { return std::to_string(size.width) + " x " + std::to_string(size.height); }
+
+// By its name or by its first bytes: a JPEG saved under a frame's name is a JPEG still.
+bool IsJpeg(const std::string& path) {
+    if (hasExtension(path, ".jpg") || hasExtension(path, ".jpeg")) return true;
+    unsigned char start[3] = {};
+    std::ifstream in(NativePath(path), std::ios::binary);
+    return in.read(reinterpret_cast<char*>(start), sizeof start) && start[0] == 0xFF && start[1] == 0xD8 &&
+           start[2] == 0xFF;
+}
+
+}  // namespace
+
+std::string largestFramesText(const std::optional<MeasuredFrame>& widest, const std::optional<MeasuredFrame>& tallest) {
+    if (!widest || !tallest) return {};
+    const MeasuredFrame& wide = *widest;
+    const MeasuredFrame& tall = *tallest;
+    if (wide.path == tall.path || tall.size.width == wide.size.width) return wide.path + " is " + SizeText(wide.size);
+    return wide.path + " is " + SizeText(wide.size) + " and " + tall.path + " " + SizeText(tall.size);
+}
+
+std::string folderCountsText(const FolderScan& scan) {
+    std::string text;
+    for (Orientation o : kStoryboardOrder) {
+        if (scan.count(o) == 0) continue;
+        text += (text.empty() ? "" : ", ") + std::string(orientationName(o)) + " " + std::to_string(scan.count(o));
+    }
+    return text;
+}
+
+std::string missingOrientationsText(const FrameSource& source, const FolderScan& scan) {
+    // A unit of a few rows on purpose (SW, E and W, say) is no unit with a row lost.
+    const OrientationSet available = scan.available();
+    if (available.empty() || 2 * available.size() <= kOrientationCount || available.size() == kOrientationCount) {
+        return {};
+    }
+    std::vector<std::string> missing;
+    for (Orientation o : kStoryboardOrder) {
+        if (!scan.isAvailable(o)) missing.push_back(orientationName(o));
+    }
+    const std::string first = source.prefix + paddedNumber(source.firstNumber, 4) + source.extension;
+    const std::string where = missing.size() == 1
+                                  ? orientationFolder(source.baseFolder, *orientationFromName(missing.front()))
+                                  : "their folders of " + source.baseFolder;
+    return ListOfNames(missing) + (missing.size() == 1 ? " has" : " have") + " no frames (none named like " + first +
+           " in " + where + "), so the storyboard has " + Counted(available.size(), "row") + ", not " +
+           std::to_string(kOrientationCount);
+}
+
+std::vector<std::string> unreadableFramesLines(const std::vector<UnreadableFrame>& frames) {
+    // In the order first met, one group per reason.
+    std::vector<std::pair<std::string, std::vector<const UnreadableFrame*>>> groups;
+    for (const UnreadableFrame& frame : frames) {
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == frame.reason; });
+        if (group == groups.end()) group = groups.insert(groups.end(), {frame.reason, {}});
+        group->second.push_back(&frame);
+    }
+    std::vector<std::string> lines;
+    for (const auto& [reason, members] : groups) {
+        const bool jpeg = std::all_of(members.begin(), members.end(), [](const auto* f) { return IsJpeg(f->path); });
+        const std::string hint = jpeg ? "; frames are read as BMP or PNG: convert the JPEG files to PNG" : "";
+        if (members.size() == 1) {
+            lines.push_back(members.front()->path + ": " + reason + hint);
+        } else {
+            lines.push_back(std::to_string(members.size()) + " frame files: " + reason + " (" + members.front()->path +
+                            " to " + members.back()->path + ")" + hint);
+        }
+    }
+    return lines;
 }
 
 std::string noFrameCanBeRead(const FrameSource& source, OrientationSet orientations) {

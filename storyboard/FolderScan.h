@@ -40,9 +40,16 @@ std::optional<std::string> findFirstFrame(const std::string& folder);
 // Counts all eight orientations. A mismatch is only flagged: telling the user is the caller's job.
 FolderScan scanFrameFolders(const FrameSource& source);
 
+// One frame file and its size.
+struct MeasuredFrame {
+    std::string path;
+    FrameSize size;
+};
+
 // What measuring a unit's frames found.
 struct FrameMeasure {
     FrameSize largest;                                        // over the frames that can be read
+    std::optional<MeasuredFrame> widest, tallest;             // the first frames of the largest width, height
     std::array<std::uint32_t, kOrientationCount> readable{};  // frames read, indexed by Orientation
     std::vector<UnreadableFrame> unreadable;                  // in the order visited: storyboard order, then index
 };
@@ -50,6 +57,33 @@ struct FrameMeasure {
 // Looks at frames 0 .. frameCount - 1 of the given orientations, from their headers alone. A
 // missing frame is only missing; one whose file is there but cannot be read is listed.
 FrameMeasure measureFrames(const FrameSource& source, std::uint32_t frameCount, OrientationSet orientations);
+
+// What the files say of a unit's numbering, whatever the source's first number: the first
+// frame numbered 0000 in storyboard order, and whether any is numbered 0001.
+struct FrameNumbering {
+    std::optional<std::string> frameZero;
+    bool hasFrameOne = false;
+    // Frames that start at 0001, as Blender numbers them unless told otherwise.
+    bool numberedFromOne() const { return !frameZero && hasFrameOne; }
+};
+FrameNumbering findFrameNumbering(const FrameSource& source, OrientationSet orientations);
+
+// The frames that give a unit its largest size, named with their sizes ("SW/Hop0003.png is
+// 256 x 256"; two frames when the widest is not the tallest); empty when none was measured.
+std::string largestFramesText(const std::optional<MeasuredFrame>& widest, const std::optional<MeasuredFrame>& tallest);
+
+// "SW 16, E 15": the frame count of every orientation folder with frames, for the folder
+// mismatch warning.
+std::string folderCountsText(const FolderScan& scan);
+
+// The orientations without frames while most others have them, named with where frames were
+// looked for; empty when every orientation has frames, or no more than half of them do (a unit
+// of a few rows on purpose).
+std::string missingOrientationsText(const FrameSource& source, const FolderScan& scan);
+
+// Frames that cannot be read, as lines for a warning: those of one reason folded into one line
+// with their count, and JPEG files told to be converted, since frames are read as BMP or PNG.
+std::vector<std::string> unreadableFramesLines(const std::vector<UnreadableFrame>& frames);
 
 // Why no frame of these orientations can be drawn, as a sentence naming the unit's folder.
 std::string noFrameCanBeRead(const FrameSource& source, OrientationSet orientations);

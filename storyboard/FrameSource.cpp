@@ -1,5 +1,7 @@
 #include "storyboard/FrameSource.h"
 
+#include <algorithm>
+
 #include "image/BmpFastLoad.h"
 #include "image/DibImage.h"
 #include "image/PictureFile.h"
@@ -8,11 +10,18 @@
 
 namespace korvane {
 
+bool endsInFrameNumber(const std::string& title) {
+    return title.size() >= kFrameNumberDigits &&
+           std::all_of(title.end() - kFrameNumberDigits, title.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string framePrefixOf(const std::string& title) {
+    return endsInFrameNumber(title) ? title.substr(0, title.size() - kFrameNumberDigits) : title;
+}
+
 FrameSource frameSourceFromChosenFile(const std::string& path) {
     FrameSource source;
-    for (char c : titleOf(path)) {
-        if (c < '0' || c > '9') source.prefix.push_back(c);
-    }
+    source.prefix = framePrefixOf(titleOf(path));
     // The base folder is the parent of the folder that holds the chosen file; a path without
     // a separator has neither.
     std::string folder = folderOfChosenFile(path);

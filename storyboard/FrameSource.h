@@ -1,6 +1,7 @@
 #pragma once
 // Where one unit's frames lie: base folder + orientation + separator + prefix + number + ".bmp"
 // (or ".png", when the frame the user chose is a PNG).
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,8 +27,19 @@ struct FrameSource {
     bool keepAlpha = false;
 };
 
-// Derives base folder and prefix from any frame file the user picked: the prefix is the file's
-// title with every digit removed, the base folder the parent of the file's folder, and the
+// The digits that close a frame file's title: its frame number.
+inline constexpr std::size_t kFrameNumberDigits = 4;
+
+// The frame prefix a file title stands for: the title without its frame number, the last four
+// digits it ends in. Digits before them belong to the unit's name (T34, M1A1, BGat1, ZX-10),
+// and a title that does not end in four digits has no frame number to drop.
+std::string framePrefixOf(const std::string& title);
+
+// True when the title ends in a frame number.
+bool endsInFrameNumber(const std::string& title);
+
+// Derives base folder and prefix from any frame file the user picked: the prefix is
+// framePrefixOf the file's title, the base folder the parent of the file's folder, and the
 // extension ".png" when the file's is (in any letter case), else ".bmp". The folder holding
 // the file is not checked against the orientation names.
 FrameSource frameSourceFromChosenFile(const std::string& path);

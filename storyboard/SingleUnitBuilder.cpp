@@ -5,6 +5,7 @@
 #include "image/DibImage.h"
 #include "image/RowOperations.h"
 #include "storyboard/AlphaCells.h"
+#include "storyboard/FileNames.h"
 #include "storyboard/FrameReadAhead.h"
 #include "storyboard/StoryboardGeometry.h"
 
@@ -91,7 +92,51 @@ std::uint64_t DrawPass(const SingleUnitBuildRequest& request, const FrameSource&
     return read;
 }
 
+// Where a missing frame would be: in its orientation folder as it is spelt on disk.
+std::string MissingFramePath(const FrameSource& source, Orientation o, std::uint32_t index) {
+    const std::string nominal = orientationFolder(source.baseFolder, o);
+    return frameFileIn(FindCaseInsensitive(nominal).value_or(nominal), source.prefix,
+                       std::int64_t{index} + source.firstNumber, source.extension);
+}
+
+// The cells that hold nothing but the key colour once both passes are drawn. A frame named as
+// unreadable already is not named again.
+std::vector<BlankCell> FindBlankCells(const SingleUnitBuildRequest& request, const StoryboardGeometry& geometry,
+                                      const CDibImage& storyboard, const std::vector<UnreadableFrame>& unreadable) {
+    std::vector<BlankCell> blank;
+    if (geometry.cellWidth == 0 || geometry.cellHeight == 0) return blank;
+    std::uint32_t rowFromBottom = geometry.rows;
+    for (Orientation o : kStoryboardOrder) {
+        if (!request.orientations.contains(o)) continue;
+        --rowFromBottom;
+        for (std::uint32_t i = 0; i < request.frameCount; ++i) {
+            if (!OnlyColour(storyboard, static_cast<std::int64_t>(geometry.cellLeft(i)),
+                            static_cast<std::int64_t>(geometry.cellBottom(rowFromBottom)), geometry.cellWidth,
+                            geometry.cellHeight, kMagenta)) {
+                continue;
+            }
+            // A file of another extension in the frame's place is never drawn; measuring the
+            // frames named it as unreadable.
+            const auto file = findFrameFile(request.background, o, i);
+            const auto drawn = FindCaseInsensitive(frameFilePath(request.background, o, i));
+            if (file != drawn || (drawn && std::any_of(unreadable.begin(), unreadable.end(),
+                                                       [&drawn](const auto& f) { return f.path == *drawn; }))) {
+                continue;
+            }
+            blank.push_back({o, i, drawn.value_or(MissingFramePath(request.background, o, i)), !drawn});
+        }
+    }
+    return blank;
+}
+
 }  // namespace
+
+std::string blankCellText(const BlankCell& cell) {
+    const std::string which = std::string("the ") + orientationName(cell.orientation) + " cell of frame " +
+                              std::to_string(cell.index) + " shows nothing: ";
+    return which + (cell.fileMissing ? "there is no frame file " + cell.path
+                                     : "every pixel of " + cell.path + " is see-through");
+}
 
 std::uint64_t framesToPrepare(const SingleUnitBuildRequest& request) {
     const std::uint64_t perPass = std::uint64_t{request.orientations.size()} * request.frameCount;
@@ -117,6 +162,7 @@ bool drawSingleUnitStoryboard(const SingleUnitBuildRequest& request, CDibImage& 
     if (hasForeground(request)) {
         DrawPass(request, request.foreground, true, geometry, storyboard, found.foregroundUnreadable);
     }
+    found.blankCells = FindBlankCells(request, geometry, storyboard, found.unreadable);
     if (drawn != nullptr) *drawn = std::move(found);
     return true;
 }
@@ -128,13 +174,14 @@ StoryboardWriteResult buildSingleUnitStoryboard(const SingleUnitBuildRequest& re
     if (!drawSingleUnitStoryboard(request, storyboard, result.error, &drawn)) return result;
     result.unreadable = std::move(drawn.unreadable);
     result.foregroundUnreadable = std::move(drawn.foregroundUnreadable);
+    result.blankCells = std::move(drawn.blankCells);
     // Frames may have been spoilt since they were measured, or have had sound headers over
     // pixels that are not: a storyboard of key colour alone is no storyboard.
     if (framesToPrepare(request) > 0 && drawn.backgroundRead == 0) {
         result.nothingToBuild = noFrameCanBeRead(request.background, request.orientations);
         return result;
     }
-    result.written = storyboard.Save(request.outputPath.c_str(), request.keepAlpha ? FORMAT_PNG : FORMAT_BMP);
+    result.written = storyboard.Save(request.outputPath.c_str(), request.outputFormat);
     if (!result.written) {
         result.error = storyboard.LastError().empty() ? "the file could not be written" : storyboard.LastError();
     }

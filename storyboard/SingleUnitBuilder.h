@@ -29,7 +29,8 @@ struct SingleUnitBuildRequest {
     CellSize finalSize;            // the cell size; a build takes 0 .. 240 each way
     ColourReplacement replacement;
     std::string outputPath;
-    FramePreparedHandler onFramePrepared;  // may be empty
+    ImageFormat outputFormat = FORMAT_BMP;  // BMP, PNG or PCX, as the output's extension names
+    FramePreparedHandler onFramePrepared;   // may be empty
     // Threads that may read frames ahead of the drawing, at most; none given: as many as suit
     // the frames. A caller that builds several units side by side has the cores busy already.
     std::optional<unsigned> readAheadThreads;
@@ -38,11 +39,24 @@ struct SingleUnitBuildRequest {
     bool keepAlpha = false;
 };
 
+// A cell left with no visible pixel, every one of the key colour, whose frame was not named
+// as unreadable already: its file is missing or all see-through.
+struct BlankCell {
+    Orientation orientation = Orientation::SW;
+    std::uint32_t index = 0;   // the column, counted from 0
+    std::string path;          // the background frame's file, or its nominal name when missing
+    bool fileMissing = false;  // no file holds that frame
+};
+
+// The warning that names a blank cell and why it is blank.
+std::string blankCellText(const BlankCell& cell);
+
 // What drawing met in the frame files.
 struct DrawnFrames {
     std::uint64_t backgroundRead = 0;                   // background frames drawn from their files
     std::vector<UnreadableFrame> unreadable;            // background frames there that could not be read
     std::vector<UnreadableFrame> foregroundUnreadable;  // the same of the foreground
+    std::vector<BlankCell> blankCells;                  // in storyboard order, then by column
 };
 
 struct StoryboardWriteResult {
@@ -55,6 +69,7 @@ struct StoryboardWriteResult {
     // in drawing order; their headers may have looked sound when the frames were measured.
     std::vector<UnreadableFrame> unreadable;
     std::vector<UnreadableFrame> foregroundUnreadable;
+    std::vector<BlankCell> blankCells;  // cells with no visible pixel, not named as unreadable
 };
 
 constexpr bool hasForeground(const SingleUnitBuildRequest& request) { return !request.foreground.prefix.empty(); }
@@ -67,8 +82,8 @@ std::uint64_t framesToPrepare(const SingleUnitBuildRequest& request);
 bool drawSingleUnitStoryboard(const SingleUnitBuildRequest& request, CDibImage& storyboard, std::string& error,
                               DrawnFrames* drawn = nullptr);
 
-// Draws the storyboard and saves it at the output path: a BMP, or a PNG with its alpha when
-// the request keeps it. The save replaces an
+// Draws the storyboard and saves it at the output path in the output format: a BMP, a PCX, or a
+// PNG with its alpha when the request keeps it. The save replaces an
 // existing file only once the new one is complete, so a failure leaves it untouched. A
 // storyboard none of whose background frames could be read is not saved.
 StoryboardWriteResult buildSingleUnitStoryboard(const SingleUnitBuildRequest& request);

@@ -8,7 +8,8 @@ ScannedUnit scanUnit(const FrameSource& background) { return measureUnit(backgro
 
 ScannedUnit measureUnit(const FrameSource& background, const FolderScan& scan) {
     FrameMeasure measure = measureFrames(background, scan.frameCount, scan.available());
-    return ScannedUnit{scan, measure.largest, measure.readable, std::move(measure.unreadable)};
+    return ScannedUnit{scan,           measure.largest, measure.readable, std::move(measure.unreadable),
+                       measure.widest, measure.tallest};
 }
 
 std::string nothingToBuild(const FrameSource& background, const ScannedUnit& scanned, OrientationSet orientations) {
@@ -22,7 +23,12 @@ std::string nothingToBuild(const FrameSource& background, const ScannedUnit& sca
     for (Orientation o : kStoryboardOrder) {
         if (orientations.contains(o)) readable += scanned.readable[indexOf(o)];
     }
-    return readable > 0 ? std::string() : noFrameCanBeRead(background, orientations);
+    if (readable > 0) return std::string();
+    // Nothing is unreadable when the frames are only looked for under other numbers.
+    if (background.firstNumber == 0 && findFrameNumbering(background, orientations).numberedFromOne()) {
+        return noFrameZeroText(background);
+    }
+    return noFrameCanBeRead(background, orientations);
 }
 
 SingleUnitRequestVerdict singleUnitRequest(const SingleUnitChoices& choices, const ScannedUnit& scanned) {
@@ -44,8 +50,14 @@ SingleUnitRequestVerdict singleUnitRequest(const SingleUnitChoices& choices, con
     verdict.nothingToBuild = nothingToBuild(request.background, scanned, request.orientations);
     request.replacement = choices.replacement;
     request.outputPath = choices.outputPath.value_or(defaultStoryboardPath(request.background));
+    const Result<ImageFormat> format = storyboardFormatFor(request.outputPath);
+    if (format) {
+        request.outputFormat = format.value();
+    } else {
+        verdict.outputRefused = format.error();
+    }
     // A PNG storyboard keeps what only PNG can hold: the frames' transparency.
-    request.keepAlpha = hasExtension(request.outputPath, kPngFrames);
+    request.keepAlpha = request.outputFormat == FORMAT_PNG;
     return verdict;
 }
 

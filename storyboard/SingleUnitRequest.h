@@ -34,6 +34,7 @@ struct ScannedUnit {
     FrameSize largest;                                        // over the orientations that have frames
     std::array<std::uint32_t, kOrientationCount> readable{};  // frames that can be read, by Orientation
     std::vector<UnreadableFrame> unreadable;                  // frames that are there but cannot be read
+    std::optional<MeasuredFrame> widest, tallest;             // the frames that give `largest`
 };
 
 // Counts the background's orientation folders and measures their frames.
@@ -42,7 +43,8 @@ ScannedUnit scanUnit(const FrameSource& background);
 ScannedUnit measureUnit(const FrameSource& background, const FolderScan& scan);
 
 // Why a build of these orientations would draw no frame at all, as a sentence naming what was
-// looked for and where; empty when at least one frame can be read.
+// looked for and where; empty when at least one frame can be read. Frames read from 0000 of a
+// unit numbered from 0001 are said to be so, not to be unreadable.
 std::string nothingToBuild(const FrameSource& background, const ScannedUnit& scanned, OrientationSet orientations);
 
 struct SingleUnitRequestVerdict {
@@ -51,7 +53,10 @@ struct SingleUnitRequestVerdict {
     OrientationSet withoutFrames;  // chosen orientations that have no frames
     CellSizeVerdict cellSize;      // of the size the request takes, chosen or not
     std::string nothingToBuild;    // why no frame would be drawn; empty when one would
-    bool buildable() const { return withoutFrames.empty() && cellSize.buildable() && nothingToBuild.empty(); }
+    std::string outputRefused;     // why the output's extension names no storyboard format
+    bool buildable() const {
+        return withoutFrames.empty() && cellSize.buildable() && nothingToBuild.empty() && outputRefused.empty();
+    }
 };
 
 SingleUnitRequestVerdict singleUnitRequest(const SingleUnitChoices& choices, const ScannedUnit& scanned);

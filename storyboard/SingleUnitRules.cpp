@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "image/FormatNames.h"
 #include "storyboard/FileNames.h"
 
 namespace korvane {
@@ -20,6 +21,19 @@ std::string defaultStoryboardPath(const FrameSource& background) {
     while (!folder.empty() && (folder.back() == kPathSeparator || folder.back() == '/')) folder.pop_back();
     const std::string name = fileNameOf(folder);
     return background.baseFolder + (name.empty() || name == "." || name == ".." ? "Storyboard" : name) + ".bmp";
+}
+
+std::string noFrameZeroText(const FrameSource& source) {
+    return "no frame numbered 0000 (" + source.prefix + paddedNumber(0, 4) + source.extension +
+           ") in the orientation folders of " + source.baseFolder + ", but frames numbered from 0001";
+}
+
+std::string frameZeroLeftOutText(const std::string& path) {
+    return path + " is left out: the frames are read from 0001";
+}
+
+Result<ImageFormat> storyboardFormatFor(const std::string& path) {
+    return FormatToWrite(path, {FORMAT_BMP, FORMAT_PNG, FORMAT_PCX}, "a storyboard");
 }
 
 std::string withStoryboardExtension(const std::string& path, bool keepTransparency) {

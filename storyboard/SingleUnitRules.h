@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "image/Result.h"
 #include "storyboard/FolderScan.h"
 #include "storyboard/FrameSource.h"
 #include "storyboard/Orientation.h"
@@ -43,6 +44,10 @@ CellSize defaultCellSize(FrameSize largest);
 // prefix; the storyboard is then named after the base folder, never the hidden file ".bmp".
 std::string defaultStoryboardPath(const FrameSource& background);
 
+// The format a storyboard is written in, from the extension of the file it is written to:
+// BMP, PNG or PCX; any other is refused with that list.
+Result<ImageFormat> storyboardFormatFor(const std::string& path);
+
 // `path` with the extension of the storyboard it names: .png for one that keeps its frames'
 // transparency, .bmp for one see-through by the key colour. The single-unit build keeps
 // transparency exactly when its output is a PNG.
@@ -50,6 +55,19 @@ std::string withStoryboardExtension(const std::string& path, bool keepTransparen
 
 // The number of the first frame file: 1 when the user says the frames count from 1.
 constexpr std::uint32_t firstFrameNumber(bool firstIsOne) { return firstIsOne ? 1 : 0; }
+
+// Why frames numbered from 0001 are read so, or should be: no frame 0000 was found, as the
+// sentence both front ends start with.
+std::string noFrameZeroText(const FrameSource& source);
+
+// Why a frame 0000 there is not read: the frames are read from 0001.
+std::string frameZeroLeftOutText(const std::string& path);
+
+// The number of the first frame file a build reads: 1 when the user says so, or when the unit
+// has no frame 0000 and has a 0001 (Blender's default numbering), else 0.
+inline std::uint32_t firstNumberFor(bool firstIsOne, const FrameNumbering& found) {
+    return firstFrameNumber(firstIsOne || found.numberedFromOne());
+}
 
 // The orientations of `wanted` that have no frames and so cannot get a row.
 OrientationSet unavailableOrientations(const FolderScan& scan, OrientationSet wanted);

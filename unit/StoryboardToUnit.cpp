@@ -5,7 +5,9 @@
 #include <cstring>
 #include <limits>
 
+#include "image/CountedNoun.h"
 #include "image/DibImage.h"
+#include "storyboard/Orientation.h"
 #include "unit/ColourIds.h"
 
 namespace korvane {
@@ -227,6 +229,34 @@ UnitOriginal unitOriginalOf(const FlcAnimation& animation) {
     return original;
 }
 
+namespace {
+
+// Frames of nothing but see-through pixels: a cell left empty, a frame numbered from 1 read
+// from 0, which the game would show as nothing. Named by their cell in the storyboard.
+std::vector<std::string> BlankFramesWarnings(const std::vector<std::vector<std::uint8_t>>& frames,
+                                             const UnitDirections& directions, std::uint32_t columns) {
+    std::vector<std::string> cells;
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        const auto& frame = frames[k];
+        if (!std::all_of(frame.begin(), frame.end(), [](std::uint8_t index) { return isSeeThroughIndex(index); }))
+            continue;
+        const std::uint32_t row = directions.rows[k / columns];
+        const std::string name = directions.rows.size() == kOrientationCount
+                                     ? std::string(" (") + orientationName(kStoryboardOrder[row]) + ")"
+                                     : std::string();
+        cells.push_back("row " + std::to_string(row + 1) + name + " column " + std::to_string(k % columns + 1));
+    }
+    if (cells.empty()) return {};
+    constexpr std::size_t kNamed = 8;
+    std::string list;
+    for (std::size_t i = 0; i < cells.size() && i < kNamed; ++i) list += (i == 0 ? "" : ", ") + cells[i];
+    if (cells.size() > kNamed) list += " and " + std::to_string(cells.size() - kNamed) + " more";
+    return {Counted(cells.size(), "frame") + (cells.size() == 1 ? " has" : " have") +
+            " no visible pixel, so the game shows nothing there: " + list};
+}
+
+}  // namespace
+
 Result<UnitExport> storyboardToUnit(const CDibImage& storyboard, const StoryboardGeometry& grid,
                                     const UnitDirections& directions, const UnitExportOptions& options,
                                     const UnitPasses& passes) {
@@ -393,6 +423,8 @@ Result<UnitExport> storyboardToUnit(const CDibImage& storyboard, const Storyboar
         unit.left = static_cast<std::uint16_t>(cellLeft + box.left);
         unit.top = static_cast<std::uint16_t>(cellTop + box.top);
         animation.frames = std::move(frames);
+        for (std::string& warning : BlankFramesWarnings(animation.frames, directions, grid.columns))
+            result.warnings.push_back(std::move(warning));
     }
     animation.speedMs = speedMs;
     unit.directions = static_cast<std::uint16_t>(directions.rows.size());

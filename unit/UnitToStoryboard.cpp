@@ -18,26 +18,21 @@ struct Layout {
     std::int64_t left = 0, top = 0;  // of the stored frame on the canvas
 };
 
-Result<Layout> LayoutOf(const FlcAnimation& animation) {
-    const std::uint64_t pixels = std::uint64_t(std::max(animation.width, 0)) *
-                                 std::uint64_t(std::max(animation.height, 0));
-    if (pixels == 0 || animation.frames.empty()) return Failure{"it holds no picture"};
-    for (const auto& frame : animation.frames) {
-        if (frame.size() != pixels)
-            return Failure{"its frames are not all " + std::to_string(animation.width) + " x " +
-                           std::to_string(animation.height) + " pixels"};
-    }
+// From what the header says alone: a file is checked so before any frame is decoded.
+Result<Layout> LayoutOf(std::int32_t width, std::int32_t height, std::size_t frameCount,
+                        const std::optional<FlcUnitRecord>& record) {
+    if (width <= 0 || height <= 0 || frameCount == 0) return Failure{"it holds no picture"};
     Layout layout;
-    layout.framesPerDirection = static_cast<std::uint32_t>(animation.frames.size());
-    layout.canvasWidth = animation.width;
-    layout.canvasHeight = animation.height;
-    if (!animation.unit) return layout;
-    const FlcUnitRecord& unit = *animation.unit;
+    layout.framesPerDirection = static_cast<std::uint32_t>(frameCount);
+    layout.canvasWidth = width;
+    layout.canvasHeight = height;
+    if (!record) return layout;
+    const FlcUnitRecord& unit = *record;
     if (unit.directions == 0 || unit.framesPerDirection == 0 ||
-        std::uint64_t{unit.directions} * unit.framesPerDirection != animation.frames.size()) {
+        std::uint64_t{unit.directions} * unit.framesPerDirection != frameCount) {
         return Failure{"its header counts " + std::to_string(unit.directions) + " directions of " +
-                       std::to_string(unit.framesPerDirection) + " frames, but it holds " +
-                       std::to_string(animation.frames.size()) + " frames"};
+                       std::to_string(unit.framesPerDirection) + " frames, but it holds " + std::to_string(frameCount) +
+                       " frames"};
     }
     if (unit.directions > kMostStoryboardRows) {
         return Failure{"it has " + std::to_string(unit.directions) + " directions; a storyboard holds at most " +
@@ -48,9 +43,39 @@ Result<Layout> LayoutOf(const FlcAnimation& animation) {
     layout.left = unit.left;
     layout.top = unit.top;
     // A canvas that does not hold the frame is as large as it must be.
-    layout.canvasWidth = std::max<std::int64_t>(unit.canvasWidth, layout.left + animation.width);
-    layout.canvasHeight = std::max<std::int64_t>(unit.canvasHeight, layout.top + animation.height);
+    layout.canvasWidth = std::max<std::int64_t>(unit.canvasWidth, layout.left + width);
+    layout.canvasHeight = std::max<std::int64_t>(unit.canvasHeight, layout.top + height);
     return layout;
+}
+
+Result<Layout> LayoutOf(const FlcAnimation& animation) {
+    const std::uint64_t pixels = std::uint64_t(std::max(animation.width, 0)) *
+                                 std::uint64_t(std::max(animation.height, 0));
+    for (const auto& frame : animation.frames) {
+        if (frame.size() != pixels)
+            return Failure{"its frames are not all " + std::to_string(animation.width) + " x " +
+                           std::to_string(animation.height) + " pixels"};
+    }
+    return LayoutOf(animation.width, animation.height, animation.frames.size(), animation.unit);
+}
+
+// The grid of the cells the options ask for, refused when the storyboard could not be held.
+Result<StoryboardGeometry> GridOf(const Layout& layout, const UnitStoryboardOptions& options) {
+    if (options.depth != 8 && options.depth != 24) {
+        return Failure{"a storyboard has 8 or 24 bits per pixel, not " + std::to_string(options.depth)};
+    }
+    const std::int64_t cellWidth = options.cellWidth.value_or(static_cast<std::uint32_t>(layout.canvasWidth));
+    const std::int64_t cellHeight = options.cellHeight.value_or(static_cast<std::uint32_t>(layout.canvasHeight));
+    if (cellWidth < 1 || cellHeight < 1) return Failure{"a cell is at least 1 x 1 pixels"};
+    const StoryboardGeometry grid{static_cast<std::uint32_t>(cellWidth), static_cast<std::uint32_t>(cellHeight),
+                                  layout.framesPerDirection, layout.directions};
+    const std::uint64_t width = grid.pictureWidth(), height = grid.pictureHeight();
+    constexpr std::uint64_t kLargest = std::numeric_limits<std::int32_t>::max();
+    if (width > kLargest || height > kLargest || BlockBytesFor(width, height, options.depth) == 0) {
+        return Failure{"Can't allocate memory for a storyboard of " + std::to_string(width) + " x " +
+                       std::to_string(height) + " pixels"};
+    }
+    return grid;
 }
 
 // First and last visible column (or line) of every frame together; first > last when none is.
@@ -117,15 +142,18 @@ std::uint8_t SeparatorIndex(const FlcAnimation& animation, CDibImage& picture, s
 
 }  // namespace
 
+Result<StoryboardGeometry> unitStoryboardGrid(const FlcFrame& described, const UnitStoryboardOptions& options) {
+    const auto layout = LayoutOf(described.width, described.height, described.frameCount, described.unit);
+    if (!layout) return Failure{layout.error()};
+    return GridOf(layout.value(), options);
+}
+
 Result<UnitStoryboard> unitToStoryboard(const FlcAnimation& animation, const UnitStoryboardOptions& options) {
-    if (options.depth != 8 && options.depth != 24) {
-        return Failure{"a storyboard has 8 or 24 bits per pixel, not " + std::to_string(options.depth)};
-    }
     const auto layout = LayoutOf(animation);
     if (!layout) return Failure{layout.error()};
-    const std::int64_t cellWidth = options.cellWidth.value_or(static_cast<std::uint32_t>(layout->canvasWidth));
-    const std::int64_t cellHeight = options.cellHeight.value_or(static_cast<std::uint32_t>(layout->canvasHeight));
-    if (cellWidth < 1 || cellHeight < 1) return Failure{"a cell is at least 1 x 1 pixels"};
+    const auto grid = GridOf(layout.value(), options);
+    if (!grid) return Failure{grid.error()};
+    const std::int64_t cellWidth = grid->cellWidth, cellHeight = grid->cellHeight;
 
     Extent across, down;
     VisibleExtent(animation, across, down);
@@ -141,8 +169,7 @@ Result<UnitStoryboard> unitToStoryboard(const FlcAnimation& animation, const Uni
     }
 
     UnitStoryboard result;
-    result.grid = StoryboardGeometry{static_cast<std::uint32_t>(cellWidth), static_cast<std::uint32_t>(cellHeight),
-                                     layout->framesPerDirection, layout->directions};
+    result.grid = grid.value();
     CDibImage& picture = result.picture;
     const bool indexed = options.depth == 8;
     std::uint8_t separator = 0;

@@ -33,4 +33,10 @@ struct UnitStoryboard {
 // on a canvas of its own size.
 Result<UnitStoryboard> unitToStoryboard(const FlcAnimation& animation, const UnitStoryboardOptions& options);
 
+// The grid that unitToStoryboard would draw for a file of this description (DescribeFlc),
+// refused the same way when the frames do not make whole directions or the storyboard would be
+// too large to hold: checked before any frame is decoded, so a long file of empty frames
+// costs nothing to refuse.
+Result<StoryboardGeometry> unitStoryboardGrid(const FlcFrame& described, const UnitStoryboardOptions& options);
+
 }  // namespace korvane

@@ -89,12 +89,23 @@ TEST_F(BatchCommands, FailedUnitsAreNamedInTurnAndTheRestAreWritten) {
                                Quoted(Frame("Horse")) + " " + Quoted(Frame("Scout"));
     const CommandRun run = Run("single " + frames + " --jobs 4");
     EXPECT_EQ(run.exitCode, 1);
-    const std::string mismatch = ": All the folders do not have the same number of bitmap\n";
-    EXPECT_EQ(run.errors, "korvane-cli: warning: " + Frame("Archer").string() + mismatch + "korvane-cli: cannot read " +
-                              missing.string() + ": No such file or directory\n" + "korvane-cli: warning: " +
-                              Frame("Pike").string() + mismatch + "korvane-cli: warning: " + Frame("Horse").string() +
-                              mismatch + "korvane-cli: cannot write " + (unit.root() / "Horse" / "Horse.bmp").string() +
-                              ": Is a directory\n" + "korvane-cli: warning: " + Frame("Scout").string() + mismatch);
+    const auto mismatch = [](int frames) {
+        return ": All the folders do not have the same number of bitmap: SW " + std::to_string(frames) + ", E " +
+               std::to_string(frames - 1) + "\n";
+    };
+    // The frame E lacks leaves its cell empty, which a storyboard written says.
+    const auto emptyCell = [this](const std::string& name, int frames) {
+        return "korvane-cli: warning: " + Frame(name).string() + ": the E cell of frame " + std::to_string(frames - 1) +
+               " shows nothing: there is no frame file " +
+               (unit.root() / name / "E" / FrameName(name, frames - 1)).string() + "\n";
+    };
+    EXPECT_EQ(run.errors, "korvane-cli: warning: " + Frame("Archer").string() + mismatch(16) + emptyCell("Archer", 16) +
+                              "korvane-cli: cannot read " + missing.string() + ": No such file or directory\n" +
+                              "korvane-cli: warning: " + Frame("Pike").string() + mismatch(3) + emptyCell("Pike", 3) +
+                              "korvane-cli: warning: " + Frame("Horse").string() + mismatch(4) +
+                              "korvane-cli: cannot write " + (unit.root() / "Horse" / "Horse.bmp").string() +
+                              ": Is a directory\n" + "korvane-cli: warning: " + Frame("Scout").string() + mismatch(2) +
+                              emptyCell("Scout", 2));
     EXPECT_EQ(run.output, "3 storyboards written, 2 failed\n");
     for (const char* written : {"Archer", "Pike", "Scout"}) {
         CDibImage storyboard((unit.root() / written / (std::string(written) + ".bmp")).string().c_str(), FORMAT_BMP);
@@ -148,7 +159,7 @@ TEST_F(BatchCommands, OneJobFourJobsAndOneInputAtATimeWriteTheSameFiles) {
 
 TEST_F(BatchCommands, InputsThatWouldWriteTheSameFileAreRefusedBeforeAnything) {
     const std::vector<fs::path> storyboards = Storyboards();
-    fs::copy_file(storyboards[0], unit.root() / "Archer2.bmp");  // its prefix drops the digit: Archer
+    fs::copy_file(storyboards[0], unit.root() / "ARCHER.bmp");  // its frames differ from Archer's in letter case alone
     fs::remove(storyboards[1]);
     const fs::path out = unit.root() / "out";
     struct Case {
@@ -160,10 +171,10 @@ TEST_F(BatchCommands, InputsThatWouldWriteTheSameFileAreRefusedBeforeAnything) {
         {"single " + Quoted(Frame("Pike")) + " " + Quoted(unit.root() / "Pike" / "E" / "Pike0001.bmp"),
          Frame("Pike").string() + " and " + (unit.root() / "Pike" / "E" / "Pike0001.bmp").string() +
              " would both write " + (unit.root() / "Pike" / "Pike.bmp").string()},
-        // A title's digits are left out of the prefix, so Archer2.bmp would write Archer's frames.
-        {"split " + Quoted(storyboards[0]) + " " + Quoted(unit.root() / "Archer2.bmp") + " " + Quoted(out),
-         storyboards[0].string() + " and " + (unit.root() / "Archer2.bmp").string() + " would both write " +
-             (out / "SW" / "Archer0000.bmp").string()},
+        // ARCHER.bmp would write Archer's frames on a file system that does not tell case apart.
+        {"split " + Quoted(storyboards[0]) + " " + Quoted(unit.root() / "ARCHER.bmp") + " " + Quoted(out),
+         storyboards[0].string() + " and " + (unit.root() / "ARCHER.bmp").string() + " would both write " +
+             (out / "SW" / "ARCHER0000.bmp").string()},
         {"animate " + Quoted(storyboards[2]) + " " + Quoted(unit.root() / "Horse" / "." / "Horse.bmp") +
              " --orientation E --orientations SW,E",
          storyboards[2].string() + " E and " + (unit.root() / "Horse" / "." / "Horse.bmp").string() +

@@ -167,6 +167,20 @@ TEST(InfoCommand, CountsTheImagesOfAnimationsAndIcons) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Contains(run.errors, "Korvane does not read metafiles")) << run.errors;
 
+    // The formats offered are those read: FLI files, never metafiles.
+    const CommandRun help = RunCli(dir.path(), "info --help");
+    EXPECT_TRUE(Contains(help.output, "flc, cur or fli")) << help.output;
+    EXPECT_FALSE(Contains(help.output, "wmf")) << help.output;
+
+    // A PNG is described from the chunks before its pixels: a picture damaged past them is
+    // still described, one whose header chunks claim gigabytes is refused as damaged.
+    const CommandRun damagedPixels = RunCli(dir.path(), "info " + Fixture("hostile/png-bad-crc.png"));
+    EXPECT_EQ(damagedPixels.exitCode, 0) << damagedPixels.errors;
+    EXPECT_TRUE(Contains(damagedPixels.output, "format: png\n")) << damagedPixels.output;
+    const CommandRun hugeChunk = RunCli(dir.path(), "info " + Fixture("hostile/png-scal-chunk-of-1-gib.png"));
+    EXPECT_EQ(hugeChunk.exitCode, 1);
+    EXPECT_TRUE(Contains(hugeChunk.errors, "corrupted PNG: sCAL: chunk data is too large")) << hugeChunk.errors;
+
     // What the FLC reader accepted although the file disagrees with itself goes to stderr.
     const CommandRun disagreeing = RunCli(dir.path(), "info " + Fixture("flc/counts-disagree.flc"));
     EXPECT_EQ(disagreeing.exitCode, 0) << disagreeing.errors;
@@ -174,4 +188,43 @@ TEST(InfoCommand, CountsTheImagesOfAnimationsAndIcons) {
     EXPECT_TRUE(Contains(disagreeing.errors, "warning:")) << disagreeing.errors;
     EXPECT_TRUE(Contains(disagreeing.errors, "the header counts 5 frames but the file holds 2 frame chunks"))
         << disagreeing.errors;
+}
+
+// A flic is read a frame at a time: a long one whose frames together pass the picture cap
+// opens for info and convert, and unflc refuses its storyboard from the header. What a frame's
+// damage is, is said by info (every frame), convert (the frames up to the one it writes) and
+// unflc alike, each chunk named by where it starts.
+TEST(FlicCommands, ReadAFrameAtATimeAndSayTheDamageTheyMeet) {
+    ScratchFolder dir("flic");
+    const std::string longFlic = Fixture("hostile/flc-1747-black-frames-of-640x480.flc");
+    CommandRun run = RunCli(dir.path(), "info " + longFlic);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(Contains(run.output, "width: 640\nheight: 480\n")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "frames: 1747\n")) << run.output;
+    const std::string last = ShellQuote((dir.path() / "last.bmp").string());
+    run = RunCli(dir.path(), "convert --frame 1746 " + longFlic + " " + last);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(CDibImage((dir.path() / "last.bmp").string().c_str(), FORMAT_BMP).Width(), 640);
+    run = RunCli(dir.path(), "unflc " + longFlic + " -o " + ShellQuote((dir.path() / "long.bmp").string()));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(Contains(run.errors, "Can't allocate memory for a storyboard of 1119828 x 482 pixels")) << run.errors;
+
+    const std::string damaged = Fixture("hostile/flc-delta-past-row.flc");
+    const std::string warning =
+        "flc-delta-past-row.flc: the frame chunk at byte 156 (frame 1): damaged DELTA_FLC data, "
+        "drawn as far as it goes\n";
+    const struct {
+        std::string arguments;
+        bool warned;
+    } cases[] = {
+        {"info " + damaged, true},
+        {"convert --frame 1 " + damaged + " " + ShellQuote((dir.path() / "one.bmp").string()), true},
+        {"convert " + damaged + " " + ShellQuote((dir.path() / "zero.bmp").string()), false},
+        {"unflc " + damaged + " -o " + ShellQuote((dir.path() / "all.bmp").string()), true},
+    };
+    for (const auto& c : cases) {
+        run = RunCli(dir.path(), "-q " + c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << c.arguments << "\n" << run.errors;
+        EXPECT_EQ(Contains(run.errors, warning), c.warned) << c.arguments << "\n" << run.errors;
+    }
 }

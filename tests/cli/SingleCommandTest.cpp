@@ -6,6 +6,7 @@
 
 #include "image/DibImage.h"
 #include "tests/support/System.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/FrameFolder.h"
@@ -79,6 +80,88 @@ TEST_F(SingleCommand, OptionsChooseSizeRowsNumberingAndColours) {
     EXPECT_EQ(storyboard.PixelColour(2 * 3 + 1, 1) & 0xFFFFFF, MakeColour(1, 2, 3));
 }
 
+// Blender numbers frames from 1 by default: a unit without frame 0000 is read from 0001, as
+// --first-one would, and said so; --first-one on frames from 0000 says what it leaves out,
+// and the cells it leaves empty.
+TEST_F(SingleCommand, TheFilesSayWhereTheNumberingStarts) {
+    for (const char* o : {"SW", "E"}) {
+        for (int i = 1; i <= 3; ++i) {
+            ASSERT_TRUE(SaveFrame(unit.root() / "Hoplite" / o / ("000" + std::to_string(i) + ".png"),
+                                  GradientFrame(4, 4, static_cast<std::uint8_t>(i))));
+        }
+    }
+    const std::string hoplite = korvane::test::ShellQuote((unit.root() / "Hoplite" / "SW" / "0001.png").string());
+    const std::string told = (unit.root() / "Hoplite").string() + "/";
+    const auto out = [this](const char* name) { return korvane::test::ShellQuote((unit.root() / name).string()); };
+    CommandRun run = RunCli(unit.root(), "-q single " + hoplite + " -o " + out("guessed.bmp"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors, "korvane-cli: warning: no frame numbered 0000 (0000.png) in the orientation folders of " +
+                              told +
+                              ", but frames numbered from 0001: they are read from 0001, as --first-one would\n");
+    run = RunCli(unit.root(), "-q single " + hoplite + " -o " + out("asked.bmp") + " --first-one");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    const std::string guessed = korvane::test::ReadText(unit.root() / "guessed.bmp");
+    EXPECT_FALSE(guessed.empty());
+    EXPECT_TRUE(guessed == korvane::test::ReadText(unit.root() / "asked.bmp"));
+
+    run = RunCli(unit.root(), "-q single " + frame + " --first-one");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const fs::path foot = unit.root() / "Foot";
+    EXPECT_EQ(run.errors, "korvane-cli: warning: " + (foot / "SW" / "Foot0000.bmp").string() +
+                              " is left out: the frames are read from 0001 (--first-one)\n"
+                              "korvane-cli: warning: the SW cell of frame 2 shows nothing: there is no frame file " +
+                              (foot / "SW" / "Foot0003.bmp").string() +
+                              "\nkorvane-cli: warning: the E cell of frame 2 shows nothing: there is no frame file " +
+                              (foot / "e" / "Foot0003.bmp").string() + "\n");
+}
+
+// What is wrong is named: a row missing among the others, each folder's count beside the
+// mismatch warning, the frame too large for a cell, and JPEG frames in one line with a hint.
+TEST_F(SingleCommand, MessagesNameTheCulprit) {
+    const fs::path hop = unit.root() / "Hop";
+    for (const char* o : {"SW", "S", "SE", "E", "N", "NW", "W"}) {
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(SaveFrame(hop / o / ("Hop000" + std::to_string(i) + ".bmp"), SolidFrame(4, 4, 1)));
+        }
+    }
+    ASSERT_TRUE(SaveFrame(hop / "W" / "Hop0002.bmp", SolidFrame(4, 4, 1)));
+    const std::string frame0 = korvane::test::ShellQuote((hop / "SW" / "Hop0000.bmp").string());
+    CommandRun run = RunCli(unit.root(), "-q single " + frame0);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find("korvane-cli: warning: All the folders do not have the same number of bitmap: SW 2, S 2, "
+                              "SE 2, E 2, N 2, NW 2, W 3\n"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find("korvane-cli: warning: NE has no frames (none named like Hop0000.bmp in " +
+                              (hop / "NE").string() + "), so the storyboard has 7 rows, not 8\n"),
+              std::string::npos)
+        << run.errors;
+
+    ASSERT_TRUE(SaveFrame(hop / "E" / "Hop0001.bmp", SolidFrame(256, 200, 1)));
+    ASSERT_TRUE(SaveFrame(hop / "N" / "Hop0001.bmp", SolidFrame(10, 250, 1)));
+    run = RunCli(unit.root(), "-q single " + frame0);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(
+        run.errors.find("the largest frame is 256x250 (" + (hop / "E" / "Hop0001.bmp").string() + " is 256 x 200 and " +
+                        (hop / "N" / "Hop0001.bmp").string() + " 10 x 250), larger than a 240x240 cell"),
+        std::string::npos)
+        << run.errors;
+
+    const fs::path fixtures = fs::path(KORVANE_FIXTURES_DIR) / "frames";
+    fs::create_directories(unit.root() / "Jpeg" / "SW");
+    for (int i = 0; i < 5; ++i)
+        fs::copy_file(fixtures / "blue-2x2.jpg", unit.root() / "Jpeg" / "SW" / ("J000" + std::to_string(i) + ".jpg"));
+    ASSERT_TRUE(SaveFrame(unit.root() / "Jpeg" / "SW" / "J0005.bmp", SolidFrame(2, 2, 1)));
+    run = RunCli(unit.root(),
+                 "-q single " + korvane::test::ShellQuote((unit.root() / "Jpeg" / "SW" / "J0005.bmp").string()));
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const fs::path sw = unit.root() / "Jpeg" / "SW";
+    EXPECT_EQ(run.errors, "korvane-cli: warning: 5 frame files: not a BMP file (" + (sw / "J0000.jpg").string() +
+                              " to " + (sw / "J0004.jpg").string() +
+                              "); frames are read as BMP or PNG: convert the JPEG files to PNG\n");
+}
+
 TEST_F(SingleCommand, UsageErrorsExitWithTwo) {
     const char* arguments[] = {
         "--size 241x10",   "--size 10",           "--size -1x5",      "--replace 256,0,0:0,0,0",
@@ -132,8 +215,13 @@ TEST_F(SingleCommand, FramesThatCannotBeReadAreNamedAndAUnitWithoutAnyIsRefused)
     const std::string jpg = (unit.root() / "Unit" / "SW" / "Unit0001.jpg").string();
     CommandRun run = RunCli(unit.root(), "-q single " + korvane::test::ShellQuote(png));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.errors.find(png + ": Not a PNG file\n"), std::string::npos) << run.errors;
-    EXPECT_NE(run.errors.find(jpg + ": not a BMP file\n"), std::string::npos) << run.errors;
+    // A JPEG is told apart by its bytes too, whatever its name says.
+    EXPECT_NE(run.errors.find(png + ": Not a PNG file; frames are read as BMP or PNG: convert the JPEG files to PNG\n"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find(jpg + ": not a BMP file; frames are read as BMP or PNG: convert the JPEG files to PNG\n"),
+              std::string::npos)
+        << run.errors;
     EXPECT_NE(run.errors.find("korvane-cli: nothing to build: none of the frame files in the orientation folders (SW) "
                               "of " +
                               DisplayPath((unit.root() / "Unit").string() + "/") + " can be read\n"),
@@ -145,7 +233,10 @@ TEST_F(SingleCommand, FramesThatCannotBeReadAreNamedAndAUnitWithoutAnyIsRefused)
     ASSERT_TRUE(SaveFrame(unit.root() / "Unit" / "SW" / "Unit0002.png", SolidFrame(3, 3, MakeColour(5, 6, 7))));
     run = RunCli(unit.root(), "-q single " + korvane::test::ShellQuote(png));
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_NE(run.errors.find(png + ": Not a PNG file\n"), std::string::npos) << run.errors;
+    // A JPEG is told apart by its bytes too, whatever its name says.
+    EXPECT_NE(run.errors.find(png + ": Not a PNG file; frames are read as BMP or PNG: convert the JPEG files to PNG\n"),
+              std::string::npos)
+        << run.errors;
     CDibImage storyboard((unit.root() / "Unit" / "Unit.bmp").string().c_str(), FORMAT_BMP);
     EXPECT_EQ(storyboard.Width(), 3 * 4 + 1);
 }

@@ -54,7 +54,8 @@ TEST_P(SplitRoundTrip, SingleOnTheSplitFoldersGivesTheStoryboardBack) {
     const Unit u = GetParam();
     FrameFolder unit("split");
     const fs::path storyboard = BuildWithSingle(unit, u);
-    const fs::path copy = unit.root() / "Walk2.bmp";  // the title's digit is left out of the prefix
+    // A unit named with digits keeps them: its frames are T340000.bmp …, read back as T34's.
+    const fs::path copy = unit.root() / "T34.bmp";
     fs::copy_file(storyboard, copy);
     const CommandRun run = RunCli(
         unit.root(), "-q split " + Quoted(copy) + " " + Quoted(unit.root() / "Out") + u.orientationsOption);
@@ -63,18 +64,18 @@ TEST_P(SplitRoundTrip, SingleOnTheSplitFoldersGivesTheStoryboardBack) {
               std::string::npos)
         << run.output;
     for (const std::string& row : u.rows) {
-        CDibImage frame((unit.root() / "Out" / row / FrameName("Walk", u.frames - 1)).string().c_str(), FORMAT_BMP);
+        CDibImage frame((unit.root() / "Out" / row / FrameName("T34", u.frames - 1)).string().c_str(), FORMAT_BMP);
         EXPECT_EQ(frame.Width(), u.width) << row;
         EXPECT_EQ(frame.BitCount(), 24);
     }
-    EXPECT_FALSE(fs::exists(unit.root() / "Out" / u.rows[0] / FrameName("Walk", u.frames)));
+    EXPECT_FALSE(fs::exists(unit.root() / "Out" / u.rows[0] / FrameName("T34", u.frames)));
 
     const CommandRun rebuilt = RunCli(unit.root(),
-                                      "-q single " + Quoted(unit.root() / "Out" / u.rows[0] / FrameName("Walk", 0)));
+                                      "-q single " + Quoted(unit.root() / "Out" / u.rows[0] / FrameName("T34", 0)));
     ASSERT_EQ(rebuilt.exitCode, 0) << rebuilt.errors;
     const std::string original = ReadText(storyboard);
     ASSERT_FALSE(original.empty());
-    EXPECT_TRUE(ReadText(unit.root() / "Out" / "Walk.bmp") == original);
+    EXPECT_TRUE(ReadText(unit.root() / "Out" / "T34.bmp") == original);
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, SplitRoundTrip,
@@ -98,7 +99,6 @@ TEST(SplitCommand, RefusesWhatItCannotSplitAndWritesNothing) {
         {Quoted(unit.root() / "missing.bmp") + " out", 1, "cannot read"},
         {Quoted(storyboard) + " out", 2, "has 3 rows, not eight"},
         {Quoted(storyboard) + " out --orientations SW,E", 1, "2 rows do not fit"},
-        {Quoted(storyboard) + " out --orientations SW,E,W --prefix Walk2", 2, "holds digits"},
         {Quoted(storyboard) + " out --orientations SW,E,W --cell 5x4", 1, "does not fit"},
         {Quoted(storyboard) + " out --orientations SW,E,W --cell 4x4 --frames 2", 2, "excludes"},
         {Quoted(storyboard) + " " + Quoted(unit.root() / "in-the-way") + " --orientations SW,E,W", 1, "in-the-way"},

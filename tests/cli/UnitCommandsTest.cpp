@@ -177,7 +177,11 @@ TEST_F(UnitCommands, TheMultiFigureStoryboardKeepsFigureOnesShadowsAndColours) {
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     run = Run("flc " + Q("Unit.bmp") + " --palette " + Q("Figure1.pcx") + " -o " + Q("Unit.flc"));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(run.errors, "");
+    // Figures this small stand outside their cells in six of the eight directions, which is said.
+    EXPECT_EQ(run.errors, "korvane-cli: warning: " + At("Unit.bmp") +
+                              ": 24 frames have no visible pixel, so the game shows nothing there: row 1 (SW) column "
+                              "1, row 1 (SW) column 2, row 1 (SW) column 3, row 1 (SW) column 4, row 2 (S) column 1, "
+                              "row 2 (S) column 2, row 2 (S) column 3, row 2 (S) column 4 and 16 more\n");
 
     const FlcAnimation animation = Decoded("Unit.flc");
     ASSERT_EQ(animation.frames.size(), 8u * 4u);
@@ -268,6 +272,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"unit_action_twice", "unit Spear {dir}Units --action RUN={8} --action run={8}", 2, "given twice"},
         RefusalCase{"unit_bad_storyboard", "unit Spear {dir}Units --action RUN={8} --action DEFAULT={3}", 1, "3 rows"},
         RefusalCase{"unit_name", "unit a/b {dir}Units --action RUN={8}", 2, "folder separator"},
+        // Names Windows cannot store: the game's folders could never hold them.
+        RefusalCase{"unit_name_colon", "unit 'T:34' {dir}Units --action RUN={8}", 2, "holds ':', which Windows"},
+        RefusalCase{"unit_name_question", "unit 'Who?' {dir}Units --action RUN={8}", 2, "holds '?'"},
+        RefusalCase{"unit_name_trailing_dot", "unit 'Spear.' {dir}Units --action RUN={8}", 2, "ends in a dot"},
+        RefusalCase{"unit_name_trailing_space", "unit 'Spear ' {dir}Units --action RUN={8}", 2, "ends in a space"},
+        RefusalCase{"unit_name_device", "unit Con {dir}Units --action RUN={8}", 2, "a device's name on Windows"},
         RefusalCase{"unit_folder_in_way", "unit Spear {dir}Old.flc --action RUN={8}", 1, "cannot write"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 

@@ -698,7 +698,7 @@ TEST(BmpDecode, FailureMessages) {
         {"bit count not supported", make([](BmpFile& f) { f.bits = 0, f.compression = 4; })},
         {"bit count not supported", make([](BmpFile& f) { f.bits = 0, f.compression = 5; })},
         // A 32-bit staging row over the size cap, though the 24-bit picture fits.
-        {"can't allocate memory", make([](BmpFile& f) { f.width = 150000000, f.bits = 32; })},
+        {"Can't allocate memory", make([](BmpFile& f) { f.width = 150000000, f.bits = 32; })},
     };
     for (const auto& c : cases) {
         CDibImage image(3, 3, 8, FORMAT_BMP);

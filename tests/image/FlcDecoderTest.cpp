@@ -201,7 +201,32 @@ TEST(FlcDecoder, DamagedFramesAreDrawnAsFarAsTheyGo) {
         ASSERT_TRUE(read) << read.error();
         EXPECT_EQ(read->frames, c.frames);
         EXPECT_FALSE(read->warnings.empty());
+        // A description that draws every frame meets the same damage, holding no frame.
+        const auto described = DescribeFlcFile(FixturePath(c.file), FlcLook::EveryFrame);
+        ASSERT_TRUE(described) << described.error();
+        EXPECT_EQ(described->warnings, read->warnings);
+        EXPECT_EQ(described->frameCount, c.frames.size());
+        EXPECT_TRUE(described->pixels.empty());
     }
+}
+
+// Frames too many to hold together are each read alone, from the one running picture: ten
+// black frames of 64 MiB, and 1,747 black frames of 640 x 480 in 38 KB.
+TEST(FlcDecoder, AnyFrameOfALongFlicIsReadAlone) {
+    const std::string overCap = FixturePath("hostile/flc-black-frames-over-cap.flc");
+    const auto whole = ReadFlcFile(overCap);
+    ASSERT_FALSE(whole);
+    EXPECT_EQ(whole.error(), "Can't allocate memory");
+    const auto last = ReadFlcFrameFile(overCap, 9);
+    ASSERT_TRUE(last) << last.error();
+    EXPECT_EQ(last->frameCount, 10u);
+    EXPECT_EQ(last->pixels.size(), std::size_t{8192} * 8192);
+    const auto described = DescribeFlcFile(FixturePath("hostile/flc-1747-black-frames-of-640x480.flc"),
+                                           FlcLook::HeaderOnly);
+    ASSERT_TRUE(described) << described.error();
+    EXPECT_EQ(described->frameCount, 1747u);
+    EXPECT_EQ(described->width, 640);
+    EXPECT_TRUE(described->warnings.empty());
 }
 
 namespace {

@@ -115,6 +115,10 @@ const HostileCase kCases[] = {
     {"png-65535-square-header.png", FORMAT_PNG, "Can't allocate memory"},  // 16 GiB promised by 64 bytes
     // One pixel whose image data inflates to 16 MiB.
     {"png-zlib-bomb.png", FORMAT_PNG, "corrupted PNG: IDAT: Too much image data"},
+    // 57 bytes whose sCAL or pCAL chunk claims 1 or 2 GiB: refused at the chunk cap, before
+    // libpng allocates what the chunk claims.
+    {"png-scal-chunk-of-1-gib.png", FORMAT_PNG, "corrupted PNG: sCAL: chunk data is too large"},
+    {"png-pcal-chunk-of-2-gib.png", FORMAT_PNG, "corrupted PNG: pCAL: chunk data is too large"},
     // A comment that inflates to 16 MiB is skipped unread; the picture behind it loads.
     {"png-ztxt-bomb.png", FORMAT_PNG, nullptr, 1, 1, 8},
     // ---- FLC and FLI (frame 0; the damage of later frames is checked with the FLC reader)
@@ -124,7 +128,8 @@ const HostileCase kCases[] = {
     {"flc-65535-square.flc", FORMAT_FLC, "Can't allocate memory"},
     {"flc-depth-16.flc", FORMAT_FLC, "FLC of 16 bits per pixel not supported"},
     {"flc-no-frame.flc", FORMAT_FLC, "FLC holds no frame"},
-    {"flc-black-frames-over-cap.flc", FORMAT_FLC, "Can't allocate memory"},  // 10 frames of 64 MiB
+    // Ten black frames of 64 MiB: too many to hold together, but one is all frame 0 needs.
+    {"flc-black-frames-over-cap.flc", FORMAT_FLC, nullptr, 8192, 8192, 8},
     {"flc-truncated-frame.flc", FORMAT_FLC, nullptr, 4, 2, 8},
     {"flc-65535-frames-in-200-bytes.flc", FORMAT_FLC, nullptr, 4, 2, 8},
     {"flc-chunk-larger-than-frame.flc", FORMAT_FLC, nullptr, 4, 2, 8},

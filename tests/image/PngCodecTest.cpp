@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <vector>
 
+#include "image/ByteStream.h"
 #include "image/DibImage.h"
+#include "image/PngCodec.h"
 #include "tests/image/CodecTestSupport.h"
+#include "tests/support/FileContents.h"
 
 using namespace korvane;
 using namespace korvane::test;
@@ -73,6 +77,8 @@ std::array<Colour, 6> SixColours(const CDibImage& image) {
     return colours;
 }
 
+Bytes ReadFixtureBytes(const std::string& relative) { return korvane::test::ReadBytes(FixturePath(relative)); }
+
 CDibImage LoadFixture(const std::string& name, std::int32_t threshold = kAlphaThreshold) {
     CDibImage image;
     image.info.alphaThreshold = threshold;
@@ -109,11 +115,48 @@ TEST(PngDecoder, ReadsInterlacedPicturesAndTheResolution) {
             EXPECT_EQ(indexed.PixelIndex(x, 6 - top), (x + top) % 4) << x << "," << top;
         }
     }
+    // Passes of packed indices, and of colours with alpha, kept in a plane or keyed out.
+    const CDibImage packed = LoadFixture("palette1-interlaced.png");
+    const CDibImage keyed = LoadFixture("rgba8-interlaced.png");
+    const auto bytes = ReadFixtureBytes("png/rgba8-interlaced.png");
+    CMemoryStream stream(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    CPngCodec planed;
+    planed.KeepAlphaPlane();
+    ASSERT_TRUE(planed.ReadFrom(&stream)) << planed.LastError();
+    ASSERT_EQ(packed.BitCount(), 1);
+    ASSERT_TRUE(planed.HasAlpha());
+    for (int top = 0; top < 7; ++top) {
+        for (int x = 0; x < 10; ++x) {
+            const Colour colour = MakeColour(x * 20, top * 30, (x + top) * 10);
+            const auto alpha = static_cast<std::uint8_t>(x * 25 + top * 3);
+            EXPECT_EQ(packed.PixelIndex(x, 6 - top), (x + top) % 2) << x << "," << top;
+            EXPECT_EQ(keyed.PixelColour(x, 6 - top) & 0xFFFFFFu, alpha < 128 ? M : colour) << x << "," << top;
+            EXPECT_EQ(planed.PixelColour(x, 6 - top) & 0xFFFFFFu, colour) << x << "," << top;
+            EXPECT_EQ(planed.AlphaAt(x, 6 - top), alpha) << x << "," << top;
+        }
+    }
     // 3780 pixels per metre in the pHYs chunk.
     const CDibImage withResolution = LoadFixture("rgb8.png");
     EXPECT_EQ(withResolution.head.biXPelsPerMeter, 3780);
     EXPECT_EQ(withResolution.info.dpiX, 96);
     EXPECT_EQ(withResolution.info.dpiY, 96);
+}
+
+// The chunks before the pixels describe the picture as reading it whole would, with no
+// storage for it.
+TEST(PngDecoder, TheHeadersDescribeThePictureWithoutItsPixels) {
+    for (const char* name : {"palette1.png", "palette2-interlaced.png", "grey16.png", "rgb8.png", "rgba16.png"}) {
+        SCOPED_TRACE(name);
+        const CDibImage whole = LoadFixture(name);
+        const auto bytes = ReadFixtureBytes(std::string("png/") + name);
+        CMemoryStream stream(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        CPngCodec described;
+        ASSERT_TRUE(described.ReadHeaderFrom(&stream)) << described.LastError();
+        EXPECT_TRUE(described.IsEmpty());
+        EXPECT_EQ(std::memcmp(&described.head, &whole.head, sizeof whole.head), 0);
+        EXPECT_EQ(described.info.dpiX, whole.info.dpiX);
+        EXPECT_EQ(described.info.dpiY, whole.info.dpiY);
+    }
 }
 
 TEST(PngDecoder, TheAlphaThresholdDecidesWhatBecomesMagenta) {

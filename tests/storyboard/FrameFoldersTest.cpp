@@ -30,9 +30,17 @@ TEST(FrameSource, DerivedFromTheChosenFile) {
         std::string chosen, base, prefix;
     } cases[] = {
         {P("/Units/Archer/SW/Archer0007.bmp"), P("/Units/Archer/"), "Archer"},
-        {P("/Units/Archer/SW/Unit2Run0000.bmp"), P("/Units/Archer/"), "UnitRun"},  // digits go wherever they stand
+        // Only the last four digits are the frame number; digits before them name the unit.
+        {P("/Units/Archer/SW/Unit2Run0000.bmp"), P("/Units/Archer/"), "Unit2Run"},
+        {P("/Units/T34/SW/T340000.bmp"), P("/Units/T34/"), "T34"},
+        {P("/Units/M1A1/SW/M1A10012.png"), P("/Units/M1A1/"), "M1A1"},
+        {P("/Units/BGat1/SW/BGat10000.bmp"), P("/Units/BGat1/"), "BGat1"},
+        {P("/Units/ZX-10/SW/ZX-100007.bmp"), P("/Units/ZX-10/"), "ZX-10"},
+        {P("/Units/Unit1/SW/Unit10000.bmp"), P("/Units/Unit1/"), "Unit1"},
         {P("/Units/Archer/N/0000.bmp"), P("/Units/Archer/"), ""},
-        {P("/Units/v1.2/Any/Foot12.old.bmp"), P("/Units/v1.2/"), "Foot.old"},  // only the last dot ends the title
+        // A title without a frame number is the prefix whole; only the last dot ends the title.
+        {P("/Units/v1.2/Any/Foot12.old.bmp"), P("/Units/v1.2/"), "Foot12.old"},
+        {P("/Units/Archer/SW/Archer123.bmp"), P("/Units/Archer/"), "Archer123"},
         {P("/Units/Archer/SW/Archer"), P("/Units/Archer/"), "Archer"},
         {P("SW/Archer0000.bmp"), "", "Archer"},  // the folder holds no separator: no base folder
         {"Archer0000.bmp", "", "Archer"},

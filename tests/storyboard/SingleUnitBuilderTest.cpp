@@ -276,6 +276,48 @@ TEST(SingleUnitBuilder, ForegroundWithoutPrefixIsIgnoredAndMissingFramesAreKeyCo
     EXPECT_EQ(At(storyboard, 9, 1), MakeColour(6, 6, 6));
 }
 
+// A cell left all key colour is named with why: no file, or a frame that is all see-through.
+// A frame named as unreadable is not named again, and a foreground frame fills its cell.
+TEST(SingleUnitBuilder, CellsThatShowNothingAreNamed) {
+    FrameFolder unit("blank");
+    UnitFrames back;
+    back[{Orientation::SW, 0}] = SolidFrame(3, 3, MakeColour(5, 5, 5));
+    back[{Orientation::SW, 2}] = SolidFrame(3, 3, kMagenta);
+    back[{Orientation::E, 0}] = SolidFrame(3, 3, MakeColour(6, 6, 6));
+    back[{Orientation::E, 2}] = SolidFrame(3, 3, MakeColour(6, 6, 6));
+    WriteUnit(unit.root() / "Back", "U", 0, back);
+    unit.touch("Back/SW/U-notes.txt");  // a third entry, so frame 1 is looked for
+    unit.touch("Back/E/U0001.bmp");     // there, but no picture
+    UnitFrames front;
+    front[{Orientation::E, 2}] = SolidFrame(3, 3, kMagenta);
+    WriteUnit(unit.root() / "Front", "F", 0, front);
+
+    const FolderScan scan = scanFrameFolders(FrameSource{unit.base("Back"), "U", 0});
+    SingleUnitBuildRequest request = RequestFor(unit.base("Back"), "U", scan, FrameSize{3, 3}, CellSize{3, 3});
+    request.outputPath = (unit.root() / "U.bmp").string();
+    StoryboardWriteResult result = buildSingleUnitStoryboard(request);
+    ASSERT_TRUE(result.written) << result.error;
+    ASSERT_EQ(result.unreadable.size(), 1u);
+    const std::string sw = unit.base("Back") + "SW" + kPathSeparator;
+    ASSERT_EQ(result.blankCells.size(), 2u);
+    EXPECT_EQ(blankCellText(result.blankCells[0]),
+              "the SW cell of frame 1 shows nothing: there is no frame file " + sw + "U0001.bmp");
+    EXPECT_EQ(blankCellText(result.blankCells[1]),
+              "the SW cell of frame 2 shows nothing: every pixel of " + sw + "U0002.bmp is see-through");
+
+    // A foreground frame that draws something fills the cell; one of key colour does not.
+    front[{Orientation::SW, 1}] = SolidFrame(3, 3, MakeColour(7, 7, 7));
+    WriteUnit(unit.root() / "Front", "F", 0, front);
+    request.foreground = FrameSource{unit.base("Front"), "F", 0};
+    result = buildSingleUnitStoryboard(request);
+    ASSERT_EQ(result.blankCells.size(), 1u);
+    EXPECT_EQ(result.blankCells[0].index, 2u);
+
+    // A cell of no pixels at all has nothing to show.
+    request.finalSize = CellSize{0, 3};
+    EXPECT_TRUE(buildSingleUnitStoryboard(request).blankCells.empty());
+}
+
 TEST(SingleUnitBuilder, NothingReadableGivesBlackCells) {
     FrameFolder unit("nothing");
     unit.touch("S/Ghost0000.bmp");

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "storyboard/FileNames.h"
 #include "storyboard/SingleUnitRequest.h"
+#include "tests/support/FrameFolder.h"
 
 using namespace korvane;
 
@@ -210,4 +212,44 @@ TEST(SingleUnitRequest, NothingToBuildSaysWhatWasLookedForAndWhere) {
         EXPECT_EQ(verdict.nothingToBuild, c.nothing) << c.what;
         EXPECT_EQ(verdict.buildable(), c.nothing.empty()) << c.what;
     }
+}
+
+// Blender numbers frames from 1 unless told otherwise. The files say so, whatever the source
+// was told, and a unit whose frames are only looked for under other numbers is said to be so.
+TEST(SingleUnitRequest, TheFilesSayWhereTheNumberingStarts) {
+    test::FrameFolder unit("numbering");
+    for (const char* file : {"Zero/SW/Z0000.bmp", "Zero/SW/Z0001.bmp", "One/SW/O0001.bmp", "One/E/O0002.bmp",
+                             "OneElsewhere/SW/L0001.bmp", "OneElsewhere/E/L0000.bmp", "Late/SW/L0002.bmp"})
+        unit.touch(file);
+    struct Case {
+        const char* folder;
+        const char* prefix;
+        std::optional<std::string> frameZero;
+        bool numberedFromOne;
+    } cases[] = {
+        {"Zero", "Z", unit.base("Zero") + "SW" + kPathSeparator + "Z0000.bmp", false},
+        {"One", "O", std::nullopt, true},
+        {"OneElsewhere", "L", unit.base("OneElsewhere") + "E" + kPathSeparator + "L0000.bmp", false},
+        {"Late", "L", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        for (std::uint32_t first : {0u, 1u}) {
+            const FrameSource source{unit.base(c.folder), c.prefix, first};
+            const FrameNumbering found = findFrameNumbering(source, scanFrameFolders(source).available());
+            EXPECT_EQ(found.frameZero, c.frameZero) << c.folder;
+            EXPECT_EQ(found.numberedFromOne(), c.numberedFromOne) << c.folder;
+            EXPECT_EQ(firstNumberFor(first == 1, found), c.numberedFromOne ? 1u : first) << c.folder;
+        }
+    }
+
+    // One frame numbered 0001 in each folder: read from 0000, none is found, and that is what is said.
+    test::FrameFolder single("numbering-single");
+    ASSERT_TRUE(test::SaveFrame(single.root() / "SW" / "H0001.bmp", test::SolidFrame(2, 2, 1)));
+    const FrameSource fromZero{single.base(""), "H", 0};
+    const ScannedUnit scanned = scanUnit(fromZero);
+    EXPECT_EQ(nothingToBuild(fromZero, scanned, scanned.scan.available()),
+              "no frame numbered 0000 (H0000.bmp) in the orientation folders of " + single.base("") +
+                  ", but frames numbered from 0001");
+    const FrameSource fromOne{single.base(""), "H", 1};
+    EXPECT_EQ(nothingToBuild(fromOne, scanUnit(fromOne), scanned.scan.available()), "");
 }

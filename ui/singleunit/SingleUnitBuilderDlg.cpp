@@ -35,10 +35,31 @@ namespace {
 using Id = SingleUnitIds;
 using Trigger = MismatchWarnings::Trigger;
 
+// A core sentence as a message box line: from a capital letter.
+QString Sentence(const std::string& text) {
+    QString sentence = FromPath(text);
+    if (!sentence.isEmpty()) sentence[0] = sentence[0].toUpper();
+    return sentence;
+}
+
 // The sentences that introduce a list of frames that are there but cannot be read.
 QString BackgroundUnreadableText(std::size_t count) {
     return count == 1 ? QString("1 frame file cannot be read; its cell will hold only the key colour.")
                       : QString("%1 frame files cannot be read; their cells will hold only the key colour.").arg(count);
+}
+
+QString BlankCellsText(const std::vector<BlankCell>& cells) {
+    QString text = cells.size() == 1 ? QString("1 cell of the storyboard shows nothing.")
+                                     : QString("%1 cells of the storyboard show nothing.").arg(cells.size());
+    text += '\n';
+    std::size_t listed = 0;
+    for (const BlankCell& cell : cells) {
+        if (listed++ == kListedFileProblems) break;
+        text += '\n' + Sentence(blankCellText(cell)) + '.';
+    }
+    if (cells.size() > kListedFileProblems)
+        text += QString("\n... and %1 more.").arg(cells.size() - kListedFileProblems);
+    return text;
 }
 
 QString ForegroundUnreadableText(std::size_t count) {
@@ -128,6 +149,11 @@ CSingleUnitBuilderDlg::CSingleUnitBuilderDlg(DialogServices& services, QWidget* 
     // Only what the user changes: the refresh writes these fields itself.
     for (QLineEdit* field : {finalWidthEdit_, finalHeightEdit_})
         connect(field, &QLineEdit::textEdited, this, [this] { OnFinalSizeEdited(); });
+    // The frames the build reads change with the box: what they hold is said, and Generate
+    // follows, as soon as it is ticked or unticked.
+    connect(firstIsOne_, &QCheckBox::toggled, this, [this] {
+        if (backgroundChosen_) refreshFromFolders(false, Trigger::Choice);
+    });
 }
 
 namespace {
@@ -192,6 +218,7 @@ void CSingleUnitBuilderDlg::OnBrowseBackground() {
     if (!chosen) return;
     background_ = frameSourceFromChosenFile(*chosen);
     backgroundChosen_ = true;
+    namedUnreadable_.clear();
     ShowValue(*prefixText_, FromPath(background_.prefix));
     ShowPath(*backgroundFolderText_, FromPath(background_.baseFolder));
     outputPath_ = withStoryboardExtension(defaultStoryboardPath(background_), keepTransparency_->isChecked());
@@ -284,19 +311,34 @@ void CSingleUnitBuilderDlg::refreshFromFolders(bool adoptLargestSize, Trigger tr
         check->setEnabled(available);
         check->setChecked(available);
     }
-    if (mismatchWarnings_.due(scan, trigger)) services_.Inform(this, kFolderMismatchWarning, kFolderMismatchCaption);
+    // The fixed sentence, then what each folder holds, so the odd one out can be found.
+    if (mismatchWarnings_.due(scan, trigger)) {
+        services_.Inform(this, QString(kFolderMismatchWarning) + "\n\n" + FromPath(folderCountsText(scan)),
+                         kFolderMismatchCaption);
+    }
     ShowValue(*frameCountText_, QString::number(scan.frameCount));
 
     scanned_ = backgroundChosen_ ? measureUnit(background_, scan) : ScannedUnit{};
     const std::string nothing = nothingToBuild(background_, scanned_, scan.available());
     generate_->setEnabled(backgroundChosen_ && nothing.empty());
     // Typing a size reads the same frames again; what they are was said when they were chosen.
-    if (backgroundChosen_ && trigger == Trigger::Choice) ReportUnreadableFrames(nothing);
+    if (backgroundChosen_ && trigger == Trigger::Choice)
+        ReportUnreadableFrames(nothing, findFrameNumbering(background_, scan.available()));
     if (adoptLargestSize) {
         const CellSize cell = defaultCellSize(scanned_.largest);
         finalWidth_ = cell.width;
         finalHeight_ = cell.height;
         ShowFinalSize();
+        // Said now, with the frame to blame, rather than as a bare range at Generate.
+        if (backgroundChosen_ && !checkCellSize(cell).buildable()) {
+            services_.Inform(this,
+                             QStringLiteral("The largest frame is too large for a cell: %1. The final size takes %2 "
+                                            "to %3 pixels each way; enter one within them.")
+                                 .arg(FromPath(largestFramesText(scanned_.widest, scanned_.tallest)))
+                                 .arg(kSmallestCellSide)
+                                 .arg(kLargestCellSide),
+                             windowTitle(), MessageIcon::Warning);
+        }
     }
     previewFirstFrame(background_, scan, scanned_.largest, CellSize{finalWidth_, finalHeight_}, Replacement(),
                       [this](const CDibImage& prepared) { ShowPrepared(prepared); });
@@ -304,17 +346,28 @@ void CSingleUnitBuilderDlg::refreshFromFolders(bool adoptLargestSize, Trigger tr
     ShowValue(*largestHeightText_, QString::number(scanned_.largest.height));
 }
 
-void CSingleUnitBuilderDlg::ReportUnreadableFrames(const std::string& nothingToBuild) {
+void CSingleUnitBuilderDlg::ReportUnreadableFrames(const std::string& nothingToBuild, const FrameNumbering& numbering) {
     const std::size_t count = scanned_.unreadable.size();
-    if (nothingToBuild.empty() && count == 0) return;
-    QString text;
+    const bool ticked = firstIsOne_->isChecked();
+    const bool fromOne = !ticked && numbering.numberedFromOne();
+    const bool zeroLeftOut = ticked && numbering.frameZero.has_value();
+    if (nothingToBuild.empty() && count == 0 && !fromOne && !zeroLeftOut) return;
+    QStringList parts;
     if (!nothingToBuild.empty()) {
-        text = "No storyboard can be built: " + FromPath(nothingToBuild) + '.';
-    } else {
-        text = BackgroundUnreadableText(count);
+        parts << "No storyboard can be built: " + FromPath(nothingToBuild) + '.';
+    } else if (fromOne) {
+        parts << Sentence(noFrameZeroText(background_)) + '.';
     }
-    if (count > 0) text += '\n' + FileProblemsText(scanned_.unreadable);
-    services_.Inform(this, text, windowTitle(), MessageIcon::Warning);
+    if (fromOne) parts.last() += " Tick \"First = 1\" to read them from there.";
+    if (count > 0) {
+        // A refusal lists the frames right under it; a warning introduces them first.
+        if (nothingToBuild.empty()) parts << BackgroundUnreadableText(count);
+        parts.last() += '\n' + FileProblemsText(scanned_.unreadable);
+        for (const UnreadableFrame& frame : notNamedIn(scanned_.unreadable, namedUnreadable_))
+            namedUnreadable_.push_back(frame);
+    }
+    if (zeroLeftOut) parts << Sentence(frameZeroLeftOutText(*numbering.frameZero)) + ", as \"First = 1\" is ticked.";
+    services_.Inform(this, parts.join("\n\n"), windowTitle(), MessageIcon::Warning);
 }
 
 void CSingleUnitBuilderDlg::OnGenerate() {
@@ -330,6 +383,13 @@ void CSingleUnitBuilderDlg::OnGenerate() {
                                     .firstIsOne = firstIsOne_->isChecked(),
                                     .outputPath = outputPath_};
     SingleUnitRequestVerdict verdict = singleUnitRequest(choices, scanned_);
+    if (!verdict.outputRefused.empty()) {
+        services_.Inform(this,
+                         QStringLiteral("The storyboard cannot be written to\n%1\n\n%2.")
+                             .arg(FromPath(outputPath_), Sentence(verdict.outputRefused)),
+                         windowTitle(), MessageIcon::Warning);
+        return;
+    }
     if (!verdict.nothingToBuild.empty()) {
         services_.Inform(this, "No storyboard can be built: " + FromPath(verdict.nothingToBuild) + '.', windowTitle(),
                          MessageIcon::Warning);
@@ -346,7 +406,7 @@ void CSingleUnitBuilderDlg::OnGenerate() {
     const StoryboardWriteResult result = buildSingleUnitStoryboard(request);
     QApplication::restoreOverrideCursor();
     // Frames whose headers were sound but whose pixels were not are found only as they are drawn.
-    const std::vector<UnreadableFrame> background = notNamedIn(result.unreadable, scanned_.unreadable);
+    const std::vector<UnreadableFrame> background = notNamedIn(result.unreadable, namedUnreadable_);
     const std::vector<UnreadableFrame> foreground = notNamedIn(result.foregroundUnreadable, foregroundUnreadable_);
     if (!result.nothingToBuild.empty()) {
         QString text = "No storyboard can be built: " + FromPath(result.nothingToBuild) + '.';
@@ -362,12 +422,13 @@ void CSingleUnitBuilderDlg::OnGenerate() {
                          QString(), MessageIcon::Warning);
         return;
     }
-    if (!background.empty() || !foreground.empty()) {
+    if (!background.empty() || !foreground.empty() || !result.blankCells.empty()) {
         QStringList parts;
         if (!background.empty())
             parts << BackgroundUnreadableText(background.size()) + '\n' + FileProblemsText(background);
         if (!foreground.empty())
             parts << ForegroundUnreadableText(foreground.size()) + '\n' + FileProblemsText(foreground);
+        if (!result.blankCells.empty()) parts << BlankCellsText(result.blankCells);
         services_.Inform(this, parts.join("\n\n"), windowTitle(), MessageIcon::Warning);
     }
     accept();

@@ -65,8 +65,9 @@ private:
     ColourReplacement Replacement() const;
     OrientationSet TickedOrientations() const;
     void ShowPrepared(const CDibImage& prepared);
-    // Says which frames are there but cannot be read, and when none can, that nothing can be built.
-    void ReportUnreadableFrames(const std::string& nothingToBuild);
+    // Says which frames are there but cannot be read, and when none can, that nothing can be
+    // built; and when the numbering of the files and "First = 1" disagree, which to tick.
+    void ReportUnreadableFrames(const std::string& nothingToBuild, const FrameNumbering& numbering);
 
     QCheckBox* OrientationBox(Orientation o) const;
     void ShowFinalSize();
@@ -78,6 +79,9 @@ private:
     std::string outputPath_;
     ScannedUnit scanned_;                                // the background folders as the last refresh found them
     std::vector<UnreadableFrame> foregroundUnreadable_;  // named when the foreground was chosen
+    // Background frames the user was told cannot be read: a later look that finds them again
+    // (typing a size, say) replaces scanned_ without telling anyone.
+    std::vector<UnreadableFrame> namedUnreadable_;
     std::int32_t finalWidth_ = 0;
     std::int32_t finalHeight_ = 0;
     MismatchWarnings mismatchWarnings_;

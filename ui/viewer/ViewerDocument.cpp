@@ -6,6 +6,7 @@
 #include <span>
 
 #include "image/CountedNoun.h"
+#include "image/FlcAnimation.h"
 #include "image/FormatNames.h"
 #include "image/PictureFile.h"
 #include "storyboard/Orientation.h"
@@ -35,6 +36,23 @@ bool ViewerDocument::Open(const QString& path, QString& error) {
     const std::string file = ToPath(path);
     const QString name = QFileInfo(path).fileName();
     if (FormatFromPath(file) == FORMAT_FLC) {
+        // Frames too many to hold together: the first is a picture still, and says so.
+        if (const auto described = DescribeFlcFile(file, FlcLook::HeaderOnly);
+            described && !FlcFitsWhole(described.value())) {
+            auto first = ReadPictureFile(file, FORMAT_FLC);
+            if (!first) {
+                error = QString::fromLocal8Bit(first.error().c_str());
+                return false;
+            }
+            TakePicture(first.value(), path);
+            notes_ = name + QString(
+                                ": its %1 frames of %2 x %3 pixels are too many to hold together; only the first "
+                                "is shown (korvane-cli convert --frame K writes any of them)")
+                                .arg(described->frameCount)
+                                .arg(described->width)
+                                .arg(described->height);
+            return true;
+        }
         auto animation = ReadFlcFile(file);
         if (!animation) {
             error = QString::fromLocal8Bit(animation.error().c_str());

@@ -100,6 +100,11 @@ protected:
         edit->selectAll();
         edit->insert(text);
     }
+    // How many mismatch warnings were shown, whatever counts they give.
+    qsizetype MismatchWarnings() const {
+        const QStringList texts = MessageTexts();
+        return std::count_if(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith(kMismatch); });
+    }
     QStringList MessageTexts() const {
         QStringList texts;
         for (const MessageRecord& m : services.Messages()) texts.append(m.request.text);
@@ -261,12 +266,15 @@ TEST_F(SingleUnitDialogTest, EveryRefreshTicksTheAvailableOrientationsAgain) {
     EXPECT_EQ(Edit(Id::kFinalHeight)->text(), "4");  // a refresh from typing keeps the size
     EXPECT_EQ(Picture().size(), QSize(5, 4));
 
-    // "First = 1" waits for the next refresh or build.
+    // "First = 1" reads the frames again at once, and says that frame 0000 is left out now.
+    services.Clear();
     Toggle(Id::kFirstIsOne);
     EXPECT_EQ(Picture().size(), QSize(5, 4));
-    EXPECT_EQ(Text(Id::kLargestWidth), "6");
-    Type(Id::kFinalHeight, "3");
     EXPECT_EQ(Text(Id::kLargestWidth), "6");  // frame 1 of each folder is still there
+    EXPECT_EQ(MessageTexts(), QStringList{QString::fromStdString(Frame("Foot", "SW", "Foot0000.bmp")) +
+                                          " is left out: the frames are read from 0001, as \"First = 1\" is ticked."});
+    services.Clear();
+    Type(Id::kFinalHeight, "3");
     EXPECT_TRUE(services.Messages().empty());
 }
 
@@ -363,7 +371,8 @@ TEST_F(SingleUnitDialogTest, SetPicksAColourAndRefreshesEvenWhenCancelled) {
               {"SW", "N"});
     ASSERT_TRUE(SaveFrame(unit.root() / "Foot" / "N" / "Foot0001.bmp", SolidFrame(4, 4, 0)));  // N has 2: uneven
     Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
-    EXPECT_EQ(MessageTexts(), QStringList{kMismatch});
+    ASSERT_EQ(MessageTexts().size(), 1);
+    EXPECT_TRUE(MessageTexts()[0].startsWith(kMismatch + "\n\n")) << MessageTexts()[0].toStdString();
     EXPECT_EQ(services.Messages()[0].request.caption, "Warning");
     EXPECT_EQ(services.Messages()[0].request.icon, MessageIcon::None);
 
@@ -373,7 +382,8 @@ TEST_F(SingleUnitDialogTest, SetPicksAColourAndRefreshesEvenWhenCancelled) {
     Click(Id::kSetFromColour);
     ASSERT_EQ(services.Records().size(), 2u);
     EXPECT_EQ(std::get<ColourRecord>(services.Records()[0]).initial, QColor(255, 0, 255));
-    EXPECT_EQ(MessageTexts(), QStringList{kMismatch});  // a refresh, with its warning
+    ASSERT_EQ(MessageTexts().size(), 1);  // a refresh, with its warning
+    EXPECT_TRUE(MessageTexts()[0].startsWith(kMismatch));
     EXPECT_TRUE(Box(Id::kCheckN)->isChecked());
 
     // The frame's colour becomes the from colour; the to colour turns it white.
@@ -392,22 +402,23 @@ TEST_F(SingleUnitDialogTest, TheMismatchWarningIsNotRepeatedForEveryKeystroke) {
     WriteUnit("Foot", "Foot", 2, [](const std::string&, int) { return SolidFrame(4, 4, 1); }, {"SW", "S"});
     ASSERT_TRUE(SaveFrame(unit.root() / "Foot" / "S" / "Foot0002.bmp", SolidFrame(4, 4, 1)));
     Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
-    EXPECT_EQ(MessageTexts().count(kMismatch), 1);
+    // The fixed sentence, then each folder's count.
+    EXPECT_EQ(MessageTexts(), QStringList{kMismatch + "\n\nSW 2, S 3"});
 
     Type(Id::kFinalWidth, "32");
     Type(Id::kFinalHeight, "16");
-    EXPECT_EQ(MessageTexts().count(kMismatch), 1);
+    EXPECT_EQ(MismatchWarnings(), 1);
 
     // The folders changed meanwhile: the new counts are worth a word.
     unit.touch("Foot/SW/Foot.txt");
     unit.touch("Foot/S/Foot.txt");
     Type(Id::kFinalWidth, "8");
-    EXPECT_EQ(MessageTexts().count(kMismatch), 2);
+    EXPECT_EQ(MismatchWarnings(), 2);
     Type(Id::kFinalWidth, "9");
-    EXPECT_EQ(MessageTexts().count(kMismatch), 2);
+    EXPECT_EQ(MismatchWarnings(), 2);
     // Browse warns again, as a fresh choice.
     Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
-    EXPECT_EQ(MessageTexts().count(kMismatch), 3);
+    EXPECT_EQ(MismatchWarnings(), 3);
 }
 
 TEST_F(SingleUnitDialogTest, EnterGeneratesOnceAFolderIsChosen) {
@@ -820,4 +831,98 @@ TEST_F(SingleUnitDialogTest, FramesDamagedPastTheirHeadersAreNamedAtGenerate) {
         EXPECT_EQ(dialog->isVisible(), !c.accepted);
         EXPECT_EQ(fs::exists(c.storyboard), c.accepted);
     }
+}
+
+// Frames numbered from 0001 only: the dialog says no frame 0000 was found and points at
+// "First = 1"; ticking it makes Generate ready at once, and a frame that only the new
+// numbering brings in (a text file saved as Late0003.bmp) is named then, not skipped.
+TEST_F(SingleUnitDialogTest, FramesNumberedFromOnePointAtFirstIsOne) {
+    const auto solid = [](const std::string&, int) { return SolidFrame(4, 4, MakeColour(1, 2, 3)); };
+    WriteUnit("Hoplite", "Hop", 1, solid, {"SW", "E"}, 1);
+    Choose(Id::kBackgroundBrowse, Frame("Hoplite", "SW", "Hop0001.bmp"));
+    const QString hoplite = QString::fromStdString((unit.root() / "Hoplite").string());
+    EXPECT_EQ(MessageTexts(), QStringList{"No storyboard can be built: no frame numbered 0000 (Hop0000.bmp) in the "
+                                          "orientation folders of " +
+                                          hoplite +
+                                          "/, but frames numbered from 0001. Tick \"First = 1\" to read "
+                                          "them from there."});
+    EXPECT_FALSE(Button(Id::kGenerate)->isEnabled());
+    services.Clear();
+    Toggle(Id::kFirstIsOne);
+    EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(" | ").toStdString();
+    EXPECT_TRUE(Button(Id::kGenerate)->isEnabled());
+    EXPECT_EQ(Text(Id::kLargestWidth), "4");
+
+    WriteUnit("Late", "Late", 2, solid, {"SW"}, 1);
+    std::ofstream(unit.root() / "Late" / "SW" / "Late0003.bmp") << "no picture";
+    dialog->reject();
+    dialog = std::make_unique<CSingleUnitBuilderDlg>(services);
+    ASSERT_TRUE(Box(Id::kFirstIsOne)->isChecked());  // remembered from the unit before
+    Toggle(Id::kFirstIsOne);
+    services.Clear();
+    Choose(Id::kBackgroundBrowse, Frame("Late", "SW", "Late0001.bmp"));
+    const QString late = QString::fromStdString((unit.root() / "Late").string());
+    EXPECT_EQ(MessageTexts(),
+              QStringList{"No frame numbered 0000 (Late0000.bmp) in the orientation folders of " + late +
+                          "/, but frames numbered from 0001. Tick \"First = 1\" to read them from "
+                          "there."});
+    services.Clear();
+    Toggle(Id::kFirstIsOne);
+    EXPECT_EQ(MessageTexts().join(" | ").toStdString(),
+              ("1 frame file cannot be read; its cell will hold only the key colour.\n\n" + late +
+               "/SW/Late0003.bmp: Not a BMP")
+                  .toStdString());
+    services.Clear();
+    Type(Id::kFinalWidth, "4");
+    dialog->show();
+    Click(Id::kGenerate);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(fs::exists(unit.root() / "Late" / "Late.bmp"));
+}
+
+// Cells left empty by a missing frame are named once the storyboard is written.
+TEST_F(SingleUnitDialogTest, CellsThatShowNothingAreNamedAfterGenerate) {
+    WriteUnit("Foot", "Foot", 2, [](const std::string&, int) { return SolidFrame(4, 4, MakeColour(1, 2, 3)); },
+              {"SW", "E"});
+    fs::remove(unit.root() / "Foot" / "E" / "Foot0001.bmp");
+    Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
+    services.Clear();
+    dialog->show();
+    Click(Id::kGenerate);
+    EXPECT_EQ(MessageTexts(), QStringList{"1 cell of the storyboard shows nothing.\n\nThe E cell of frame 1 shows "
+                                          "nothing: there is no frame file " +
+                                          QString::fromStdString(Frame("Foot", "E", "Foot0001.bmp")) + "."});
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+// The output's extension names the format written, as on the command line: a storyboard saved
+// as .png is a PNG, one saved as .jpg is refused with the formats it can have.
+TEST_F(SingleUnitDialogTest, TheOutputsExtensionNamesItsFormat) {
+    WriteUnit("Foot", "Foot", 2, [](const std::string&, int) { return SolidFrame(4, 4, MakeColour(1, 2, 3)); }, {"SW"});
+    const fs::path jpg = unit.root() / "Foot.jpg", png = unit.root() / "Foot.png";
+    Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
+    Choose(Id::kOutputBrowse, jpg.string());
+    services.Clear();
+    dialog->show();
+    Click(Id::kGenerate);
+    EXPECT_EQ(MessageTexts(),
+              QStringList{"The storyboard cannot be written to\n" + QString::fromStdString(jpg.string()) +
+                          "\n\nA storyboard is written as .bmp, .png or .pcx, not .jpg."});
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(fs::exists(jpg));
+    Choose(Id::kOutputBrowse, png.string());
+    Click(Id::kGenerate);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(CDibImage(png.string().c_str(), FORMAT_PNG).Width(), 4 * 2 + 3);
+}
+
+// Frames larger than any cell are named with their size and the range, when they are chosen.
+TEST_F(SingleUnitDialogTest, AFrameTooLargeForACellIsNamedWithTheRange) {
+    WriteUnit("Big", "Big", 1, [](const std::string&, int) { return SolidFrame(300, 250, MakeColour(1, 2, 3)); },
+              {"SW"});
+    Choose(Id::kBackgroundBrowse, Frame("Big", "SW", "Big0000.bmp"));
+    EXPECT_EQ(MessageTexts(), QStringList{"The largest frame is too large for a cell: " +
+                                          QString::fromStdString(Frame("Big", "SW", "Big0000.bmp")) +
+                                          " is 300 x 250. The final size takes 0 to 240 pixels each way; enter one "
+                                          "within them."});
 }

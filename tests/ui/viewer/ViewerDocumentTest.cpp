@@ -143,3 +143,17 @@ TEST(ViewerDocument, AUnitFileIsItsDirectionsAtItsSpeedDrawnAsTheGameDrawsThem) 
     EXPECT_EQ(frame.Width(), static_cast<std::int32_t>(document.Grid()->cellWidth));
     EXPECT_FALSE(document.BuildUnitSheet()) << "made once";
 }
+
+// A flic whose frames together pass the picture cap still opens: its first frame, as a picture,
+// with a note that says why the rest are not shown.
+TEST(ViewerDocument, AFlicTooLongToHoldShowsItsFirstFrame) {
+    ViewerDocument document;
+    QString error;
+    const QString path = QString(KORVANE_FIXTURES_DIR) + "/hostile/flc-600-black-frames-of-1000x1000.flc";
+    ASSERT_TRUE(document.Open(path, error)) << error.toStdString();
+    EXPECT_FALSE(document.IsUnitFile());
+    EXPECT_EQ(document.Notes(),
+              "flc-600-black-frames-of-1000x1000.flc: its 600 frames of 1000 x 1000 pixels are too "
+              "many to hold together; only the first is shown (korvane-cli convert --frame K writes "
+              "any of them)");
+}
