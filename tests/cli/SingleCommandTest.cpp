@@ -95,9 +95,12 @@ TEST_F(SingleCommand, TheFilesSayWhereTheNumberingStarts) {
     const auto out = [this](const char* name) { return korvane::test::ShellQuote((unit.root() / name).string()); };
     CommandRun run = RunCli(unit.root(), "-q single " + hoplite + " -o " + out("guessed.bmp"));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(run.errors, "korvane-cli: warning: no frame numbered 0000 (0000.png) in the orientation folders of " +
-                              told +
-                              ", but frames numbered from 0001: they are read from 0001, as --first-one would\n");
+    EXPECT_EQ(korvane::test::NativeText(run.errors),
+              korvane::test::NativeText("korvane-cli: warning: no frame numbered 0000 (0000.png) in the orientation "
+                                        "folders of " +
+                                        told +
+                                        ", but frames numbered from 0001: they are read from 0001, as --first-one "
+                                        "would\n"));
     run = RunCli(unit.root(), "-q single " + hoplite + " -o " + out("asked.bmp") + " --first-one");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
@@ -108,12 +111,14 @@ TEST_F(SingleCommand, TheFilesSayWhereTheNumberingStarts) {
     run = RunCli(unit.root(), "-q single " + frame + " --first-one");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const fs::path foot = unit.root() / "Foot";
-    EXPECT_EQ(run.errors, "korvane-cli: warning: " + (foot / "SW" / "Foot0000.bmp").string() +
-                              " is left out: the frames are read from 0001 (--first-one)\n"
-                              "korvane-cli: warning: the SW cell of frame 2 shows nothing: there is no frame file " +
-                              (foot / "SW" / "Foot0003.bmp").string() +
-                              "\nkorvane-cli: warning: the E cell of frame 2 shows nothing: there is no frame file " +
-                              (foot / "e" / "Foot0003.bmp").string() + "\n");
+    EXPECT_EQ(korvane::test::NativeText(run.errors),
+              korvane::test::NativeText(
+                  "korvane-cli: warning: " + (foot / "SW" / "Foot0000.bmp").string() +
+                  " is left out: the frames are read from 0001 (--first-one)\n"
+                  "korvane-cli: warning: the SW cell of frame 2 shows nothing: there is no frame file " +
+                  (foot / "SW" / "Foot0003.bmp").string() +
+                  "\nkorvane-cli: warning: the E cell of frame 2 shows nothing: there is no frame file " +
+                  (foot / (korvane::test::kOnWindows ? "E" : "e") / "Foot0003.bmp").string() + "\n"));
 }
 
 // What is wrong is named: a row missing among the others, each folder's count beside the

@@ -8,6 +8,7 @@
 #include "image/FlcAnimation.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/System.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestSheets.h"
 #include "tests/support/UnitStoryboard.h"
@@ -242,6 +243,8 @@ TEST_P(UnitCommandRefusals, BadInputGetsAClearMessageAndWritesNothing) {
             arguments.replace(at, std::string(key).size(), ShellQuote(At(name)));
         }
     }
+    // The table quotes words as a POSIX shell does; cmd.exe takes double quotes only.
+    if (korvane::test::kOnWindows) std::replace(arguments.begin(), arguments.end(), '\'', '"');
     const CommandRun run = Run(arguments);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.errors;
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
