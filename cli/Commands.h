@@ -21,6 +21,7 @@ void AddAnimateCommand(CLI::App& app, CommandContext& context);
 void AddFlcCommand(CLI::App& app, CommandContext& context);
 void AddUnflcCommand(CLI::App& app, CommandContext& context);
 void AddUnitCommand(CLI::App& app, CommandContext& context);
+void AddCheckCommand(CLI::App& app, CommandContext& context);
 void AddPaletteCommand(CLI::App& app, CommandContext& context);
 
 }  // namespace korvane::cli

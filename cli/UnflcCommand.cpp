@@ -4,6 +4,7 @@
 #include "cli/BatchRunner.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
+#include "cli/UnflcFolder.h"
 #include "image/CountedNoun.h"
 #include "image/FileIdentity.h"
 #include "storyboard/ConvertedOutputs.h"
@@ -69,6 +70,10 @@ int UnflcOne(const std::string& unit, const std::string& output, bool named, con
 }
 
 int RunUnflc(const UnflcOptions& options, bool quiet) {
+    std::error_code ec;
+    if (options.units.size() == 1 && std::filesystem::is_directory(options.units.front(), ec)) {
+        return UnflcFolder(options.units.front(), options.output);
+    }
     UnitStoryboardOptions request;
     request.depth = options.depth;
     if (!options.cell.empty()) {
@@ -100,7 +105,11 @@ int RunUnflc(const UnflcOptions& options, bool quiet) {
 void AddUnflcCommand(CLI::App& app, CommandContext& context) {
     auto* command = app.add_subcommand("unflc", "Take a unit's FLC back out into a storyboard to edit");
     auto options = std::make_shared<UnflcOptions>();
-    command->add_option("UNIT", options->units, "The unit's FLC; several are taken out side by side")->required();
+    command
+        ->add_option("UNIT", options->units,
+                     "The unit's FLC; several are taken out side by side. A unit folder is taken apart whole: one "
+                     "storyboard per FLC and unit.txt, for unit --from")
+        ->required();
     command->add_option("-o,--output", options->output,
                         "The storyboard to write, BMP or PCX (default: beside the FLC, ArcherRun.flc giving "
                         "ArcherRun.bmp, never replacing one there); with several FLCs, the folder they are "

@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     AddFlcCommand(app, context);
     AddUnflcCommand(app, context);
     AddUnitCommand(app, context);
+    AddCheckCommand(app, context);
     AddPaletteCommand(app, context);
 
     try {

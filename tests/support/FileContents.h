@@ -6,7 +6,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
+#include <algorithm>
 
 namespace korvane::test {
 
@@ -19,6 +21,16 @@ inline std::string ReadText(const std::filesystem::path& path) {
 inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
     const std::string text = ReadText(path);
     return {text.begin(), text.end()};
+}
+
+// Every file directly in `folder`, by name, with its bytes: two folders compared byte for byte.
+inline std::vector<std::pair<std::string, std::string>> FolderContents(const std::filesystem::path& folder) {
+    std::vector<std::pair<std::string, std::string>> files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        files.emplace_back(it->path().filename().string(), ReadText(it->path()));
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 }  // namespace korvane::test

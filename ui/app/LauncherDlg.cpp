@@ -27,6 +27,7 @@ CLauncherDlg::CLauncherDlg(DialogServices& services, LauncherTools tools, QWidge
     ConnectTool(*button(Id::kAmericanConquestButton), tools_.americanConquest);
     ConnectTool(*button(Id::kLegionGoldButton), tools_.legionGold);
     ConnectTool(*button(Id::kStoryboardViewerButton), tools_.storyboardViewer);
+    ConnectTool(*button(Id::kUnitFolderButton), tools_.unitFolder);
 
     auto* trash = controls.Bind<QPushButton>(Id::kEmptyTrashButton);
     trash->setEnabled(static_cast<bool>(tools_.emptyTrash));

@@ -11,6 +11,7 @@ struct LauncherIds {
     static constexpr int kLegionGoldButton = 1004;
     static constexpr int kAmericanConquestButton = 1005;
     static constexpr int kStoryboardViewerButton = 1006;
+    static constexpr int kUnitFolderButton = 1007;
     static constexpr int kEmptyTrashButton = 1143;
     static constexpr int kExitButton = 2;
 };

@@ -9,6 +9,7 @@
 #include "ui/singleunit/SingleUnitBuilderDlg.h"
 #include "ui/viewer/StoryboardViewer.h"
 #include "platform/RecycleBin.h"
+#include "ui/viewer/UnitFolderDlg.h"
 
 namespace korvane {
 
@@ -22,6 +23,7 @@ LauncherTools DefaultLauncherTools(DialogServices& services) {
     // A window of its own rather than the launcher's: closing the launcher leaves it open, and
     // the program ends with the last window.
     tools.storyboardViewer = [&services](QWidget*) { OpenStoryboardViewer(services); };
+    tools.unitFolder = ModalTool<UnitFolderDlg>(services);
     tools.emptyTrash = [] { return EmptyRecycleBin(); };
     return tools;
 }

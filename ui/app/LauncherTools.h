@@ -18,6 +18,7 @@ struct LauncherTools {
     Tool americanConquest;
     Tool legionGold;
     Tool storyboardViewer;  // modeless: the button opens a window of its own and returns at once
+    Tool unitFolder;
     // Empties the user's trash; true when nothing was left behind.
     std::function<bool()> emptyTrash;
 };

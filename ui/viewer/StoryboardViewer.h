@@ -21,6 +21,7 @@ class QScrollArea;
 namespace korvane {
 
 class DialogServices;
+class UnitFolderDlg;
 class FrameView;
 class RecentFilesMenu;
 class SheetView;
@@ -59,6 +60,9 @@ public:
     // the same choices, and opens the result; a refusal or a failed write is reported.
     bool ExportUnitAnimation(const QString& path, const UnitExportOptions& options, const UnitDirections& directions,
                              const RenderedChoices& rendered = {});
+    // "Open unit folder...": the unit window on the folder of the open unit file, its actions
+    // played here; nothing when no unit file is open or its folder holds no unit.
+    UnitFolderDlg* OpenUnitFolder();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

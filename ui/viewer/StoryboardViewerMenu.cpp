@@ -10,6 +10,7 @@
 #include "ui/services/PathConversion.h"
 #include "ui/viewer/RecentFilesMenu.h"
 #include "ui/viewer/StoryboardViewer.h"
+#include "ui/viewer/UnitFolderDlg.h"
 #include "ui/viewer/ViewerControls.h"
 
 namespace korvane {
@@ -45,14 +46,17 @@ void StoryboardViewer::BuildMenu() {
     saveFrame->setObjectName("saveFrameAction");
     QAction* exportUnit = file->addAction("&Export unit animation...", this, &StoryboardViewer::BrowseExportUnit);
     exportUnit->setObjectName("exportUnitAction");
+    QAction* unitFolder = file->addAction("Open unit &folder...", this, &StoryboardViewer::OpenUnitFolder);
+    unitFolder->setObjectName("unitFolderAction");
     file->addSeparator();
     // The usual keys of a document window, wherever the focus is in it.
     QAction* close = file->addAction("&Close", this, &QWidget::close);
     close->setObjectName("closeAction");
     close->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)});
-    connect(file, &QMenu::aboutToShow, this, [this, saveFrame, exportUnit] {
+    connect(file, &QMenu::aboutToShow, this, [this, saveFrame, exportUnit, unitFolder] {
         saveFrame->setEnabled(!cellImage_.isNull());
         exportUnit->setEnabled(document_.Grid().has_value());
+        unitFolder->setEnabled(document_.IsUnitFile());
     });
     layout()->setMenuBar(bar);
 }
@@ -97,6 +101,24 @@ bool StoryboardViewer::SaveFrame(const QString& path) {
     }
     if (!frame.Save(ToPath(path).c_str(), *format)) return tell(QString::fromLocal8Bit(frame.LastError().c_str()));
     return true;
+}
+
+}  // namespace korvane
+
+namespace korvane {
+
+UnitFolderDlg* StoryboardViewer::OpenUnitFolder() {
+    if (!document_.IsUnitFile()) return nullptr;
+    // A window of the viewer's, not modal: its actions play here while it stays open.
+    auto* window = new UnitFolderDlg(services_, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->SetPlayer([this](const QString& flc) { OpenFile(flc); });
+    if (!window->OpenFolder(QFileInfo(document_.Path()).absolutePath())) {
+        window->deleteLater();
+        return nullptr;
+    }
+    window->show();
+    return window;
 }
 
 }  // namespace korvane

@@ -31,6 +31,10 @@
 #include "ui/singleunit/SingleUnitBuilderDlg.h"
 #include "ui/singleunit/SingleUnitTemplate.h"
 #include "tests/support/System.h"
+#include "ui/viewer/UnitFolderDlg.h"
+#include "ui/viewer/UnitFolderTemplate.h"
+#include "unit/UnitActions.h"
+#include "unit/UnitFolderWrite.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;
@@ -136,6 +140,17 @@ const DialogCase kDialogs[] = {
          }
          return OpenedOn<CAmericanConquestDonverter_Dlg>(services, folder / "set" / "00000.bmp",
                                                          ConquestIds::kBrowseButton);
+     }},
+    {"unit folder",
+     [](ScriptedDialogServices& services, const fs::path& folder) -> std::unique_ptr<QDialog> {
+         FlcAnimation animation;
+         animation.width = animation.height = 2;
+         animation.frames.assign(8, std::vector<std::uint8_t>(4, 70));
+         animation.unit = FlcUnitRecord{8, 1, 119, 119, 240, 240, 125, 0xFF};
+         UnitFolderWrite write{folder.string(), "Scout", UnitWriteMode::Replace, {}, {}, {}, {}, {}};
+         write.actions.push_back({*findUnitAction("DEFAULT"), animation, {}, {}, {}, {}});
+         EXPECT_TRUE(writeUnitFolder(write));
+         return OpenedOn<UnitFolderDlg>(services, folder / "Scout" / "Scout.INI", UnitFolderIds::kOpenButton);
      }},
 };
 
@@ -270,6 +285,14 @@ TEST_F(EveryDialogTest, WhatTheUserSetUpIsReadBackByTheNextDialogButNotTheUnit) 
         EXPECT_EQ(test::ShownValue(*FindControl(second, ConquestIds::kFrameCountText)), "");
         EXPECT_EQ(korvane::test::NativeText(FolderOfNextBrowse(services, second, ConquestIds::kBrowseButton)),
                   korvane::test::NativeText(folder + "/set/"));
+    }
+    {
+        SCOPED_TRACE("unit folder");
+        std::unique_ptr<QDialog> first = kDialogs[4].make(services, this->folder.path());
+        first->reject();
+        UnitFolderDlg second(services);
+        EXPECT_EQ(Control<QLabel>(second, UnitFolderIds::kFolderText)->text(), "None");
+        EXPECT_EQ(FolderOfNextBrowse(services, second, UnitFolderIds::kOpenButton), folder + '/');
     }
 }
 

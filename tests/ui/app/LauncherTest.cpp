@@ -60,6 +60,7 @@ const ToolButton kToolButtons[] = {
     {Id::kAmericanConquestButton, "American conquest converter", &LauncherTools::americanConquest},
     {Id::kLegionGoldButton, "Legion gold converter", &LauncherTools::legionGold},
     {Id::kStoryboardViewerButton, "Storyboard viewer", &LauncherTools::storyboardViewer},
+    {Id::kUnitFolderButton, "Unit folder", &LauncherTools::unitFolder},
 };
 
 }  // namespace
@@ -99,8 +100,9 @@ TEST_F(LauncherTest, ToolsWithoutADialogStayVisibleAndDisabled) {
 
     // The program's own set: every tool, the viewer and the trash work today.
     CLauncherDlg program(services, DefaultLauncherTools(services));
-    for (const int id : {Id::kSingleUnitButton, Id::kMultiFigureButton, Id::kCossacksButton,
-                         Id::kAmericanConquestButton, Id::kLegionGoldButton, Id::kStoryboardViewerButton})
+    for (const int id :
+         {Id::kSingleUnitButton, Id::kMultiFigureButton, Id::kCossacksButton, Id::kAmericanConquestButton,
+          Id::kLegionGoldButton, Id::kStoryboardViewerButton, Id::kUnitFolderButton})
         EXPECT_TRUE(Button(program, id)->isEnabled()) << id;
     EXPECT_TRUE(Button(program, Id::kEmptyTrashButton)->isEnabled());
 }
@@ -108,7 +110,8 @@ TEST_F(LauncherTest, ToolsWithoutADialogStayVisibleAndDisabled) {
 TEST_F(LauncherTest, ConverterButtonsOpenTheirDialogsModally) {
     CLauncherDlg launcher(services, DefaultLauncherTools(services));
     for (const auto& [id, title] : {std::pair{Id::kCossacksButton, "Cossacks converter"},
-                                    std::pair{Id::kAmericanConquestButton, "American conquest converter"}}) {
+                                    std::pair{Id::kAmericanConquestButton, "American conquest converter"},
+                                    std::pair{Id::kUnitFolderButton, "Unit folder"}}) {
         QString opened;
         QTimer::singleShot(0, &launcher, [&opened] {
             QWidget* modal = QApplication::activeModalWidget();

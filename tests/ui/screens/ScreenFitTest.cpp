@@ -19,6 +19,7 @@
 #include "ui/dialogkit/DialogBuilder.h"
 #include "ui/multifigure/KorvaneDlg.h"
 #include "ui/singleunit/SingleUnitBuilderDlg.h"
+#include "ui/viewer/UnitFolderDlg.h"
 
 using namespace korvane;
 
@@ -49,6 +50,7 @@ const Window kWindows[] = {
     {"multi-figure", [](DialogServices& s) { return std::make_unique<KorvaneDlg>(s); }},
     {"Cossacks", [](DialogServices& s) { return std::make_unique<CCossacksConverterDlg>(s); }},
     {"American Conquest", [](DialogServices& s) { return std::make_unique<CAmericanConquestDonverter_Dlg>(s); }},
+    {"unit folder", [](DialogServices& s) { return std::make_unique<UnitFolderDlg>(s); }},
 };
 
 class ScreenFitTest : public ::testing::Test {

@@ -1,0 +1,98 @@
+#include "unit/UnitFiles.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "image/AtomicFile.h"
+#include "image/WriteFailure.h"
+#include "unit/IniDocument.h"
+
+namespace korvane {
+
+namespace fs = std::filesystem;
+
+std::optional<FoundName> findUnitFile(const fs::path& folder, const std::string& name) {
+    FoundName found{folder, true};
+    std::size_t at = 0;
+    while (at <= name.size()) {
+        const auto stop = name.find_first_of("\\/", at);
+        const std::string part = name.substr(at, stop == std::string::npos ? std::string::npos : stop - at);
+        at = stop == std::string::npos ? name.size() + 1 : stop + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            found.path /= "..";
+            continue;
+        }
+        std::error_code ec;
+        if (fs::exists(found.path / part, ec)) {
+            found.path /= part;
+            continue;
+        }
+        std::optional<fs::path> other;
+        for (fs::directory_iterator it(found.path, ec), end; !ec && it != end; it.increment(ec)) {
+            if (SameIniName(it->path().filename().string(), part)) {
+                other = it->path();
+                break;
+            }
+        }
+        if (!other) return std::nullopt;
+        found.path = *other;
+        found.sameCase = false;
+    }
+    std::error_code ec;
+    if (found.path == folder || !fs::is_regular_file(found.path, ec)) return std::nullopt;
+    return found;
+}
+
+std::optional<FoundName> findUnitIni(const fs::path& folder) {
+    return findUnitFile(folder, unitFolderName(folder) + ".INI");
+}
+
+Result<std::vector<std::uint8_t>> readUnitFile(const fs::path& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return Failure{"it is a folder, not a file"};
+    errno = 0;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) return Failure{SystemReason(errno)};
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    if (std::ferror(file.get())) return Failure{SystemReason(errno ? errno : EIO)};
+    return bytes;
+}
+
+namespace {
+
+Status WriteBytes(const fs::path& path, const char* bytes, std::size_t size) {
+    CAtomicFile file(path.string());
+    std::FILE* stream = file.Open();
+    if (stream == nullptr) return Failure{"cannot write " + path.string() + ": " + file.Error()};
+    errno = 0;
+    if (std::fwrite(bytes, 1, size, stream) != size) {
+        return Failure{"cannot write " + path.string() + ": " + WithSystemReason("cannot write the file", errno)};
+    }
+    if (!file.Commit()) return Failure{"cannot write " + path.string() + ": " + file.Error()};
+    return Success();
+}
+
+}  // namespace
+
+Status writeUnitFile(const fs::path& path, const std::string& bytes) {
+    return WriteBytes(path, bytes.data(), bytes.size());
+}
+
+Status writeUnitFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    return WriteBytes(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+std::string unitFolderName(const fs::path& folder) {
+    std::error_code ec;
+    fs::path plain = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+    if (plain.empty()) plain = folder.lexically_normal();
+    if (!plain.has_filename()) plain = plain.parent_path();
+    return plain.filename().string();
+}
+
+}  // namespace korvane
