@@ -10,6 +10,7 @@
 #include "storyboard/ConvertedOutputs.h"
 #include "storyboard/SingleUnitRules.h"
 #include "unit/UnitToStoryboard.h"
+#include "platform/native/NativePath.h"
 
 namespace korvane::cli {
 
@@ -38,7 +39,7 @@ int UnflcOne(const std::string& unit, const std::string& output, bool named, con
                                         : unit + " would be replaced by its own storyboard; name another with -o");
     }
     std::error_code ec;
-    if (!named && std::filesystem::exists(output, ec)) {
+    if (!named && std::filesystem::exists(NativePath(output), ec)) {
         return console.Fail(output + " already exists; nothing was written (-o names the storyboard to write)");
     }
 
@@ -51,7 +52,7 @@ int UnflcOne(const std::string& unit, const std::string& output, bool named, con
         return console.Fail(unit + ": " + grid.error());
     }
     const auto animation = ReadFlcFile(unit);
-    if (!animation) return console.Fail("cannot read " + unit + ": " + animation.error());
+    if (!animation) return console.Fail("cannot read " + DisplayPath(unit) + ": " + animation.error());
     for (const std::string& warning : animation->warnings) Warn(console.err, unit + ": " + warning);
     auto storyboard = unitToStoryboard(animation.value(), request);
     if (!storyboard) return console.Fail(unit + ": " + storyboard.error());

@@ -12,6 +12,7 @@
 #include "image/FlcFormat.h"
 #include "image/LittleEndian.h"
 #include "image/WriteFailure.h"
+#include "platform/native/NativePath.h"
 
 namespace korvane {
 
@@ -555,7 +556,7 @@ private:
 };
 
 Result<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(NativePath(path), std::ios::binary);
     if (!in) return Failure{SystemReason(errno)};
     std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) return Failure{SystemReason(errno ? errno : EIO)};

@@ -8,6 +8,7 @@
 #include "image/FlcAnimation.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/System.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestSheets.h"
 #include "tests/support/UnitStoryboard.h"
@@ -48,7 +49,7 @@ protected:
     std::vector<std::string> Files() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::recursive_directory_iterator(scratch.path())) {
-            names.push_back(fs::relative(entry.path(), scratch.path()).string());
+            names.push_back(fs::relative(entry.path(), scratch.path()).generic_string());
         }
         std::sort(names.begin(), names.end());
         return names;
@@ -141,7 +142,8 @@ TEST_F(UnitCommands, AUnitFolderHoldsTheIniAndOneFlcPerAction) {
                                 " --action FortifyHold=" + Q("Idle.bmp") + " --action PauseROAD=" + Q("Move.bmp");
     CommandRun run = Run("unit Spearman " + Q("Units") + actions + " --speed 100");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_NE(run.output.find("4 actions written to " + At("Units") + "/Spearman/"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("4 actions written to " + DisplayPath(At("Units") + "/Spearman/")), std::string::npos)
+        << run.output;
     EXPECT_EQ(Files(), (std::vector<std::string>{
                            "Idle.bmp", "Move.bmp", "Units", "Units/Spearman", "Units/Spearman/Spearman.INI",
                            "Units/Spearman/SpearmanDefault.flc", "Units/Spearman/SpearmanFortifyHold.flc",
@@ -247,6 +249,8 @@ TEST_P(UnitCommandRefusals, BadInputGetsAClearMessageAndWritesNothing) {
             arguments.replace(at, std::string(key).size(), ShellQuote(At(name)));
         }
     }
+    // The table quotes words as a POSIX shell does; cmd.exe takes double quotes only.
+    if (korvane::test::kOnWindows) std::replace(arguments.begin(), arguments.end(), '\'', '"');
     const CommandRun run = Run(arguments);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.errors;
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
@@ -288,6 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UnitCommands, AFullDiskLeavesTheEarlierFileAndTheUnitFolderAsTheyWere) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     Storyboard("Eight.bmp", {60, 60, 6, 8});
     { std::ofstream(At("Old.flc")) << "earlier unit"; }
     const std::string outcome = korvane::test::WithFileSizeLimit(4096, [&] {

@@ -31,6 +31,7 @@
 #include "tests/support/TestSheets.h"
 #include "tests/ui/support/UiTestSupport.h"
 #include "ui/widgets/UpDown.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 using Id = KorvaneIds;
@@ -460,6 +461,7 @@ TEST_F(KorvaneDlgTest, TheOutputsExtensionNamesItsFormatAndAnyOtherIsRefused) {
 }
 
 TEST_F(KorvaneDlgTest, FileNamesThatAreNotUtf8AreReadAndWrittenUnderTheirOwnBytes) {
+    KORVANE_SKIP_ON_WINDOWS("Windows names files in UTF-16, so a name cannot be bytes that are not UTF-8");
     ChooseFormation(Formation::Alone);
     services.QueueFile(FromPath(Sheet("figure\xe9.pcx", 12, 10, 15)));
     Click(Row(0).browse);
