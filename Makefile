@@ -140,3 +140,37 @@ fuzz-replay: fuzz-seeds
 		$(FUZZ_BUILD)/fuzz/$$h $(FUZZ_FLAGS) -runs=1 $$files >$(FUZZ_BUILD)/$$h.replay.log 2>&1 \
 			|| { tail -40 $(FUZZ_BUILD)/$$h.replay.log; exit 1; }; \
 	done
+
+# Windows, cross-compiled with mingw-w64: libpng and Qt from Debian's source packages (built
+# once, under $(WINDOWS_BUILD)), then both programs; the tests run under Wine. `windows-cli`
+# and `windows-cli-test` leave Qt and the desktop program out (what CI builds).
+WINDOWS_BUILD ?= build-windows
+WINDOWS_KORVANE = $(WINDOWS_BUILD)/korvane
+WINDOWS_PREFIXES = $(abspath $(WINDOWS_BUILD))/deps;$(abspath $(WINDOWS_BUILD))/qt
+WINDOWS_CMAKE = cmake -S . -B $(WINDOWS_KORVANE) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DKORVANE_WINDOWS_PREFIXES="$(WINDOWS_PREFIXES)" \
+	-DKORVANE_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+
+.PHONY: windows-cli windows windows-cli-test windows-test windows-installer
+# The libraries are built once (the Qt build is long and keeps to JOBS like everything else);
+# the tests run under Wine in a prefix of the build folder, windows offscreen (cmake/wine-run.sh.in).
+windows-cli:
+	@JOBS=$(JOBS) bash scripts/windows/build-libraries.sh $(WINDOWS_BUILD)
+	@$(WINDOWS_CMAKE) -DKORVANE_BUILD_UI=OFF >/dev/null
+	@cmake --build $(WINDOWS_KORVANE) -j $(JOBS)
+
+windows:
+	@JOBS=$(JOBS) bash scripts/windows/build-libraries.sh $(WINDOWS_BUILD) qt
+	@$(WINDOWS_CMAKE) -DKORVANE_BUILD_UI=ON >/dev/null
+	@cmake --build $(WINDOWS_KORVANE) -j $(JOBS)
+	@echo "Windows programs: $(abspath $(WINDOWS_KORVANE))/cli/korvane-cli.exe, $(abspath $(WINDOWS_KORVANE))/ui/korvane.exe"
+
+windows-cli-test: windows-cli
+	@cd $(WINDOWS_KORVANE) && ctest --output-on-failure -j $(JOBS)
+
+windows-test: windows
+	@cd $(WINDOWS_KORVANE) && ctest --output-on-failure -j $(JOBS)
+
+windows-installer: windows
+	@cmake --build $(WINDOWS_KORVANE) --target windows-installer
+	@echo "Installer: $$(ls $(abspath $(WINDOWS_KORVANE))/Korvane-*-setup.exe)"

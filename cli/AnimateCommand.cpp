@@ -13,6 +13,7 @@
 #include "image/FileIdentity.h"
 #include "storyboard/FileNames.h"
 #include "storyboard/RowAnimation.h"
+#include "platform/native/NativePath.h"
 
 namespace korvane::cli {
 
@@ -119,7 +120,7 @@ int AnimateOne(const RowAnimationOptions& options, SharedStoryboards& storyboard
     RowAnimationReport report;
     std::string error;
     if (!writeRowAnimation(storyboard.picture, storyboard.grid, row, animation, output, report, error)) {
-        return console.Fail("cannot write " + output + ": " + error);
+        return console.Fail("cannot write " + DisplayPath(output) + ": " + error);
     }
     progress.Finish();
     if (!report.reducedColumns.empty()) {

@@ -1,7 +1,5 @@
 #include "cli/BatchRunner.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
@@ -18,6 +16,8 @@
 #include "cli/ProgressBar.h"
 #include "image/CountedNoun.h"
 #include "image/WriteFailure.h"
+#include "platform/Processors.h"
+#include "platform/native/NativePath.h"
 
 namespace korvane::cli {
 
@@ -95,16 +95,6 @@ void AddJobsOption(CLI::App& command, unsigned& jobs) {
         ->check(CLI::Range(1u, kMostJobs));
 }
 
-unsigned AvailableProcessors() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
-        const int count = CPU_COUNT(&set);
-        if (count > 0) return static_cast<unsigned>(count);
-    }
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 unsigned JobsAtOnce(const BatchSettings& settings, std::size_t items) {
     if (items <= 1) return 1;
     return static_cast<unsigned>(
@@ -120,7 +110,7 @@ int RunBatch(const std::vector<BatchItem>& items, const BatchSettings& settings,
     if (const auto clashes = FindOutputClashes(items); !clashes.empty()) return RefuseClashes(items, clashes);
     if (!settings.outputFolder.empty()) {
         if (Status made = MakeFolders(settings.outputFolder); !made) {
-            return Fail("cannot write " + settings.outputFolder + ": " + made.error());
+            return Fail("cannot write " + DisplayPath(settings.outputFolder) + ": " + made.error());
         }
     }
 

@@ -38,10 +38,6 @@ using BatchWork = std::function<int(std::size_t index, const Console& console)>;
 // --jobs N on a command that takes several inputs.
 void AddJobsOption(CLI::App& command, unsigned& jobs);
 
-// The processors this process may run on (its affinity, as taskset or a container sets it),
-// at least 1.
-unsigned AvailableProcessors();
-
 // How many of `items` items run at once: one alone, else up to the jobs asked for (or the
 // processors), never more than there are items.
 unsigned JobsAtOnce(const BatchSettings& settings, std::size_t items);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "image/PictureFile.h"
+#include "platform/native/NativePath.h"
 
 namespace korvane::cli {
 
@@ -66,7 +67,7 @@ bool ParseRgb(const std::string& text, Colour& colour) {
 Result<CDibImage> LoadPicture(const std::string& path, std::optional<ImageFormat> format, std::int32_t frameIndex,
                               std::int32_t alphaThreshold) {
     auto picture = ReadPictureFile(path, format, frameIndex, alphaThreshold);
-    if (!picture) return Failure{"cannot read " + path + ": " + picture.error()};
+    if (!picture) return Failure{"cannot read " + DisplayPath(path) + ": " + picture.error()};
     return picture;
 }
 
@@ -95,7 +96,7 @@ bool ParseOrientationList(const std::string& text, std::vector<Orientation>& lis
 
 bool SavePicture(const std::string& path, ImageFormat format, CDibImage& image, std::string& error) {
     if (image.Save(path.c_str(), format)) return true;
-    error = "cannot write " + path + ": " +
+    error = "cannot write " + DisplayPath(path) + ": " +
             (image.LastError().empty() ? std::string("unknown error") : image.LastError());
     return false;
 }

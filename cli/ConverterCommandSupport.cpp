@@ -4,6 +4,7 @@
 
 #include "cli/CommandSupport.h"
 #include "image/CountedNoun.h"
+#include "platform/native/NativePath.h"
 
 namespace korvane::cli {
 
@@ -16,7 +17,7 @@ ProgressCallback ProgressOn(ProgressBar& bar) {
 
 int ReportBatch(const ConversionReport& report, const std::string& writtenWhat, const std::string& skippedWhat) {
     if (!report.nothingFound.empty()) return Fail("nothing to convert: " + report.nothingFound);
-    for (const SkippedFile& skipped : report.skipped) Warn("skipped " + skipped.path + ": " + skipped.reason);
+    for (const SkippedFile& skipped : report.skipped) Warn("skipped " + DisplayPath(skipped.path) + ": " + skipped.reason);
     std::cout << Counted(report.written.size(), writtenWhat) << " written, "
               << Counted(report.skipped.size(), skippedWhat) << " skipped\n";
     return report.AnySkipped() ? kExitFailure : 0;

@@ -9,6 +9,7 @@
 #include "image/FileIdentity.h"
 #include "storyboard/ConvertedOutputs.h"
 #include "storyboard/UnitSource.h"
+#include "platform/native/NativePath.h"
 
 namespace korvane::cli {
 
@@ -45,7 +46,7 @@ int FlcOne(const std::string& storyboard, const std::string& output, bool named,
         return status;
     }
     if (Status written = WriteFlcFile(output, exported.animation); !written) {
-        return console.Fail("cannot write " + output + ": " + written.error());
+        return console.Fail("cannot write " + DisplayPath(output) + ": " + written.error());
     }
     const FlcAnimation& animation = exported.animation;
     const FlcUnitRecord& unit = *animation.unit;
@@ -68,7 +69,7 @@ int RunFlc(const FlcOptions& options, bool quiet) {
     if (const int status = ReadUnitOptions(options.unit, exportOptions); status != 0) return status;
     if (!options.like.empty()) {
         const auto original = ReadFlcFile(options.like);
-        if (!original) return Fail("cannot read " + options.like + ": " + original.error());
+        if (!original) return Fail("cannot read " + DisplayPath(options.like) + ": " + original.error());
         for (const std::string& warning : original->warnings) Warn(options.like + ": " + warning);
         exportOptions.like = unitOriginalOf(original.value());
     }

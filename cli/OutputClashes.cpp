@@ -1,4 +1,5 @@
 #include "cli/OutputClashes.h"
+#include "platform/native/NativePath.h"
 
 #include <filesystem>
 #include <map>
@@ -7,10 +8,10 @@ namespace korvane::cli {
 
 std::string OutputKey(const std::string& path) {
     std::error_code ec;
-    std::filesystem::path resolved = std::filesystem::absolute(path, ec);
+    std::filesystem::path resolved = std::filesystem::absolute(NativePath(path), ec);
     if (ec) resolved = path;
     const std::filesystem::path canonical = std::filesystem::weakly_canonical(resolved, ec);
-    std::string key = (ec ? resolved : canonical).lexically_normal().string();
+    std::string key = Utf8Path((ec ? resolved : canonical).lexically_normal());
     for (char& c : key) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }

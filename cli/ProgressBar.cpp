@@ -1,10 +1,9 @@
 #include "cli/ProgressBar.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
+
+#include "platform/Console.h"
 
 namespace korvane::cli {
 
@@ -13,10 +12,9 @@ namespace {
 constexpr int kBarWidth = 30;
 constexpr std::size_t kFallbackColumns = 80;
 
-std::size_t TerminalColumns() {
-    winsize size{};
-    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-    return kFallbackColumns;
+std::size_t StderrColumns() {
+    const std::size_t columns = TerminalColumns(stderr);
+    return columns > 0 ? columns : kFallbackColumns;
 }
 
 // A line that wraps cannot be drawn over again with a carriage return, so a long detail keeps
@@ -30,7 +28,7 @@ std::string Fitted(const std::string& detail, std::size_t room) {
 }  // namespace
 
 ProgressBar::ProgressBar(std::string label, std::int64_t total, bool quiet)
-    : label_(std::move(label)), total_(total), enabled_(!quiet && ::isatty(STDERR_FILENO) == 1) {}
+    : label_(std::move(label)), total_(total), enabled_(!quiet && IsTerminal(stderr)) {}
 
 ProgressBar::~ProgressBar() { Finish(); }
 
@@ -56,7 +54,7 @@ void ProgressBar::Draw() {
     std::fprintf(stderr, "\r%s [%s] %3d%%", label_.c_str(), bar.c_str(), lastPercent_);
     if (!detail_.empty()) {
         const std::size_t used = label_.size() + kBarWidth + 9;
-        const std::size_t columns = TerminalColumns();
+        const std::size_t columns = StderrColumns();
         const std::string shown = Fitted(detail_, columns > used + 1 ? columns - used - 1 : 0);
         // Erases what a longer detail left behind.
         std::fprintf(stderr, " %s\x1b[K", shown.c_str());

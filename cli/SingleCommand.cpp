@@ -15,6 +15,7 @@
 #include "storyboard/SingleUnitRequest.h"
 #include "storyboard/SingleUnitRules.h"
 #include "storyboard/UnitSource.h"
+#include "platform/native/NativePath.h"
 
 namespace korvane::cli {
 
@@ -83,7 +84,7 @@ int RunSingle(const SingleOptions& options, bool quiet) {
     if (!chosen) return UsageError(chosen.error());
     if (options.orientationsOption->count() > 0) choices.orientations = chosen.value();
     if (!options.foreground.empty() && !FindCaseInsensitive(options.foreground)) {
-        return Fail("cannot read " + options.foreground + ": " + SystemReason(ENOENT));
+        return Fail("cannot read " + DisplayPath(options.foreground) + ": " + SystemReason(ENOENT));
     }
     choices.firstIsOne = options.firstOne;
 
@@ -101,10 +102,11 @@ int RunSingle(const SingleOptions& options, bool quiet) {
 
 int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std::string& frame,
              const std::string& output, bool sideBySide, const Console& console) {
-    if (!FindCaseInsensitive(frame)) return console.Fail("cannot read " + frame + ": " + SystemReason(ENOENT));
+    if (!FindCaseInsensitive(frame))
+        return console.Fail("cannot read " + DisplayPath(frame) + ": " + SystemReason(ENOENT));
 
     const Result<FrameSource> background = SourceFromFrame(frame, firstFrameNumber(options.firstOne));
-    if (!background) return console.Fail(frame + ": " + background.error());
+    if (!background) return console.Fail(DisplayPath(frame) + ": " + background.error());
     choices.background = background.value();
     // Counting does not depend on the numbering; the files then say where it starts.
     const FolderScan scan = scanFrameFolders(choices.background);
@@ -173,7 +175,7 @@ int BuildOne(const SingleOptions& options, SingleUnitChoices choices, const std:
     for (const UnreadableFrame& frame : notNamedIn(result.foregroundUnreadable, foregroundUnreadable))
         console.Warn(frame.path + ": " + frame.reason);
     if (!result.nothingToBuild.empty()) return console.Fail("nothing to build: " + result.nothingToBuild);
-    if (!result.written) return console.Fail("cannot write " + request.outputPath + ": " + result.error);
+    if (!result.written) return console.Fail("cannot write " + DisplayPath(request.outputPath) + ": " + result.error);
     for (const BlankCell& cell : result.blankCells) console.Warn(blankCellText(cell));
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "cli/ProgressBar.h"
 #include "cli/StoryboardOptions.h"
 #include "image/WriteFailure.h"
+#include "platform/native/NativePath.h"
 
 namespace korvane::cli {
 
@@ -69,7 +70,7 @@ int SplitOne(const SplitOptions& options, const GridChoice& gridChoice, const st
     for (std::uint32_t row = 0; row < grid.rows; ++row) {
         const std::string folder = orientationFolder(base, rows[row]);
         if (Status made = MakeFolders(folder); !made)
-            return console.Fail("cannot write " + folder + ": " + made.error());
+            return console.Fail("cannot write " + DisplayPath(folder) + ": " + made.error());
         for (std::uint32_t column = 0; column < grid.columns; ++column) {
             CDibImage cell;
             if (!cutCell(picture, grid, column, row, cell)) {

@@ -8,7 +8,9 @@
 #include "image/CountedNoun.h"
 #include "image/FileIdentity.h"
 #include "storyboard/ConvertedOutputs.h"
+#include "storyboard/SingleUnitRules.h"
 #include "unit/UnitToStoryboard.h"
+#include "platform/native/NativePath.h"
 
 namespace korvane::cli {
 
@@ -28,18 +30,16 @@ struct UnflcOptions {
 // have drawn, the very one the unit file was made from, so it is never replaced unasked.
 int UnflcOne(const std::string& unit, const std::string& output, bool named, const UnitStoryboardOptions& request,
              const Console& console) {
-    // Storyboards are BMP, or PCX for the multi-figure builder's figure sheets.
-    const ImageFormat format = FormatFromPath(output).value_or(FORMAT_BMP);
-    if (format != FORMAT_BMP && format != FORMAT_PCX) {
-        return console.UsageError("-o names a " + std::string(FormatName(format)) +
-                                  " file; a storyboard is written as BMP or PCX");
-    }
+    // The extension says the format, as for every storyboard Korvane writes; PCX is the
+    // multi-figure builder's figure sheet.
+    const Result<ImageFormat> format = storyboardFormatFor(output);
+    if (!format) return console.UsageError(output + ": " + format.error());
     if (SameFile(unit, output)) {
         return console.UsageError(named ? "-o names the unit file itself, which the storyboard would replace"
                                         : unit + " would be replaced by its own storyboard; name another with -o");
     }
     std::error_code ec;
-    if (!named && std::filesystem::exists(output, ec)) {
+    if (!named && std::filesystem::exists(NativePath(output), ec)) {
         return console.Fail(output + " already exists; nothing was written (-o names the storyboard to write)");
     }
 
@@ -52,13 +52,13 @@ int UnflcOne(const std::string& unit, const std::string& output, bool named, con
         return console.Fail(unit + ": " + grid.error());
     }
     const auto animation = ReadFlcFile(unit);
-    if (!animation) return console.Fail("cannot read " + unit + ": " + animation.error());
+    if (!animation) return console.Fail("cannot read " + DisplayPath(unit) + ": " + animation.error());
     for (const std::string& warning : animation->warnings) Warn(console.err, unit + ": " + warning);
     auto storyboard = unitToStoryboard(animation.value(), request);
     if (!storyboard) return console.Fail(unit + ": " + storyboard.error());
     for (const std::string& warning : storyboard->warnings) Warn(console.err, unit + ": " + warning);
     std::string error;
-    if (!SavePicture(output, format, storyboard->picture, error)) return console.Fail(error);
+    if (!SavePicture(output, format.value(), storyboard->picture, error)) return console.Fail(error);
 
     const StoryboardGeometry& grid = storyboard->grid;
     std::ostream& out = console.out;
@@ -110,7 +110,8 @@ void AddUnflcCommand(CLI::App& app, CommandContext& context) {
                      "storyboard per FLC and unit.txt, for unit --from")
         ->required();
     command->add_option("-o,--output", options->output,
-                        "The storyboard to write, BMP or PCX (default: beside the FLC, ArcherRun.flc giving "
+                        "The storyboard to write, its extension naming its format: .bmp, .png or .pcx (default: beside "
+                        "the FLC, ArcherRun.flc giving "
                         "ArcherRun.bmp, never replacing one there); with several FLCs, the folder they are "
                         "written into");
     command->add_option("--cell", options->cell,

@@ -14,6 +14,7 @@
 #include "unit/UnitDescription.h"
 #include "unit/UnitFiles.h"
 #include "unit/UnitFolder.h"
+#include "platform/native/NativePath.h"
 #include "unit/UnitFolderWrite.h"
 #include "unit/UnitIni.h"
 

@@ -1,21 +1,23 @@
 # cmake -DROOT=<source tree> -P CheckLayers.cmake
 #
 # Fails when a file includes a header of a layer it may not reach. Every header is included by
-# its path from the project root, so the first folder of the path (two for ui/) names the layer.
+# its path from the project root, so the first folder of the path (two for ui/ and platform/native) names the layer.
 # The table lists, for each layer, the layers its files may include; a layer always reaches
 # itself. The core sits at the bottom and no file of it may know a GUI exists.
 
 cmake_minimum_required(VERSION 3.25)
 
-set(core image storyboard formation converters unit platform)
+# platform/native sits below the image core: the file calls that differ between systems.
+set(core platform/native image storyboard formation converters unit platform)
 set(ui_base ${core} ui/services ui/widgets ui/dialogkit)
 
-set(allowed_image "")
-set(allowed_platform image)
-set(allowed_storyboard image)
-set(allowed_formation image storyboard)
-set(allowed_converters image storyboard)
-set(allowed_unit image storyboard)
+set(allowed_platform/native "")
+set(allowed_image platform/native)
+set(allowed_platform platform/native image)
+set(allowed_storyboard platform/native image)
+set(allowed_formation platform/native image storyboard)
+set(allowed_converters platform/native image storyboard)
+set(allowed_unit platform/native image storyboard)
 set(allowed_cli ${core} generated)
 set(allowed_ui/services ${core})
 set(allowed_ui/widgets ${core} ui/services)
@@ -25,9 +27,9 @@ set(allowed_ui/multifigure ${ui_base})
 set(allowed_ui/converters ${ui_base})
 set(allowed_ui/viewer ${ui_base})
 set(allowed_ui/app ${ui_base} ui/singleunit ui/multifigure ui/converters ui/viewer generated)
-set(allowed_tools image)
-set(allowed_fuzz image)
-set(layers image platform storyboard formation converters unit cli ui/services ui/widgets ui/dialogkit
+set(allowed_tools platform/native image)
+set(allowed_fuzz platform/native image)
+set(layers platform/native image platform storyboard formation converters unit cli ui/services ui/widgets ui/dialogkit
   ui/singleunit ui/multifigure ui/converters ui/viewer ui/app tools fuzz)
 
 if(NOT ROOT)
@@ -36,7 +38,7 @@ endif()
 
 # The layer a path from the project root belongs to, or "" for none in the table.
 function(layer_of path result)
-  string(REGEX MATCH "^ui/[^/]+" two "${path}")
+  string(REGEX MATCH "^(ui|platform)/[^/]+" two "${path}")
   string(REGEX MATCH "^[^/]+" one "${path}")
   if(two AND "${two}" IN_LIST layers)
     set(${result} "${two}" PARENT_SCOPE)
@@ -55,6 +57,10 @@ foreach(layer ${layers})
   endif()
   file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
   foreach(source ${sources})
+    layer_of("${source}" own)
+    if(NOT "${own}" STREQUAL "${layer}")
+      continue()  # a layer nested in this folder, checked as itself
+    endif()
     math(EXPR checked "${checked} + 1")
     file(STRINGS ${ROOT}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line ${includes})

@@ -5,6 +5,7 @@
 
 #include "image/WriteFailure.h"
 #include "storyboard/FileNames.h"
+#include "platform/native/NativePath.h"
 
 namespace korvane {
 
@@ -17,8 +18,8 @@ bool existingChoice(const std::string& chosen, std::string& path, std::string& e
         return false;
     }
     std::error_code ec;
-    const fs::path absolute = fs::absolute(*found, ec);
-    path = ec ? *found : absolute.string();
+    const fs::path absolute = fs::absolute(NativePath(*found), ec);
+    path = ec ? *found : Utf8Path(absolute);
     return true;
 }
 
@@ -26,7 +27,7 @@ bool folderOfChoice(const std::string& chosen, std::string& folder, std::string&
     std::string path;
     if (!existingChoice(chosen, path, error)) return false;
     std::error_code ec;
-    folder = fs::is_directory(path, ec) ? withTrailingSeparator(path) : folderOfChosenFile(path);
+    folder = fs::is_directory(NativePath(path), ec) ? withTrailingSeparator(path) : folderOfChosenFile(path);
     return true;
 }
 

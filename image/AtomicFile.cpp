@@ -1,19 +1,16 @@
 #include "image/AtomicFile.h"
 
-#include "image/WriteFailure.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <thread>
 
 #include "image/WriteFailure.h"
+#include "platform/native/NativeFile.h"
+#include "platform/native/NativePath.h"
 
 namespace korvane {
 
@@ -34,26 +31,23 @@ std::uint64_t NameSeed() {
     return seed;
 }
 
-// Creates a file of a new name beside `target`, as an ordinary open creates a file: the system
-// applies the umask and the folder's default access list. Reading the umask instead would mean
-// changing it for a moment, which races with every other thread that creates a file meanwhile
-// (and two savers side by side could leave the process with no umask at all).
-int CreateBeside(const std::string& target, std::string& name, int& error) {
+// Creates a file of a new name beside `target`, as an ordinary open creates a file (see
+// CreateNewFile for why the permissions are left to the system).
+std::FILE* CreateBeside(const std::string& target, std::string& name, int& error) {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::mt19937_64 pick(NameSeed());
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         std::string candidate = target + ".";
         std::uint64_t bits = pick();
         for (int k = 0; k < 6; ++k, bits /= sizeof kLetters - 1) candidate += kLetters[bits % (sizeof kLetters - 1)];
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
+        std::FILE* file = CreateNewFile(candidate, error);
+        if (file != nullptr) {
             name = candidate;
-            return fd;
+            return file;
         }
-        if (errno != EEXIST) break;
+        if (error != EEXIST) break;
     }
-    error = errno;
-    return -1;
+    return nullptr;
 }
 
 }  // namespace
@@ -70,7 +64,7 @@ void CAtomicFile::Discard() {
         file_ = nullptr;
     }
     if (!temporary_.empty()) {
-        ::unlink(temporary_.c_str());
+        RemoveFile(temporary_);
         temporary_.clear();
     }
 }
@@ -81,27 +75,21 @@ std::FILE* CAtomicFile::Open() {
         error_ = "no file name";
         return nullptr;
     }
-    struct stat existing {};
-    const bool replaces = ::stat(target_.c_str(), &existing) == 0;
-    if (replaces && S_ISDIR(existing.st_mode)) {
+    std::error_code statusError;
+    const std::filesystem::file_status existing = std::filesystem::status(NativePath(target_), statusError);
+    const bool replaces = !statusError && std::filesystem::exists(existing);
+    if (replaces && std::filesystem::is_directory(existing)) {
         error_ = SystemReason(EISDIR);
         return nullptr;
     }
     int createError = 0;
-    const int fd = CreateBeside(target_, temporary_, createError);
-    if (fd < 0) {
+    file_ = CreateBeside(target_, temporary_, createError);
+    if (file_ == nullptr) {
         error_ = CreationReason(target_, createError);
         return nullptr;
     }
     // A replaced file keeps its own permissions.
-    if (replaces) ::fchmod(fd, existing.st_mode & 07777);
-    file_ = ::fdopen(fd, "wb");
-    if (file_ == nullptr) {
-        error_ = SystemReason(errno);
-        ::close(fd);
-        Discard();
-        return nullptr;
-    }
+    if (replaces) KeepPermissionsOf(target_, file_);
     return file_;
 }
 
@@ -110,20 +98,19 @@ bool CAtomicFile::Commit() {
         if (error_.empty()) error_ = "file was not opened";
         return false;
     }
+    const int writeError = FlushToDisk(file_);
     errno = 0;
-    bool ok = std::fflush(file_) == 0 && std::ferror(file_) == 0;
-    if (ok && ::fsync(::fileno(file_)) != 0) ok = false;
-    const int writeError = errno;
     const bool closed = std::fclose(file_) == 0;
     const int closeError = errno;
     file_ = nullptr;
-    if (!ok || !closed) {
-        error_ = SystemReason(!ok ? (writeError ? writeError : EIO) : (closeError ? closeError : EIO));
+    if (writeError != 0 || !closed) {
+        error_ = SystemReason(writeError != 0 ? writeError : (closeError ? closeError : EIO));
         Discard();
         return false;
     }
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        error_ = SystemReason(errno);
+    // The data are on the disk before the name moves, so a crash leaves one file or the other.
+    if (const int moveError = MoveIntoPlace(temporary_, target_); moveError != 0) {
+        error_ = SystemReason(moveError);
         Discard();
         return false;
     }

@@ -1,10 +1,6 @@
 #include "image/BmpFastLoad.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "image/BmpCodec.h"
@@ -12,6 +8,7 @@
 #include "image/DibImage.h"
 #include "image/Resolution.h"
 #include "image/RowOperations.h"
+#include "platform/native/NativeFile.h"
 
 namespace korvane {
 
@@ -20,51 +17,22 @@ namespace {
 // Every check the decoder makes before its pixels needs less than this from the file's start.
 constexpr std::size_t kHeadBytes = 256;
 
-// A file opened for reading at given offsets: no stream position to keep in step, so each
-// read is one system call.
-class OpenFile {
-public:
-    explicit OpenFile(const char* path) : fd_(path != nullptr ? ::open(path, O_RDONLY | O_CLOEXEC) : -1) {}
-    ~OpenFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    bool isOpen() const { return fd_ >= 0; }
-
-    // Up to `bytes` bytes from `offset`; fewer only where the file ends or cannot be read.
-    std::size_t readAt(std::uint8_t* buffer, std::size_t bytes, std::int64_t offset) const {
-        std::size_t got = 0;
-        while (got < bytes) {
-            const ssize_t n = ::pread(fd_, buffer + got, bytes - got,
-                                      static_cast<off_t>(offset) + static_cast<off_t>(got));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        return got;
-    }
-
-private:
-    int fd_;
-};
-
 // The headers, parsed from the file's first bytes held in memory: the decoder reads no
 // further than those before its pixels, so it meets the same bytes and the same end.
-const char* ReadLayoutOf(const OpenFile& file, BmpLayout& layout) {
+const char* ReadLayoutOf(const CReadOnlyFile& file, BmpLayout& layout) {
     std::uint8_t head[kHeadBytes];
-    const std::size_t got = file.readAt(head, sizeof head, 0);
+    const std::size_t got = file.ReadAt(head, sizeof head, 0);
     CMemoryStream stream(head, static_cast<std::int64_t>(got));
     return CBmpCodec::ReadLayout(&stream, layout);
 }
 
 // The pixel rows as the decoder places them: read in stored order, whatever the file lacks
 // zero, then a top-down file's rows reversed.
-void ReadRows(const OpenFile& file, std::int64_t offset, CDibImage& image, bool topDown) {
+void ReadRows(const CReadOnlyFile& file, std::int64_t offset, CDibImage& image, bool topDown) {
     std::uint8_t* bits = image.Bits();
     const std::size_t rowBytes = image.RowBytes();
     const std::size_t total = rowBytes * static_cast<std::size_t>(image.Height());
-    const std::size_t got = offset >= 0 ? file.readAt(bits, total, offset) : 0;
+    const std::size_t got = offset >= 0 ? file.ReadAt(bits, total, offset) : 0;
     std::memset(bits + got, 0, total - got);
     if (!topDown) return;
     for (std::int32_t low = 0, high = image.Height() - 1; low < high; ++low, --high) {
@@ -75,9 +43,9 @@ void ReadRows(const OpenFile& file, std::int64_t offset, CDibImage& image, bool 
 }  // namespace
 
 bool ReadBmpSize(const char* path, std::int32_t& width, std::int32_t& height) {
-    const OpenFile file(path);
+    const CReadOnlyFile file(path != nullptr ? path : "");
     BmpLayout layout;
-    if (!file.isOpen() || ReadLayoutOf(file, layout) != nullptr) return false;
+    if (!file.IsOpen() || ReadLayoutOf(file, layout) != nullptr) return false;
     width = layout.width;
     height = layout.height;
     return true;
@@ -89,9 +57,9 @@ bool LoadBmpReusing(const char* path, CDibImage& image) {
         image.head.biWidth = image.head.biHeight = 0;
         return false;
     };
-    const OpenFile file(path);
+    const CReadOnlyFile file(path != nullptr ? path : "");
     BmpLayout layout;
-    if (!file.isOpen() || ReadLayoutOf(file, layout) != nullptr) return fail();
+    if (!file.IsOpen() || ReadLayoutOf(file, layout) != nullptr) return fail();
     const BitmapInfoHeader& fields = layout.info.fields;
     if (fields.biBitCount != 24 || fields.biCompression != 0) {
         // Every other layout takes the decoder's own path.

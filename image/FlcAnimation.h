@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,6 +71,36 @@ Result<FlcFrame> DescribeFlcFile(const std::string& path, FlcLook look);
 // Whether every frame of a flic so described can be held at once, as DecodeFlc holds them: a
 // longer one is read a frame at a time.
 bool FlcFitsWhole(const FlcFrame& described);
+
+// A flic shown one frame at a time on one running picture, as the viewer plays one too long
+// to hold whole: the file's bytes and the picture shown are all it keeps. Going forward draws
+// the frames between; going back starts again from the first frame, since frames are deltas.
+class FlcPlayback {
+public:
+    FlcPlayback();
+    FlcPlayback(FlcPlayback&&) noexcept;
+    FlcPlayback& operator=(FlcPlayback&&) noexcept;
+    ~FlcPlayback();
+
+    // The file's first frame drawn; a failure is the reason alone.
+    static Result<FlcPlayback> Open(std::vector<std::uint8_t> bytes);
+    static Result<FlcPlayback> OpenFile(const std::string& path);
+
+    // Draws shown frame `index`; false, the picture as it was, for one the file does not have.
+    bool Show(std::size_t index);
+    std::size_t Index() const;
+    // Size, speed, frame count and unit record; its pixels stay empty: Pixels() holds them.
+    const FlcFrame& Described() const;
+    // Width * height indices, rows from the top, and the palette in force there.
+    const std::vector<std::uint8_t>& Pixels() const;
+    const std::array<RgbQuad, 256>& Palette() const;
+    // What the reader accepted on the frames drawn so far.
+    const std::vector<std::string>& Warnings() const;
+
+private:
+    struct Walk;
+    std::unique_ptr<Walk> walk_;
+};
 
 // Refuses an animation whose sizes or frames do not agree with each other or with its unit record.
 Result<std::vector<std::uint8_t>> EncodeFlc(const FlcAnimation& animation);

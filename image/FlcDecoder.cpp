@@ -12,6 +12,7 @@
 #include "image/FlcFormat.h"
 #include "image/LittleEndian.h"
 #include "image/WriteFailure.h"
+#include "platform/native/NativePath.h"
 
 namespace korvane {
 
@@ -555,7 +556,7 @@ private:
 };
 
 Result<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(NativePath(path), std::ios::binary);
     if (!in) return Failure{SystemReason(errno)};
     std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) return Failure{SystemReason(errno ? errno : EIO)};
@@ -657,5 +658,87 @@ Result<FlcFrame> DescribeFlcFile(const std::string& path, FlcLook look) {
     return ReadAndDecode(path,
                          [look](const std::uint8_t* data, std::size_t size) { return DescribeFlc(data, size, look); });
 }
+
+struct FlcPlayback::Walk {
+    std::vector<std::uint8_t> bytes;
+    std::optional<FlcWalker> walker;
+    FlcFrame described;
+    std::size_t index = 0;
+    // The frames drawn before warn once: a walk from the start draws them again.
+    std::size_t farthest = 0;
+    std::vector<std::string> warnings;
+    bool paletteWarned = false;
+
+    void Collect(bool fresh) {
+        std::vector<std::string>& found = walker->Warnings();
+        for (std::string& warning : found) {
+            if (!fresh) break;
+            if (warnings.size() < kMostWarnings) {
+                warnings.push_back(std::move(warning));
+            } else if (warnings.size() == kMostWarnings) {
+                warnings.push_back("further warnings left out");
+            }
+        }
+        found.clear();
+    }
+    bool Start(bool fresh) {
+        walker.emplace(bytes.data(), bytes.size());
+        if (!walker->Open()) return false;
+        const bool drawn = walker->NextFrame();
+        index = 0;
+        Collect(fresh);
+        return drawn;
+    }
+    void Advance() {
+        walker->NextFrame();
+        ++index;
+        const bool fresh = index > farthest;
+        if (fresh && walker->PaletteChanged() && !paletteWarned) {
+            walker->Warnings().push_back("the palette changes at frame " + std::to_string(index) +
+                                         "; every frame keeps the first frame's palette");
+            paletteWarned = true;
+        }
+        Collect(fresh);
+        farthest = std::max(farthest, index);
+    }
+};
+
+FlcPlayback::FlcPlayback() = default;
+FlcPlayback::FlcPlayback(FlcPlayback&&) noexcept = default;
+FlcPlayback& FlcPlayback::operator=(FlcPlayback&&) noexcept = default;
+FlcPlayback::~FlcPlayback() = default;
+
+Result<FlcPlayback> FlcPlayback::Open(std::vector<std::uint8_t> bytes) {
+    auto walk = std::make_unique<Walk>();
+    walk->bytes = std::move(bytes);
+    if (!walk->Start(true)) {
+        if (!walk->walker->Error().empty()) return Failure{walk->walker->Error()};
+        return Failure{"FLC holds no frame"};
+    }
+    walk->described = korvane::Described(*walk->walker);
+    FlcPlayback playback;
+    playback.walk_ = std::move(walk);
+    return playback;
+}
+
+Result<FlcPlayback> FlcPlayback::OpenFile(const std::string& path) {
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) return Failure{bytes.error()};
+    return Open(std::move(bytes).value());
+}
+
+bool FlcPlayback::Show(std::size_t index) {
+    Walk& walk = *walk_;
+    if (index >= walk.described.frameCount) return false;
+    if (index < walk.index && !walk.Start(false)) return false;
+    while (walk.index < index) walk.Advance();
+    return true;
+}
+
+std::size_t FlcPlayback::Index() const { return walk_->index; }
+const FlcFrame& FlcPlayback::Described() const { return walk_->described; }
+const std::vector<std::uint8_t>& FlcPlayback::Pixels() const { return walk_->walker->Picture().pixels; }
+const std::array<RgbQuad, 256>& FlcPlayback::Palette() const { return walk_->walker->Picture().palette; }
+const std::vector<std::string>& FlcPlayback::Warnings() const { return walk_->warnings; }
 
 }  // namespace korvane

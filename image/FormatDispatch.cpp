@@ -15,6 +15,7 @@
 #include "image/TgaCodec.h"
 #include "image/WbmpCodec.h"
 #include "image/WriteFailure.h"
+#include "platform/native/NativeFile.h"
 
 namespace korvane {
 
@@ -61,7 +62,7 @@ bool EncodeWith(CDibImage& source, CByteStream* stream) {
 
 bool CDibImage::Load(const char* path, std::int32_t format) {
     if (path == nullptr) return false;
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = OpenPath(path, "rb");
     if (file == nullptr) return false;
     const bool ok = Load(file, format);
     std::fclose(file);

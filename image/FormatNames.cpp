@@ -1,4 +1,5 @@
 #include "image/FormatNames.h"
+#include "platform/native/NativePath.h"
 
 #include <algorithm>
 #include <cctype>
@@ -35,7 +36,7 @@ const NamedFormat* Find(const std::string& name) {
 }
 
 std::string Extension(const std::string& path) {
-    const std::string extension = std::filesystem::path(path).extension().string();
+    const std::string extension = Utf8Path(NativePath(path).extension());
     return extension.size() < 2 ? std::string() : extension.substr(1);
 }
 

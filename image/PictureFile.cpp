@@ -10,6 +10,8 @@
 #include "image/FormatNames.h"
 #include "image/PngCodec.h"
 #include "image/WriteFailure.h"
+#include "platform/native/NativePath.h"
+#include "platform/native/NativeFile.h"
 
 namespace korvane {
 
@@ -19,8 +21,8 @@ namespace {
 // here and only its reads fail; it is named for what it is.
 Result<std::FILE*> OpenForReading(const std::string& path) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return Failure{SystemReason(EISDIR)};
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (std::filesystem::is_directory(NativePath(path), ec)) return Failure{SystemReason(EISDIR)};
+    std::FILE* file = OpenPath(path, "rb");
     if (file == nullptr) return Failure{SystemReason(errno)};
     return file;
 }

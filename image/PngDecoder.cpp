@@ -16,6 +16,7 @@
 #include "image/ByteStream.h"
 #include "image/PngCodec.h"
 #include "image/Resolution.h"
+#include "platform/native/NativeFile.h"
 
 namespace korvane {
 
@@ -359,7 +360,7 @@ bool CPngCodec::Read(CByteStream* stream, bool withPixels) {
 bool CPngCodec::ReadHeaderFrom(CByteStream* stream) { return Read(stream, false); }
 
 bool ReadPngSize(const char* path, std::int32_t& width, std::int32_t& height) {
-    std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+    std::FILE* file = path != nullptr ? OpenPath(path, "rb") : nullptr;
     if (file == nullptr) return false;
     CFileStream stream(file);
     auto reader = std::make_unique<PngReader>();

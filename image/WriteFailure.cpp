@@ -1,4 +1,5 @@
 #include "image/WriteFailure.h"
+#include "platform/native/NativePath.h"
 
 #include <cerrno>
 #include <cstring>
@@ -31,17 +32,21 @@ std::string WithSystemReason(const std::string& what, int error) {
 }
 
 std::string CreationReason(const std::string& path, int error) {
-    // "Not a directory", or "File exists" when a folder was to be made: the first part of the
+    // "Not a directory", or "File exists" when a folder was to be made, or on Windows "No such
+    // file or directory" (a path through a file is one not found there): the first part of the
     // path, from the top, that is a file where a folder should be.
-    if (error == ENOTDIR || error == EEXIST) {
+    if (error == ENOTDIR || error == EEXIST || error == ENOENT) {
         namespace fs = std::filesystem;
-        fs::path walked;
-        for (const fs::path& part : fs::path(path)) {
+        // From the root down: a drive alone ("C:") names that drive's current folder and has
+        // no status of its own, so the walk starts at the whole root ("C:\").
+        const fs::path whole = NativePath(path);
+        fs::path walked = whole.root_path();
+        for (const fs::path& part : whole.relative_path()) {
             walked /= part;
             std::error_code ec;
             const fs::file_status status = fs::status(walked, ec);
             if (ec || !fs::exists(status)) break;
-            if (!fs::is_directory(status)) return walked.string() + " is a file, not a folder";
+            if (!fs::is_directory(status)) return DisplayPath(Utf8Path(walked)) + " is a file, not a folder";
         }
     }
     return SystemReason(error);
@@ -49,7 +54,7 @@ std::string CreationReason(const std::string& path, int error) {
 
 Status MakeFolders(const std::string& folder) {
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    std::filesystem::create_directories(NativePath(folder), ec);
     if (ec) return Failure{CreationReason(folder, ec.value())};
     return Success();
 }

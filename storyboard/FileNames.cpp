@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/native/NativePath.h"
+
 namespace korvane {
 
 namespace fs = std::filesystem;
@@ -63,9 +65,9 @@ bool WildcardMatch(std::string_view name, std::string_view pattern) {
 std::vector<std::string> ListMatching(const std::string& folder, std::string_view pattern) {
     std::vector<std::string> names;
     std::error_code ec;
-    fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec);
+    fs::directory_iterator it(NativePath(folder.empty() ? std::string(".") : folder), ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::string name = it->path().filename().string();
+        std::string name = Utf8Path(it->path().filename());
         if (name != "." && name != ".." && WildcardMatch(name, pattern)) names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());
@@ -75,12 +77,12 @@ std::vector<std::string> ListMatching(const std::string& folder, std::string_vie
 std::optional<std::string> FindCaseInsensitive(const std::string& path) {
     std::error_code ec;
     if (path.empty()) return std::nullopt;
-    if (fs::exists(path, ec)) return path;
+    if (fs::exists(NativePath(path), ec)) return path;
 
-    const fs::path wanted(path);
+    const fs::path wanted = NativePath(path);
     fs::path resolved = wanted.root_path();
     for (const fs::path& part : wanted.relative_path()) {
-        const std::string component = part.string();
+        const std::string component = Utf8Path(part);
         fs::path candidate = resolved / part;
         if (component == "." || component == ".." || fs::exists(candidate, ec)) {
             resolved = std::move(candidate);
@@ -90,15 +92,15 @@ std::optional<std::string> FindCaseInsensitive(const std::string& path) {
         std::optional<fs::path> match;
         fs::directory_iterator it(folder, ec);
         for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-            const std::string name = it->path().filename().string();
-            if (SameNameIgnoringCase(name, component) && (!match || name < match->filename().string())) {
+            const std::string name = Utf8Path(it->path().filename());
+            if (SameNameIgnoringCase(name, component) && (!match || name < Utf8Path(match->filename()))) {
                 match = it->path().filename();
             }
         }
         if (!match) return std::nullopt;
         resolved /= *match;
     }
-    return resolved.string();
+    return Utf8Path(resolved);
 }
 
 std::string folderOfChosenFile(const std::string& path) {

@@ -10,6 +10,7 @@
 #include "image/FormatNames.h"
 #include "image/PictureFile.h"
 #include "storyboard/FileNames.h"
+#include "platform/native/NativePath.h"
 
 namespace korvane {
 
@@ -42,7 +43,7 @@ namespace {
 bool looksLikeFrame(const std::string& folder, const std::string& name) {
     if (!endsInFrameNumber(titleOf(name))) return false;
     std::error_code ec;
-    return std::filesystem::is_regular_file(folder + kPathSeparator + name, ec);
+    return std::filesystem::is_regular_file(NativePath(folder + kPathSeparator + name), ec);
 }
 
 std::optional<std::string> firstFrameIn(const std::string& folder) {
@@ -132,7 +133,7 @@ std::string SizeText(FrameSize size) { return std::to_string(size.width) + " x "
 bool IsJpeg(const std::string& path) {
     if (hasExtension(path, ".jpg") || hasExtension(path, ".jpeg")) return true;
     unsigned char start[3] = {};
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(NativePath(path), std::ios::binary);
     return in.read(reinterpret_cast<char*>(start), sizeof start) && start[0] == 0xFF && start[1] == 0xD8 &&
            start[2] == 0xFF;
 }

@@ -8,6 +8,7 @@
 #include "storyboard/FolderScan.h"
 #include "storyboard/SingleUnitRequest.h"
 #include "storyboard/SingleUnitRules.h"
+#include "platform/native/NativePath.h"
 
 namespace korvane {
 
@@ -77,16 +78,17 @@ Result<UnitSourceStoryboard> FromFile(const std::string& path, const GridHint& h
 bool namesUnitFrames(const std::string& path) {
     const auto found = FindCaseInsensitive(path);
     std::error_code ec;
-    if (found && std::filesystem::is_directory(*found, ec)) return true;
-    const std::filesystem::path folder = std::filesystem::path(found.value_or(path)).parent_path().filename();
-    return orientationFromName(folder.string()).has_value();
+    if (found && std::filesystem::is_directory(NativePath(*found), ec)) return true;
+    const std::filesystem::path folder = NativePath(found.value_or(path)).parent_path().filename();
+    return orientationFromName(Utf8Path(folder)).has_value();
 }
 
 Result<FrameSource> chosenFrameSource(const std::string& frame, std::uint32_t firstNumber) {
     std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(frame, ec).lexically_normal();
-    std::string chosen = ec ? frame : absolute.string();
-    if (const auto folder = FindCaseInsensitive(chosen); folder && std::filesystem::is_directory(*folder, ec)) {
+    const std::filesystem::path absolute = std::filesystem::absolute(NativePath(frame), ec).lexically_normal();
+    std::string chosen = ec ? frame : Utf8Path(absolute);
+    if (const auto folder = FindCaseInsensitive(chosen);
+        folder && std::filesystem::is_directory(NativePath(*folder), ec)) {
         const auto first = findFirstFrame(*folder);
         if (!first) {
             return Failure{

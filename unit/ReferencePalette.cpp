@@ -1,12 +1,13 @@
 #include "unit/ReferencePalette.h"
 
 #include "image/PictureFile.h"
+#include "platform/native/NativePath.h"
 
 namespace korvane {
 
 Result<std::vector<Colour>> readReferencePalette(const std::string& path) {
     const auto picture = ReadPictureFile(path);
-    if (!picture) return Failure{"cannot read the palette " + path + ": " + picture.error()};
+    if (!picture) return Failure{"cannot read the palette " + DisplayPath(path) + ": " + picture.error()};
     if (picture->BitCount() != 8 || picture->head.biClrUsed == 0) {
         return Failure{path + " is a " + std::to_string(picture->BitCount()) +
                        "-bit picture; a palette to keep comes from an 8-bit one (the unit's PCX or FLC, a figure "

@@ -6,6 +6,8 @@
 
 #include "image/AtomicFile.h"
 #include "image/WriteFailure.h"
+#include "platform/native/NativeFile.h"
+#include "platform/native/NativePath.h"
 #include "unit/IniDocument.h"
 
 namespace korvane {
@@ -53,7 +55,7 @@ Result<std::vector<std::uint8_t>> readUnitFile(const fs::path& path) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) return Failure{"it is a folder, not a file"};
     errno = 0;
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenPath(Utf8Path(path), "rb"), &std::fclose);
     if (!file) return Failure{SystemReason(errno)};
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[65536];

@@ -244,6 +244,7 @@ TEST_F(BatchCommands, AnimateAllWritesOneGifPerRowNamedAfterTheStoryboard) {
 }
 
 TEST_F(BatchCommands, OnATerminalOneProgressLineShowsTheUnitsDoneAndGoesAwayWithQ) {
+    KORVANE_SKIP_WITHOUT_TERMINAL();
     std::vector<std::string> arguments = {"single"};
     for (const std::string& name : names) arguments.push_back(Frame(name).string());
     arguments.push_back("--jobs");

@@ -17,6 +17,7 @@
 #include "image/DibImage.h"
 #include "tests/support/AnimationSheet.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/System.h"
 
 using namespace korvane::cli;
 using korvane::CDibImage;
@@ -133,6 +134,7 @@ TEST(BatchRunner, ClashingOutputsRunNothingAndMakeNoFolder) {
 }
 
 TEST(OutputKey, NamesOfOneFileMeetAndOthersDoNot) {
+    KORVANE_SKIP_ON_WINDOWS("Windows lets only administrators and developer mode make symbolic links");
     ScratchFolder scratch("output-key");
     std::filesystem::create_directories(scratch.path() / "Units");
     std::filesystem::create_directory_symlink(scratch.path() / "Units", scratch.path() / "link");

@@ -54,7 +54,7 @@ TEST(CossacksCommand, WritesUnderCivIIIAndExitsOneForAFrameWithoutMarker) {
     const std::string frame = ShellQuote(unit + "/S/Horse0000.bmp");
     CommandRun run = RunCli(dir.path(), "cossacks " + frame + " --size 8x6");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(contains(run.errors, "N/Horse0000.bmp")) << run.errors;
+    EXPECT_TRUE(contains(run.errors, DisplayPath("N/Horse0000.bmp"))) << run.errors;
     EXPECT_TRUE(contains(run.output, "7 frames written, 1 file skipped")) << run.output;
     CDibImage written((unit + "/CivIII/NE/Horse0000.bmp").c_str(), FORMAT_BMP);
     EXPECT_EQ(written.Width(), 8);

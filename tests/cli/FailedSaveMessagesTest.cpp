@@ -51,6 +51,7 @@ protected:
 }  // namespace
 
 TEST_P(FailedSaveMessages, NameTheFileOnceAndSayWhy) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     const MessageCase& c = GetParam();
     CDibImage picture;
     test::SpriteStoryboard(picture, StoryboardGeometry{30, 40, 4, 8});

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "image/DibImage.h"
+#include "tests/support/System.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RunCommand.h"
@@ -94,9 +95,12 @@ TEST_F(SingleCommand, TheFilesSayWhereTheNumberingStarts) {
     const auto out = [this](const char* name) { return korvane::test::ShellQuote((unit.root() / name).string()); };
     CommandRun run = RunCli(unit.root(), "-q single " + hoplite + " -o " + out("guessed.bmp"));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(run.errors, "korvane-cli: warning: no frame numbered 0000 (0000.png) in the orientation folders of " +
-                              told +
-                              ", but frames numbered from 0001: they are read from 0001, as --first-one would\n");
+    EXPECT_EQ(korvane::test::NativeText(run.errors),
+              korvane::test::NativeText("korvane-cli: warning: no frame numbered 0000 (0000.png) in the orientation "
+                                        "folders of " +
+                                        told +
+                                        ", but frames numbered from 0001: they are read from 0001, as --first-one "
+                                        "would\n"));
     run = RunCli(unit.root(), "-q single " + hoplite + " -o " + out("asked.bmp") + " --first-one");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
@@ -107,12 +111,14 @@ TEST_F(SingleCommand, TheFilesSayWhereTheNumberingStarts) {
     run = RunCli(unit.root(), "-q single " + frame + " --first-one");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const fs::path foot = unit.root() / "Foot";
-    EXPECT_EQ(run.errors, "korvane-cli: warning: " + (foot / "SW" / "Foot0000.bmp").string() +
-                              " is left out: the frames are read from 0001 (--first-one)\n"
-                              "korvane-cli: warning: the SW cell of frame 2 shows nothing: there is no frame file " +
-                              (foot / "SW" / "Foot0003.bmp").string() +
-                              "\nkorvane-cli: warning: the E cell of frame 2 shows nothing: there is no frame file " +
-                              (foot / "e" / "Foot0003.bmp").string() + "\n");
+    EXPECT_EQ(korvane::test::NativeText(run.errors),
+              korvane::test::NativeText(
+                  "korvane-cli: warning: " + (foot / "SW" / "Foot0000.bmp").string() +
+                  " is left out: the frames are read from 0001 (--first-one)\n"
+                  "korvane-cli: warning: the SW cell of frame 2 shows nothing: there is no frame file " +
+                  (foot / "SW" / "Foot0003.bmp").string() +
+                  "\nkorvane-cli: warning: the E cell of frame 2 shows nothing: there is no frame file " +
+                  (foot / (korvane::test::kOnWindows ? "E" : "e") / "Foot0003.bmp").string() + "\n"));
 }
 
 // What is wrong is named: a row missing among the others, each folder's count beside the
@@ -177,6 +183,7 @@ TEST_F(SingleCommand, UsageErrorsExitWithTwo) {
 }
 
 TEST_F(SingleCommand, AStoryboardThatCannotBeWrittenExitsWithOneNamingTheFile) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     fs::create_directories(unit.root() / "taken.bmp" / "inside");
     const std::string target = (unit.root() / "taken.bmp").string();
     CommandRun run = RunCli(unit.root(), "single " + frame + " -o " + korvane::test::ShellQuote(target));
@@ -222,7 +229,7 @@ TEST_F(SingleCommand, FramesThatCannotBeReadAreNamedAndAUnitWithoutAnyIsRefused)
         << run.errors;
     EXPECT_NE(run.errors.find("korvane-cli: nothing to build: none of the frame files in the orientation folders (SW) "
                               "of " +
-                              (unit.root() / "Unit").string() + "/ can be read\n"),
+                              DisplayPath((unit.root() / "Unit").string() + "/") + " can be read\n"),
               std::string::npos)
         << run.errors;
     EXPECT_FALSE(fs::exists(unit.root() / "Unit" / "Unit.bmp"));
@@ -256,7 +263,9 @@ TEST_F(SingleCommand, AFolderStandsForItsUnitOrIsRefused) {
     unit.touch("Empty/readme.txt");
     run = RunCli(unit.root(), "-q single " + korvane::test::ShellQuote((unit.root() / "Empty").string() + "/"));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.errors.find("Empty/: it is a folder without frames"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(korvane::test::NativeText(std::string("Empty/: it is a folder without frames"))),
+              std::string::npos)
+        << run.errors;
     EXPECT_FALSE(fs::exists(unit.root() / ".bmp"));
     EXPECT_FALSE(fs::exists(unit.root() / "Empty" / ".bmp"));
 
@@ -296,7 +305,7 @@ TEST_F(SingleCommand, FramesDamagedPastTheirHeadersAreNamedAndAUnitOfThemAloneIs
         (damaged / "Damaged0000.png").string() + ": corrupted PNG: IDAT: CRC error\n",
         (damaged / "Damaged0001.png").string() + ": corrupted PNG: the file ends too soon\n"};
     const std::string refusal = "nothing to build: none of the frame files in the orientation folders (SW) of " +
-                                (unit.root() / "Damaged").string() + "/ can be read\n";
+                                DisplayPath((unit.root() / "Damaged").string() + "/") + " can be read\n";
     const std::string mixedFrame = korvane::test::ShellQuote((mixed / "Mixed0000.png").string());
     const std::string damagedFrame = korvane::test::ShellQuote((damaged / "Damaged0000.png").string());
     const fs::path written = unit.root() / "Mixed" / "Mixed.bmp";

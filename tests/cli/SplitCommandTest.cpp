@@ -4,6 +4,7 @@
 #include "image/DibImage.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/FrameFolder.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 using korvane::test::CommandRun;
@@ -118,14 +119,21 @@ TEST(SplitCommand, ReplacesExistingFramesOnlyWithForce) {
                                   " --orientations SW";
     CommandRun run = RunCli(unit.root(), arguments);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.errors.find("walk0001.BMP already exists"), std::string::npos) << run.errors;
+    // Windows opens a name in any letter case, so there the frame is named as it was asked for.
+    EXPECT_NE(
+        run.errors.find(korvane::test::kOnWindows ? "Walk0001.bmp already exists" : "walk0001.BMP already exists"),
+        std::string::npos)
+        << run.errors;
     EXPECT_FALSE(fs::exists(unit.root() / "Out" / "SW" / "Walk0000.bmp"));
 
     run = RunCli(unit.root(), arguments + " --force");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(CDibImage((unit.root() / "Out" / "SW" / "Walk0000.bmp").string().c_str(), FORMAT_BMP).Width(), 4);
     EXPECT_EQ(CDibImage((unit.root() / "Out" / "SW" / "walk0001.BMP").string().c_str(), FORMAT_BMP).Width(), 4);
-    EXPECT_FALSE(fs::exists(unit.root() / "Out" / "SW" / "Walk0001.bmp"));
+    // Where names differ only in case they are one file; elsewhere the frame kept its own name.
+    if (!korvane::test::kOnWindows) {
+        EXPECT_FALSE(fs::exists(unit.root() / "Out" / "SW" / "Walk0001.bmp"));
+    }
 }
 
 TEST(SplitCommand, PngFramesBuildTheSameStoryboardAgain) {

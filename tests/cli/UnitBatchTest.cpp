@@ -9,6 +9,7 @@
 #include "tests/support/RunCommand.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/UnitStoryboard.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 using korvane::test::CommandRun;
@@ -151,6 +152,7 @@ TEST_F(UnitBatch, OneJobFourJobsAndOneInputAtATimeWriteTheSameFiles) {
 }
 
 TEST_F(UnitBatch, InputsThatWouldWriteTheSameFileAreRefusedBeforeAnything) {
+    KORVANE_SKIP_ON_WINDOWS("two names that differ only in letter case are one file on Windows");
     ASSERT_NO_FATAL_FAILURE(MakeFlcs());
     fs::create_directories(In() / "again");
     fs::copy_file(Storyboard("Pike"), In() / "again" / "Pike.bmp");

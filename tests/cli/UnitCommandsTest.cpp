@@ -8,6 +8,7 @@
 #include "image/FlcAnimation.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/System.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestSheets.h"
 #include "tests/support/UnitStoryboard.h"
@@ -48,7 +49,7 @@ protected:
     std::vector<std::string> Files() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::recursive_directory_iterator(scratch.path())) {
-            names.push_back(fs::relative(entry.path(), scratch.path()).string());
+            names.push_back(fs::relative(entry.path(), scratch.path()).generic_string());
         }
         std::sort(names.begin(), names.end());
         return names;
@@ -86,6 +87,12 @@ TEST_P(UnitCommandRoundTrip, FlcThenUnflcAtTheCellSizeGivesTheStoryboardBack) {
     CDibImage back(At("Back8.bmp").c_str(), FORMAT_BMP), first(original.c_str(), FORMAT_BMP);
     EXPECT_EQ(back.BitCount(), 8);
     test::ExpectSamePixels(back, first);
+    // The extension names the format, as it does for single's storyboards.
+    run = Run("unflc " + Q("Walk.flc") + " -o " + Q("Back8.png") + cell);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(ReadText(At("Back8.png")).substr(0, 4), "\x89PNG");
+    CDibImage png(At("Back8.png").c_str(), FORMAT_PNG);
+    test::ExpectSamePixels(png, first);
 }
 
 INSTANTIATE_TEST_SUITE_P(OddCells, UnitCommandRoundTrip,
@@ -135,7 +142,8 @@ TEST_F(UnitCommands, AUnitFolderHoldsTheIniAndOneFlcPerAction) {
                                 " --action FortifyHold=" + Q("Idle.bmp") + " --action PauseROAD=" + Q("Move.bmp");
     CommandRun run = Run("unit Spearman " + Q("Units") + actions + " --speed 100");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_NE(run.output.find("4 actions written to " + At("Units") + "/Spearman/"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("4 actions written to " + DisplayPath(At("Units") + "/Spearman/")), std::string::npos)
+        << run.output;
     EXPECT_EQ(Files(), (std::vector<std::string>{
                            "Idle.bmp", "Move.bmp", "Units", "Units/Spearman", "Units/Spearman/Spearman.INI",
                            "Units/Spearman/SpearmanDefault.flc", "Units/Spearman/SpearmanFortifyHold.flc",
@@ -241,6 +249,8 @@ TEST_P(UnitCommandRefusals, BadInputGetsAClearMessageAndWritesNothing) {
             arguments.replace(at, std::string(key).size(), ShellQuote(At(name)));
         }
     }
+    // The table quotes words as a POSIX shell does; cmd.exe takes double quotes only.
+    if (korvane::test::kOnWindows) std::replace(arguments.begin(), arguments.end(), '\'', '"');
     const CommandRun run = Run(arguments);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.errors;
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
@@ -265,7 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"unflc_not_a_flic", "unflc {dir}Note.flc -o {dir}Out.bmp", 1, "Note.flc"},
         RefusalCase{"unflc_depth", "unflc {dir}Note.flc -o {dir}Out.bmp --depth 16", 2, "--depth"},
         RefusalCase{"unflc_cell", "unflc {dir}Note.flc -o {dir}Out.bmp --cell 0x5", 2, "--cell takes"},
-        RefusalCase{"unflc_format", "unflc {dir}Note.flc -o {dir}Out.gif", 2, "written as BMP or PCX"},
+        RefusalCase{"unflc_format", "unflc {dir}Note.flc -o {dir}Out.gif", 2,
+                    "written as .bmp, .png or .pcx, not .gif"},
         RefusalCase{"unit_unknown_action", "unit Spear {dir}Units --action STAND={8}", 2,
                     "unknown action 'STAND'; the actions are BLANK, DEFAULT, WALK"},
         RefusalCase{"unit_action_twice", "unit Spear {dir}Units --action RUN={8} --action run={8}", 2, "given twice"},
@@ -281,6 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UnitCommands, AFullDiskLeavesTheEarlierFileAndTheUnitFolderAsTheyWere) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     Storyboard("Eight.bmp", {60, 60, 6, 8});
     { std::ofstream(At("Old.flc")) << "earlier unit"; }
     const std::string outcome = korvane::test::WithFileSizeLimit(4096, [&] {

@@ -12,6 +12,7 @@
 #include "tests/support/ConverterTestSupport.h"
 #include "tests/support/FileSizeLimit.h"
 #include "storyboard/StoryboardGrid.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 using namespace korvane::test;
@@ -356,7 +357,8 @@ TEST(AmericanConquestBuild, WritesTheStoryboardIntoTheSourceFolder) {
     std::ofstream(dir / "_Storyboard.bmp") << "an older storyboard";
     const ConquestOutcome outcome = buildAmericanConquestStoryboard(tinyParameters(dir, 2));
     ASSERT_TRUE(outcome.Written()) << outcome.error;
-    ASSERT_EQ(outcome.report.written, (std::vector<std::string>{dir / "_Storyboard.bmp"}));
+    ASSERT_EQ(korvane::test::NativeText(outcome.report.written),
+              korvane::test::NativeText(std::vector<std::string>{dir / "_Storyboard.bmp"}));
     CDibImage storyboard((dir / "_Storyboard.bmp").c_str(), FORMAT_BMP);
     EXPECT_EQ(storyboard.Width(), 2 * 7 + 1);
     EXPECT_EQ(frameInCell(storyboard, outcome, 1, 5, 8, false), 1);
@@ -375,11 +377,13 @@ TEST(AmericanConquestBuild, RefusesWithoutSourceFolderAndReportsAFailedWrite) {
     fs::create_directory(dir / "_Storyboard.bmp");
     const ConquestOutcome failed = buildAmericanConquestStoryboard(tinyParameters(dir, 0));
     EXPECT_FALSE(failed.Written());
-    EXPECT_EQ(failed.error, "cannot write " + (dir / "_Storyboard.bmp").string() + ": Is a directory");
+    EXPECT_EQ(korvane::test::NativeText(failed.error),
+              korvane::test::NativeText("cannot write " + (dir / "_Storyboard.bmp").string() + ": Is a directory"));
     EXPECT_TRUE(failed.report.written.empty());
 }
 
 TEST(AmericanConquestBuild, AFullDiskIsGivenAsTheReasonAndTheOlderStoryboardStays) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     ScratchFolder dir("conquest-full");
     writeFrameSet(dir, 1, 20, 20, [](int f, int d, int, int) { return frameColour(f, d); });
     std::ofstream(dir / "_Storyboard.bmp") << "an older storyboard";

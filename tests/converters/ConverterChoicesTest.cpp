@@ -7,18 +7,23 @@
 #include "tests/support/ConverterTestSupport.h"
 #include "converters/CossacksChoices.h"
 #include "storyboard/FileNames.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 using namespace korvane::test;
+
+using korvane::test::NativeText;
 
 TEST(ConverterChoices, AChoiceStandsForItsFolderFoundInAnyLetterCase) {
     ScratchFolder dir("choices");
     ASSERT_TRUE(writeBmp(dir / "Set/00000.bmp", 2, 2, [](int, int) { return 0u; }));
     std::string folder, error;
     ASSERT_TRUE(folderOfChoice(dir / "SET/00000.BMP", folder, error)) << error;
-    EXPECT_EQ(folder, dir.folder() + "Set/");
+    // Windows finds a name in any letter case itself, and keeps it as it was asked for.
+    const auto asFound = [](const std::string& asked) { return korvane::test::kOnWindows ? asked : "Set/"; };
+    EXPECT_EQ(NativeText(folder), NativeText(dir.folder() + asFound("SET/")));
     ASSERT_TRUE(folderOfChoice(dir / "set", folder, error)) << error;
-    EXPECT_EQ(folder, dir.folder() + "Set/");
+    EXPECT_EQ(NativeText(folder), NativeText(dir.folder() + asFound("set/")));
     EXPECT_FALSE(folderOfChoice(dir / "Set/missing.bmp", folder, error));
     EXPECT_EQ(error, "cannot read " + (dir / "Set/missing.bmp").string() + ": No such file or directory");
 }
@@ -29,15 +34,18 @@ TEST(ConverterChoices, CossacksOutputGoesToTheCivIIIFolderThatExists) {
     CossacksParameters parameters = cossacksParametersFor(dir / "Knight/SW/Knight0003.bmp", 90, 80);
     EXPECT_EQ(parameters.width, 90);
     EXPECT_EQ(parameters.height, 80);
-    EXPECT_EQ(cossacksOutputFolder(parameters), dir.folder() + "Knight/CivIII/");
+    EXPECT_EQ(NativeText(cossacksOutputFolder(parameters)), NativeText(dir.folder() + "Knight/CivIII/"));
     // No frame in S: nothing to convert, and why.
-    EXPECT_EQ(cossacksNothingToConvert(parameters), "no frame files named Knight* in " + dir.folder() + "Knight/S");
+    EXPECT_EQ(NativeText(cossacksNothingToConvert(parameters)),
+              NativeText("no frame files named Knight* in " + dir.folder() + "Knight/S"));
 
     ASSERT_TRUE(writeBmp(dir / "Knight/S/knight0000.bmp", 2, 2, [](int, int) { return 0u; }));
     fs::create_directories(dir / "Knight/civiii");
     parameters = cossacksParametersFor(dir / "Knight/SW/Knight0003.bmp", 90, 80);
     EXPECT_EQ(cossacksNothingToConvert(parameters), "");
-    EXPECT_EQ(cossacksOutputFolder(parameters), dir.folder() + "Knight/civiii/");
+    // Windows finds CivIII in any letter case itself, so there the name stays as written.
+    EXPECT_EQ(NativeText(cossacksOutputFolder(parameters)),
+              NativeText(dir.folder() + (korvane::test::kOnWindows ? "Knight/CivIII/" : "Knight/civiii/")));
 }
 
 TEST(ConverterChoices, ConquestRangeDefaultsAndVerdicts) {
@@ -47,7 +55,7 @@ TEST(ConverterChoices, ConquestRangeDefaultsAndVerdicts) {
     AmericanConquestParameters parameters;
     std::string error;
     ASSERT_TRUE(conquestParametersFor(dir / "set/00007.bmp", parameters, error)) << error;
-    EXPECT_EQ(parameters.sourceFolder, dir.folder() + "set/");
+    EXPECT_EQ(NativeText(parameters.sourceFolder), NativeText(dir.folder() + "set/"));
     EXPECT_EQ(parameters.frameCount, 2);
     EXPECT_EQ(parameters.start, 0);
     EXPECT_EQ(parameters.end, 2);

@@ -10,6 +10,7 @@
 #include "tests/support/ConverterTestSupport.h"
 #include "converters/CossacksConverter.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 using namespace korvane::test;
@@ -222,9 +223,10 @@ TEST(CossacksConversion, WritesFiveOrientationsAndThreeMirrorsAndSkipsWhatItCann
     }
     EXPECT_EQ(report.written.size(), files);
     ASSERT_EQ(report.skipped.size(), 2u);
-    EXPECT_EQ(report.skipped[0].path, unit + "/NW/Knight0001.bmp");
+    EXPECT_EQ(korvane::test::NativeText(report.skipped[0].path),
+              korvane::test::NativeText(unit + "/NW/Knight0001.bmp"));
     EXPECT_NE(report.skipped[0].reason.find("marker"), std::string::npos);
-    EXPECT_EQ(report.skipped[1].path, unit + "/N/Knight0001.bmp");
+    EXPECT_EQ(korvane::test::NativeText(report.skipped[1].path), korvane::test::NativeText(unit + "/N/Knight0001.bmp"));
     EXPECT_NE(report.skipped[1].reason.find("cannot read"), std::string::npos);
 }
 
@@ -260,11 +262,13 @@ TEST(CossacksConversion, UnwritableFrameIsReportedAndTheRestGoesOn) {
     const ConversionReport report = convertCossacksFrames(parameters);
     EXPECT_EQ(report.written.size(), 7u);
     ASSERT_EQ(report.skipped.size(), 1u);
-    EXPECT_EQ(report.skipped[0].path, unit + "/CivIII/E/Pike0000.bmp");
+    EXPECT_EQ(korvane::test::NativeText(report.skipped[0].path),
+              korvane::test::NativeText(unit + "/CivIII/E/Pike0000.bmp"));
     EXPECT_TRUE(fs::exists(unit + "/CivIII/NE/Pike0000.bmp"));
 }
 
 TEST(CossacksConversion, AFullDiskIsGivenAsTheReasonForEveryFrameAndOlderFramesStay) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     ScratchFolder dir("cossacks-full");
     const std::string unit = dir / "Pike";
     for (Orientation o : kCossacksOrientations) {

@@ -8,6 +8,7 @@
 #include "tests/support/ConverterTestSupport.h"
 #include "tests/support/FileSizeLimit.h"
 #include "converters/LegionGoldConverter.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 using namespace korvane::test;
@@ -159,10 +160,12 @@ TEST(LegionGoldBatch, ConvertsEverySheetAndReportsEachOneSkipped) {
     });
     EXPECT_EQ(lastDone, 5u);
     EXPECT_EQ(lastTotal, 5u);
-    EXPECT_EQ(report.written, (std::vector<std::string>{dir / "A.bmp", dir / "b.bmp"}));
+    EXPECT_EQ(korvane::test::NativeText(report.written),
+              korvane::test::NativeText(std::vector<std::string>{dir / "A.bmp", dir / "b.bmp"}));
     std::vector<std::string> skipped;
     for (const auto& s : report.skipped) skipped.push_back(s.path);
-    EXPECT_EQ(skipped, (std::vector<std::string>{dir / "C.bmp", dir / "broken.pcx", dir / "low.pcx"}));
+    EXPECT_EQ(korvane::test::NativeText(skipped),
+              korvane::test::NativeText(std::vector<std::string>{dir / "C.bmp", dir / "broken.pcx", dir / "low.pcx"}));
 
     for (const char* name : {"A.bmp", "b.bmp"}) {
         CDibImage storyboard((dir / name).c_str(), FORMAT_BMP);
@@ -173,6 +176,7 @@ TEST(LegionGoldBatch, ConvertsEverySheetAndReportsEachOneSkipped) {
 }
 
 TEST(LegionGoldBatch, AFullDiskIsGivenAsTheReasonAndTheOlderStoryboardStays) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     ScratchFolder dir("legion-full");
     CDibImage sheet;
     drawSheet(sheet, 3, 2, 0, 0);

@@ -283,6 +283,7 @@ TEST(FormationComposer, RefusesInputsThatCannotGiveACell) {
 }
 
 TEST(FormationComposer, ReportsAStoryboardItCannotWrite) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     CDibImage sheet;
     makeSheet(sheet, kW, kH, kFrames, [](int, int, int, int) -> std::uint8_t { return 7; });
     CompositionSettings s = aloneWith(sheet);

@@ -809,7 +809,7 @@ TEST(BmpEncode, RefusesEmptyImagesAndReportsShortWrites) {
 
 TEST(BmpEncode, SaveAndLoadThroughTheSafeSave) {
     TempDir dir;
-    const fs::path path = dir / "round.bmp";
+    const korvane::test::TestPath path = dir / "round.bmp";
     CDibImage image(7, 5, 8, FORMAT_BMP);
     image.SetDpiX(150);
     for (int i = 0; i < 256; ++i) image.SetPaletteColour(i, i, 255 - i, i / 2);
@@ -827,8 +827,9 @@ TEST(BmpEncode, SaveAndLoadThroughTheSafeSave) {
 }
 
 TEST(BmpEncode, SaveReplacesAnExistingFileOnlyOnSuccess) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     TempDir dir;
-    const fs::path path = dir / "story.bmp";
+    const korvane::test::TestPath path = dir / "story.bmp";
     { std::ofstream(path, std::ios::binary) << "previous storyboard"; }
 
     // A write that fails halfway (the file size limit stands in for a full disk).

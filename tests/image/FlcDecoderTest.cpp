@@ -229,6 +229,43 @@ TEST(FlcDecoder, AnyFrameOfALongFlicIsReadAlone) {
     EXPECT_TRUE(described->warnings.empty());
 }
 
+// Played a frame at a time, any frame in any order is the one the whole animation holds; damage
+// is told once however often its frame is drawn again.
+TEST(FlcDecoder, APlaybackShowsEachFrameAsTheWholeAnimationHoldsIt) {
+    FlcAnimation animation;
+    animation.width = 3;
+    animation.height = 2;
+    for (int i = 0; i < 256; ++i) animation.palette[i] = {static_cast<std::uint8_t>(i), 1, 2, 0};
+    for (std::uint8_t k = 0; k < 5; ++k) animation.frames.push_back({k, 1, 2, 3, k, static_cast<std::uint8_t>(k * 2)});
+    auto bytes = EncodeFlc(animation);
+    ASSERT_TRUE(bytes) << bytes.error();
+    auto playback = FlcPlayback::Open(bytes.value());
+    ASSERT_TRUE(playback) << playback.error();
+    EXPECT_EQ(playback->Described().frameCount, 5u);
+    EXPECT_EQ(playback->Pixels(), animation.frames[0]);
+    EXPECT_EQ(playback->Palette()[7].blue, 7);
+    for (const std::size_t k : {3, 1, 4, 4, 0, 2}) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(playback->Show(k));
+        EXPECT_EQ(playback->Index(), k);
+        EXPECT_EQ(playback->Pixels(), animation.frames[k]);
+    }
+    EXPECT_FALSE(playback->Show(5));
+    EXPECT_EQ(playback->Pixels(), animation.frames[2]);
+
+    for (const char* file : {"hostile/flc-delta-past-row.flc", "hostile/flc-delta-past-picture.flc"}) {
+        SCOPED_TRACE(file);
+        const auto whole = ReadFlcFile(FixturePath(file));
+        ASSERT_TRUE(whole) << whole.error();
+        auto damaged = FlcPlayback::OpenFile(FixturePath(file));
+        ASSERT_TRUE(damaged) << damaged.error();
+        for (const std::size_t k : {1, 0, 1, 0}) ASSERT_TRUE(damaged->Show(k));
+        EXPECT_EQ(damaged->Warnings(), whole->warnings);
+        EXPECT_EQ(damaged->Pixels(), whole->frames[0]);
+    }
+    EXPECT_FALSE(FlcPlayback::OpenFile(FixturePath("hostile/flc-not-a-flic.flc")));
+}
+
 namespace {
 
 // Eight directions (or one) of `frames` frames of 3 x 2, each frame's pixels its own number.

@@ -252,6 +252,7 @@ TEST(FlcFiles, AFailureIsTheReasonWithoutTheFileName) {
 }
 
 TEST(FlcFiles, AWriteThatFailsLeavesTheOldFile) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     korvane::test::ScratchFolder folder("flc");
     const auto target = folder / "Unit.flc";
     std::ofstream(target) << "old";

@@ -12,6 +12,7 @@
 #include "tests/support/FileContents.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;
@@ -33,7 +34,7 @@ TEST(FormatDispatch, MissingFileLeavesLastErrorEmpty) {
 
 TEST(FormatDispatch, UnknownFormatFailsAndLeavesTargetUntouched) {
     TempDir dir;
-    const fs::path target = dir / "keep.bmp";
+    const korvane::test::TestPath target = dir / "keep.bmp";
     std::ofstream(target) << "precious";
     CDibImage image(2, 2, 24, FORMAT_BMP);
     EXPECT_FALSE(image.Save(target.c_str(), 99));
@@ -109,9 +110,10 @@ TEST(FormatDispatch, AFullDiskIsNamedInTheMessage) {
 }
 
 TEST(FormatDispatch, AFileThatCannotGrowIsNamedInTheMessageAndTheOldFileStays) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     for (const FailedWriteCase& c : kFailedWrites) {
         TempDir dir;
-        const fs::path target = dir / "old.picture";
+        const korvane::test::TestPath target = dir / "old.picture";
         std::ofstream(target) << "old";
         CDibImage image;
         FillWithNoise(image, c);
@@ -148,6 +150,7 @@ TEST(FormatDispatch, SaveIntoMissingFolderFailsWithReason) {
 // Units are saved side by side: no save may touch the process's umask, which every thread
 // shares, and each new file gets the permissions that umask gives; a replaced file keeps its own.
 TEST(FormatDispatch, SavesSideBySideGiveNewFilesTheUmasksPermissionsAndLeaveItAlone) {
+    KORVANE_SKIP_ON_WINDOWS("Windows has no umask: a new file takes its folder's access list");
     TempDir dir;
     const mode_t before = ::umask(027);
     constexpr int kThreads = 8, kSaves = 25;
@@ -157,7 +160,7 @@ TEST(FormatDispatch, SavesSideBySideGiveNewFilesTheUmasksPermissionsAndLeaveItAl
         savers.emplace_back([&, t] {
             CDibImage image(3, 2, 24, FORMAT_BMP);
             for (int k = 0; k < kSaves; ++k) {
-                const fs::path path = dir / ("u" + std::to_string(t) + "-" + std::to_string(k) + ".bmp");
+                const korvane::test::TestPath path = dir / ("u" + std::to_string(t) + "-" + std::to_string(k) + ".bmp");
                 if (!image.Save(path.c_str(), FORMAT_BMP)) ++failures;
             }
         });
@@ -172,7 +175,7 @@ TEST(FormatDispatch, SavesSideBySideGiveNewFilesTheUmasksPermissionsAndLeaveItAl
     }
     EXPECT_EQ(files, kThreads * kSaves);  // and no temporary left behind
 
-    const fs::path kept = dir / "u0-0.bmp";
+    const korvane::test::TestPath kept = dir / "u0-0.bmp";
     fs::permissions(kept, fs::perms(0600));
     ASSERT_TRUE(CDibImage(5, 5, 24, FORMAT_BMP).Save(kept.c_str(), FORMAT_BMP));
     EXPECT_EQ(fs::status(kept).permissions(), fs::perms(0600));

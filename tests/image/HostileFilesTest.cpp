@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/native/NativePath.h"
 #include "image/ByteStream.h"
 #include "image/DibImage.h"
 #include "tests/support/FileContents.h"
@@ -188,7 +189,7 @@ TEST(HostileFiles, EveryFixtureEndsInAPictureOrOneLine) {
         SCOPED_TRACE(entry.path().string());
         ++files;
         CDibImage image;
-        if (image.Load(entry.path().c_str(), format)) {
+        if (image.Load(Utf8Path(entry.path()).c_str(), format)) {
             EXPECT_FALSE(image.IsEmpty());
             EXPECT_GT(image.Width(), 0);
             EXPECT_GT(image.Height(), 0);

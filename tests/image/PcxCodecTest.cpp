@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestPath.h"
 #include "image/ByteStream.h"
 #include "tests/image/CodecTestSupport.h"
 #include "image/DibImage.h"
@@ -530,7 +531,8 @@ TEST(PcxEncoder, ShortWritesFailWithMessage) {
 }
 
 TEST(PcxEncoder, SaveAndLoadThroughFiles) {
-    const fs::path path = fs::temp_directory_path() / ("korvane-pcx-" + std::to_string(::getpid()) + ".pcx");
+    const korvane::test::TestPath path = fs::temp_directory_path() /
+                                         ("korvane-pcx-" + std::to_string(::getpid()) + ".pcx");
     CDibImage sheet(97, 41, 8, FORMAT_BMP);
     FillPattern(sheet);
     ASSERT_TRUE(sheet.Save(path.c_str(), FORMAT_PCX)) << sheet.LastError();

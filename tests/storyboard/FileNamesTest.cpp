@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "storyboard/FileNames.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;
@@ -47,7 +48,9 @@ TEST(FileNames, ListAndFindWithoutRegardToCase) {
               (std::vector<std::string>{"Archer0004.bmp", "ArcherOld", "archer0003.BMP"}));
     EXPECT_TRUE(ListMatching((dir / "missing").string(), "*.*").empty());
 
-    EXPECT_EQ(FindCaseInsensitive((dir / "SW" / "Archer0003.bmp").string()), (dir / "sw" / "archer0003.BMP").string());
+    // Windows opens a name in any letter case itself: there the name comes back as asked.
+    EXPECT_EQ(FindCaseInsensitive((dir / "SW" / "Archer0003.bmp").string()),
+              (korvane::test::kOnWindows ? dir / "SW" / "Archer0003.bmp" : dir / "sw" / "archer0003.BMP").string());
     EXPECT_EQ(FindCaseInsensitive((dir / "sw" / "Archer0004.bmp").string()), (dir / "sw" / "Archer0004.bmp").string());
     EXPECT_FALSE(FindCaseInsensitive((dir / "SW" / "Archer0005.bmp").string()).has_value());
     fs::remove_all(dir);

@@ -11,6 +11,7 @@
 #include "storyboard/SingleUnitRequest.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/FrameFolder.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 using korvane::test::FrameFolder;
@@ -144,7 +145,8 @@ TEST(PngFrameFolders, FramesDamagedPastTheirHeadersAreNamedAsTheyAreDrawn) {
     const std::string crc = "corrupted PNG: IDAT: CRC error", truncated = "corrupted PNG: the file ends too soon";
     const auto named = [](const std::vector<UnreadableFrame>& frames) {
         std::vector<std::pair<std::string, std::string>> pairs;
-        for (const UnreadableFrame& frame : frames) pairs.emplace_back(frame.path, frame.reason);
+        for (const UnreadableFrame& frame : frames)
+            pairs.emplace_back(korvane::test::NativeText(frame.path), frame.reason);
         return pairs;
     };
 
@@ -163,22 +165,26 @@ TEST(PngFrameFolders, FramesDamagedPastTheirHeadersAreNamedAsTheyAreDrawn) {
         EXPECT_TRUE(built.written) << built.error;
         EXPECT_EQ(built.nothingToBuild, "");
         using Named = std::vector<std::pair<std::string, std::string>>;
-        EXPECT_EQ(named(built.unreadable), (Named{{(unit.root() / "Foot/SW/Foot0001.png").string(), crc}}));
+        EXPECT_EQ(named(built.unreadable),
+                  (Named{{korvane::test::NativeText((unit.root() / "Foot/SW/Foot0001.png").string()), crc}}));
         EXPECT_EQ(named(built.foregroundUnreadable),
-                  (Named{{(unit.root() / "Flag/SW/Flag0001.png").string(), truncated}}));
+                  (Named{{korvane::test::NativeText((unit.root() / "Flag/SW/Flag0001.png").string()), truncated}}));
 
-        choices.background = frameSourceFromChosenFile((unit.root() / "Bad/SW/Bad0000.png").string());
+        choices.background = frameSourceFromChosenFile(
+            korvane::test::NativeText((unit.root() / "Bad/SW/Bad0000.png").string()));
         choices.foreground = {};
-        choices.outputPath = (unit.root() / "Bad.bmp").string();
+        choices.outputPath = korvane::test::NativeText((unit.root() / "Bad.bmp").string());
         verdict = singleUnitRequest(choices, scanUnit(choices.background));
         ASSERT_TRUE(verdict.buildable());
         verdict.request.readAheadThreads = threads;
         const StoryboardWriteResult refused = buildSingleUnitStoryboard(verdict.request);
         EXPECT_FALSE(refused.written);
-        EXPECT_EQ(refused.nothingToBuild, "none of the frame files in the orientation folders (SW) of " +
-                                              (unit.root() / "Bad").string() + "/ can be read");
-        EXPECT_EQ(named(refused.unreadable), (Named{{(unit.root() / "Bad/SW/Bad0000.png").string(), crc},
-                                                    {(unit.root() / "Bad/SW/Bad0001.png").string(), truncated}}));
+        EXPECT_EQ(refused.nothingToBuild,
+                  korvane::test::NativeText("none of the frame files in the orientation folders (SW) of " +
+                                            (unit.root() / "Bad").string() + "/ can be read"));
+        EXPECT_EQ(named(refused.unreadable),
+                  (Named{{korvane::test::NativeText((unit.root() / "Bad/SW/Bad0000.png").string()), crc},
+                         {korvane::test::NativeText((unit.root() / "Bad/SW/Bad0001.png").string()), truncated}}));
         EXPECT_EQ(ReadText(unit.root() / "Bad.bmp"), "earlier storyboard");
     }
 }

@@ -164,6 +164,7 @@ TEST(RowAnimation, ACellOfMoreColoursThanAPaletteIsReducedAndSaidSo) {
 }
 
 TEST(RowAnimation, AFailedWriteNamesTheReasonAndLeavesTheOldFile) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     CDibImage sheet;
     ASSERT_NO_FATAL_FAILURE(MakeAnimationSheet(sheet));
     ScratchFolder scratch("animation-fails");

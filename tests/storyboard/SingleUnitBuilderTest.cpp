@@ -14,6 +14,7 @@
 #include "storyboard/FrameReadAhead.h"
 #include "storyboard/SingleUnitBuilder.h"
 #include "tests/support/FrameFolder.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 using korvane::test::FrameFolder;
@@ -454,6 +455,7 @@ TEST(SingleUnitBuilder, WritesTheStoryboardFileAndReportsWhyItCannot) {
 }
 
 TEST(SingleUnitBuilder, AFailedWriteLeavesTheExistingStoryboardUntouched) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     FrameFolder unit("full");
     { std::ofstream(unit.root() / "Old.bmp") << "earlier storyboard"; }
     SingleUnitBuildRequest request;
@@ -509,6 +511,7 @@ std::size_t ThreadsNow() {
 // A request may forbid reading frames ahead on other threads (a batch building units side by
 // side asks so); the storyboard is the same either way.
 TEST(SingleUnitBuilder, ReadsAheadOnNoMoreThreadsThanTheRequestAllows) {
+    KORVANE_SKIP_ON_WINDOWS("threads are counted in /proc/self/task, which Windows has not");
     FrameFolder unit("read-ahead-threads");
     // More frames than the workers may hold ahead, so they are still there at the first cell.
     for (std::uint32_t i = 0; i < 24; ++i) {

@@ -3,13 +3,27 @@
 // write that passes it fails with EFBIG ("File too large") as a write to a full disk fails,
 // whoever runs the tests, the superuser included. SIGXFSZ is ignored in the child, so the
 // write fails instead of killing it; the test process itself keeps its own limits.
+#include <functional>
+#include <string>
+
+#ifdef _WIN32
+#include <cstdint>
+// Windows has no limit on the size of the files a process makes (RLIMIT_FSIZE); a test that
+// needs one skips with this reason. The failed writes it shows are also shown by /dev/full.
+#define KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT() \
+    GTEST_SKIP() << "Windows has no per-process file size limit (RLIMIT_FSIZE) to make a write fail"
+using rlim_t = std::uint64_t;
+namespace korvane::test {
+inline std::string WithFileSizeLimit(rlim_t, const std::function<std::string()>&) {
+    return "(no file size limit on Windows)";
+}
+}  // namespace korvane::test
+#else
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <functional>
-#include <string>
+#define KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT() static_cast<void>(0)
 
 namespace korvane::test {
 
@@ -51,3 +65,4 @@ inline std::string WithFileSizeLimit(rlim_t limitBytes, const std::function<std:
 }
 
 }  // namespace korvane::test
+#endif

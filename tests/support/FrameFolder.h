@@ -3,6 +3,8 @@
 // knows, saved as 24-bit or 8-bit BMP (or PNG) files.
 #include <cstdint>
 #include <filesystem>
+
+#include "tests/support/TestPath.h"
 #include <string>
 #include <vector>
 
@@ -36,14 +38,14 @@ public:
     FrameFolder(const FrameFolder&) = delete;
     FrameFolder& operator=(const FrameFolder&) = delete;
 
-    const std::filesystem::path& root() const { return root_; }
+    const korvane::test::TestPath& root() const { return root_; }
     // root + name + separator, as a base folder is written.
     std::string base(const std::string& name) const;
     // An empty file (a stray entry that counts but is no frame).
     void touch(const std::filesystem::path& relative) const;
 
 private:
-    std::filesystem::path root_;
+    korvane::test::TestPath root_;
 };
 
 }  // namespace korvane::test

@@ -2,13 +2,21 @@
 // Runs a built program with a terminal as its standard output and error, as a user at a
 // console runs it, and keeps everything it drew there: what a program shows only on a
 // terminal (progress lines) can be checked without one.
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+// Windows has no pseudo-terminal a test could hand a program as its console; a test that needs
+// one skips with this reason (the console detection itself is platform/ConsoleWindows.cpp).
+#define KORVANE_SKIP_WITHOUT_TERMINAL() GTEST_SKIP() << "Windows has no pseudo-terminal to run a program on (forkpty)"
+#else
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <string>
-#include <vector>
+#define KORVANE_SKIP_WITHOUT_TERMINAL() static_cast<void>(0)
+#endif
 
 namespace korvane::test {
 
@@ -17,6 +25,7 @@ struct TerminalRun {
     std::string screen;  // both streams, as the terminal received them
 };
 
+#ifndef _WIN32
 inline TerminalRun RunInTerminal(const std::string& program, const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -50,5 +59,8 @@ inline TerminalRun RunInTerminal(const std::string& program, const std::vector<s
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
+#else
+inline TerminalRun RunInTerminal(const std::string&, const std::vector<std::string>&) { return {}; }
+#endif
 
 }  // namespace korvane::test

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/TestPath.h"
+
 namespace korvane::test {
 
 class ScratchFolder {
@@ -24,14 +26,14 @@ public:
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
+    const TestPath& path() const { return path_; }
     // The folder as the tools take it: with its trailing separator.
     std::string folder() const { return path_.string() + "/"; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    TestPath operator/(const std::string& name) const { return path_ / name; }
 
 private:
     static inline int counter_ = 0;
-    std::filesystem::path path_;
+    TestPath path_;
 };
 
 }  // namespace korvane::test

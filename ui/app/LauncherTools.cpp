@@ -8,8 +8,8 @@
 #include "ui/app/LegionGoldLauncherAction.h"
 #include "ui/singleunit/SingleUnitBuilderDlg.h"
 #include "ui/viewer/StoryboardViewer.h"
+#include "platform/RecycleBin.h"
 #include "ui/viewer/UnitFolderDlg.h"
-#include "platform/Trash.h"
 
 namespace korvane {
 
@@ -24,7 +24,7 @@ LauncherTools DefaultLauncherTools(DialogServices& services) {
     // the program ends with the last window.
     tools.storyboardViewer = [&services](QWidget*) { OpenStoryboardViewer(services); };
     tools.unitFolder = ModalTool<UnitFolderDlg>(services);
-    tools.emptyTrash = [] { return EmptyUserTrash(TrashEnvironment::OfProcess()); };
+    tools.emptyTrash = [] { return EmptyRecycleBin(); };
     return tools;
 }
 

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 
 #include "generated/Version.h"
+#include "platform/Desktop.h"
 
 namespace korvane {
 
@@ -58,7 +59,7 @@ StartupOptions ReadStartupOptions(const QStringList& arguments) {
 }
 
 bool CanShowWindows(const StartupOptions& options, const QProcessEnvironment& environment) {
-    if (options.platformChosen) return true;
+    if (options.platformChosen || DesktopAlwaysThere()) return true;
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         if (!environment.value(name).isEmpty()) return true;
     }

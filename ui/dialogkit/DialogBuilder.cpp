@@ -1,5 +1,6 @@
 #include "ui/dialogkit/DialogBuilder.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "ui/dialogkit/ScreenFit.h"
@@ -206,6 +208,38 @@ QWidget& MakePage(QDialog& dialog, QSize size) {
     return *page;
 }
 
+// The width a button's caption needs in its font: a push button's text and margins (its size
+// hint also holds a smallest width of the style's), a check box's or radio button's whole hint.
+int CaptionWidth(const QAbstractButton& button) {
+    if (qobject_cast<const QPushButton*>(&button) != nullptr)
+        return button.fontMetrics().horizontalAdvance(button.text()) +
+               button.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &button);
+    return button.sizeHint().width();
+}
+
+// Dialog units follow the font's average width, so with another font (Windows' own, say) a
+// caption may need more than its box: the button takes the free room to its right, up to the
+// next control on its line and inside the group box around it, never past the page.
+void FitCaption(QAbstractButton& button, const QWidget& page) {
+    const int needed = CaptionWidth(button);
+    if (needed <= button.width()) return;
+    const QRect own = button.geometry();
+    const int margin = button.fontMetrics().averageCharWidth() / 2;
+    int right = page.width() - margin;
+    for (const QObject* object : page.children()) {
+        const auto* other = qobject_cast<const QWidget*>(object);
+        if (other == nullptr || other == &button || other->isWindow()) continue;
+        const QRect area = other->geometry();
+        if (other->inherits("QGroupBox")) {
+            if (area.contains(own)) right = std::min(right, area.right() - margin);
+            continue;
+        }
+        if (area.top() > own.bottom() || area.bottom() < own.top() || area.left() <= own.left()) continue;
+        right = std::min(right, area.left() - margin);
+    }
+    button.resize(std::max(own.width(), std::min(needed, right - own.left())), own.height());
+}
+
 }  // namespace
 
 DialogUnits DialogUnits::Of(const QFont& font) {
@@ -260,6 +294,9 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QDialog& dialog
         if (control.kind == ControlKind::GroupBox) widget->lower();
         controls.Add(*widget, control.id);
     }
+    // Once every control stands where the template puts it, so each knows its neighbours.
+    for (QAbstractButton* button : page.findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        FitCaption(*button, page);
     return controls;
 }
 

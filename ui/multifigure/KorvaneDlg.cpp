@@ -27,6 +27,7 @@
 #include "ui/services/PathConversion.h"
 #include "ui/services/RememberedSettings.h"
 #include "ui/services/RepaintNow.h"
+#include "storyboard/SingleUnitRules.h"
 #include "storyboard/TerrainTextures.h"
 #include "storyboard/TileOutline.h"
 #include "ui/widgets/PathLabel.h"
@@ -383,8 +384,8 @@ void KorvaneDlg::ChooseInput(int k) {
 bool KorvaneDlg::ChooseOutput() {
     // Asked before an existing file is replaced: it may be a finished storyboard.
     const QString initial = outputPath_.empty() ? InitialFolder(outputFolder_) + "New unit" : FromPath(outputPath_);
-    const std::optional<QString> path = services_.SaveFile(this,
-                                                           FileRequest{QString(), "bmp (*.bmp)", "bmp", initial, true});
+    const std::optional<QString> path = services_.SaveFile(
+        this, FileRequest{QString(), "storyboard (*.bmp *.png *.pcx)", "bmp", initial, true});
     generate_->setEnabled(true);
     if (!path) return false;
     outputPath_ = ToPath(*path);
@@ -400,7 +401,17 @@ void KorvaneDlg::Generate() {
     }
     // Nowhere to write yet: the user is asked where, as with the output "...".
     if (outputPath_.empty() && !ChooseOutput()) return;
-    const CompositionSettings settings = ReadSettings();
+    // The name chosen says the format, as multi -o says it; any other is refused before work starts.
+    const Result<ImageFormat> format = storyboardFormatFor(outputPath_);
+    if (!format) {
+        services_.Inform(this,
+                         QStringLiteral("The storyboard cannot be written to\n%1\n\n%2.")
+                             .arg(FromPath(outputPath_), Sentence(format.error())),
+                         "Error", MessageIcon::Warning);
+        return;
+    }
+    CompositionSettings settings = ReadSettings();
+    settings.outputFormat = format.value();
     for (int k = 0; k < settings.figureCount; ++k) {
         if (!loadErrors_[k].empty()) {
             services_.Inform(this, Sentence(loadErrors_[k]), "Error", MessageIcon::Warning);

@@ -313,7 +313,9 @@ void CSingleUnitBuilderDlg::refreshFromFolders(bool adoptLargestSize, Trigger tr
     }
     // The fixed sentence, then what each folder holds, so the odd one out can be found.
     if (mismatchWarnings_.due(scan, trigger)) {
-        services_.Inform(this, QString(kFolderMismatchWarning) + "\n\n" + FromPath(folderCountsText(scan)),
+        services_.Inform(this,
+                         QString(kFolderMismatchWarning) +
+                             "\n\nFrames in each orientation folder: " + FromPath(folderCountsText(scan)) + '.',
                          kFolderMismatchCaption);
     }
     ShowValue(*frameCountText_, QString::number(scan.frameCount));

@@ -253,6 +253,8 @@ void StoryboardViewer::ShowFrame(int frame) {
     const auto row = static_cast<std::uint32_t>(std::max(0, CurrentRow()));
     const ShownCell cell = document_.Cell(row, static_cast<std::uint32_t>(frame_));
     cellImage_ = cell.image;
+    // Drawing a frame of a long flic is where its damage is found.
+    if (document_.IsPlayedFrameByFrame()) ShowNotes();
     frameView_->SetFrame(cellImage_, cell.offset);
     sheetView_->SetCurrentCell(cell.rect);
     controls_->ShowFrameNumber(frame_, columns);

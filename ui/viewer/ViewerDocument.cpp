@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "image/CountedNoun.h"
@@ -24,6 +25,14 @@ namespace korvane {
 
 namespace {
 
+// What the viewer holds of a plain flic's frames at once; beyond it, they are drawn as shown.
+constexpr std::uint64_t kMostHeldFrameBytes = std::uint64_t{64} << 20;
+
+std::uint64_t FlcFramesBytes(const FlcFrame& described) {
+    return std::uint64_t(std::max(described.width, 0)) * std::uint64_t(std::max(described.height, 0)) *
+           described.frameCount;
+}
+
 QString Joined(const std::vector<std::string>& sentences) {
     QStringList joined;
     for (const std::string& sentence : sentences) joined << QString::fromStdString(sentence);
@@ -36,9 +45,14 @@ bool ViewerDocument::Open(const QString& path, QString& error) {
     const std::string file = ToPath(path);
     const QString name = QFileInfo(path).fileName();
     if (FormatFromPath(file) == FORMAT_FLC) {
-        // Frames too many to hold together: the first is a picture still, and says so.
-        if (const auto described = DescribeFlcFile(file, FlcLook::HeaderOnly);
-            described && !FlcFitsWhole(described.value())) {
+        // A plain flic whose frames together would take more than a few pictures plays a frame
+        // at a time: a file of a few kilobytes may declare half a gigabyte of frames. A unit
+        // file's directions need the whole, so one too long to hold shows its first frame
+        // alone, and says so.
+        const auto described = DescribeFlcFile(file, FlcLook::HeaderOnly);
+        if (described && !described->unit && FlcFramesBytes(described.value()) > kMostHeldFrameBytes)
+            return OpenFrameByFrame(file, path, error);
+        if (described && !FlcFitsWhole(described.value())) {
             auto first = ReadPictureFile(file, FORMAT_FLC);
             if (!first) {
                 error = QString::fromLocal8Bit(first.error().c_str());
@@ -99,6 +113,41 @@ bool ViewerDocument::Open(const QString& path, QString& error) {
     return true;
 }
 
+bool ViewerDocument::OpenFrameByFrame(const std::string& file, const QString& path, QString& error) {
+    auto playback = FlcPlayback::OpenFile(file);
+    if (!playback) {
+        error = QString::fromLocal8Bit(playback.error().c_str());
+        return false;
+    }
+    CDibImage none;
+    TakePicture(none, path);
+    played_ = std::move(playback).value();
+    const FlcFrame& described = played_->Described();
+    notes_ = QFileInfo(path).fileName() +
+             QString(
+                 ": its %1 frames of %2 x %3 pixels are too many to hold together, so each is drawn as it is "
+                 "shown and no sheet is made.")
+                 .arg(described.frameCount)
+                 .arg(described.width)
+                 .arg(described.height);
+    NotePlayedWarnings();
+    UpdateDrawing();
+    StoryboardGeometry grid;
+    grid.rows = 1;
+    grid.columns = static_cast<std::uint32_t>(described.frameCount);
+    grid.cellWidth = static_cast<std::uint32_t>(described.width);
+    grid.cellHeight = static_cast<std::uint32_t>(described.height);
+    grid_ = grid;
+    return true;
+}
+
+void ViewerDocument::NotePlayedWarnings() {
+    const std::vector<std::string>& warnings = played_->Warnings();
+    if (warnings.size() == playedWarnings_) return;
+    notes_ += " " + Joined({warnings.begin() + static_cast<std::ptrdiff_t>(playedWarnings_), warnings.end()});
+    playedWarnings_ = warnings.size();
+}
+
 void ViewerDocument::TakePicture(CDibImage& picture, const QString& path) {
     picture_.TakeOver(picture);
     path_ = path;
@@ -107,6 +156,8 @@ void ViewerDocument::TakePicture(CDibImage& picture, const QString& path) {
     indexed_ = picture_.BitCount() == 8 ? ToImage(picture_) : QImage();
     alpha_ = AlphaImage(picture_);
     unit_.reset();
+    played_.reset();
+    playedWarnings_ = 0;
     unitSheetPending_ = false;
     grid_.reset();
     UpdateDrawing();
@@ -134,10 +185,12 @@ void ViewerDocument::SetCivilizationColours(const CivilizationColours* colours) 
 }
 
 void ViewerDocument::UpdateDrawing() {
-    const std::span<const RgbQuad> palette = unit_ ? std::span<const RgbQuad>(unit_->palette)
-                                                   : std::span<const RgbQuad>(
-                                                         picture_.Palette(),
-                                                         picture_.IsEmpty() ? 0 : picture_.PaletteBytes() / 4);
+    // A flic played a frame at a time keeps its first frame's palette, as a whole one does.
+    const std::span<const RgbQuad> palette = unit_     ? std::span<const RgbQuad>(unit_->palette)
+                                             : played_ ? std::span<const RgbQuad>(played_->Palette())
+                                                       : std::span<const RgbQuad>(
+                                                             picture_.Palette(),
+                                                             picture_.IsEmpty() ? 0 : picture_.PaletteBytes() / 4);
     drawing_ = drawingTable(palette, civilization_ ? &*civilization_ : nullptr);
 }
 
@@ -161,6 +214,14 @@ bool ViewerDocument::Playable() const {
 }
 
 QString ViewerDocument::UnitRecordLine() const {
+    if (played_) {
+        const FlcFrame& d = played_->Described();
+        return QString("No unit record: %1 frames of %2 x %3, %4 ms a frame, drawn one at a time")
+            .arg(d.frameCount)
+            .arg(d.width)
+            .arg(d.height)
+            .arg(d.speedMs);
+    }
     if (!unit_) return {};
     const FlcAnimation& animation = *unit_;
     const QString speed = QString("%1 ms a frame").arg(animation.speedMs);
@@ -200,15 +261,26 @@ QStringList ViewerDocument::RowNames() const {
 }
 
 std::optional<int> ViewerDocument::FileIntervalMs() const {
+    if (played_) return static_cast<int>(std::max<std::uint32_t>(1, played_->Described().speedMs));
     if (!unit_) return std::nullopt;
     return static_cast<int>(std::max<std::uint32_t>(1, unit_->speedMs));
 }
 
-ShownCell ViewerDocument::Cell(std::uint32_t row, std::uint32_t column) const {
+ShownCell ViewerDocument::Cell(std::uint32_t row, std::uint32_t column) {
     ShownCell shown;
     if (!Playable()) return shown;
     shown.rect = QRect(static_cast<int>(grid_->cellLeft(column)), static_cast<int>(grid_->cellTop(row)),
                        static_cast<int>(grid_->cellWidth), static_cast<int>(grid_->cellHeight));
+    if (played_) {
+        if (!played_->Show(column)) return shown;
+        NotePlayedWarnings();
+        const FlcFrame& d = played_->Described();
+        const QImage stored(played_->Pixels().data(), d.width, d.height, d.width, QImage::Format_Indexed8);
+        shown.image = GameDrawnFrame(stored, drawing_);
+        const TileOffset offset = offsetOnTile(d.width, d.height, 0, 0);
+        shown.offset = QPoint(offset.x, offset.y);
+        return shown;
+    }
     if (!unit_) {
         shown.image = !alpha_.isNull()    ? alpha_.copy(shown.rect)
                       : indexed_.isNull() ? SeeThroughCell(sheet_, shown.rect)
@@ -235,6 +307,18 @@ ShownCell ViewerDocument::Cell(std::uint32_t row, std::uint32_t column) const {
 
 bool ViewerDocument::CutOut(std::uint32_t row, std::uint32_t column, CDibImage& frame) {
     if (!grid_) return false;
+    if (played_) {
+        // The frame as the file stores it: its indices and the palette in force there.
+        if (!played_->Show(column)) return false;
+        const FlcFrame& d = played_->Described();
+        if (frame.Allocate(d.width, d.height, 8, FORMAT_BMP) == nullptr) return false;
+        frame.LoadPalette(played_->Palette().data(), 256);
+        const auto width = static_cast<std::size_t>(d.width);
+        for (std::int32_t y = 0; y < d.height; ++y)
+            std::memcpy(frame.Row(d.height - 1 - y), played_->Pixels().data() + static_cast<std::size_t>(y) * width,
+                        width);
+        return true;
+    }
     BuildUnitSheet();
     const auto left = static_cast<std::int64_t>(grid_->cellLeft(column));
     const auto top = static_cast<std::int64_t>(grid_->cellTop(row));

@@ -46,6 +46,8 @@ public:
     const QString& Path() const { return path_; }
     bool IsEmpty() const { return path_.isEmpty(); }
     bool IsUnitFile() const { return unit_.has_value(); }
+    // A plain flic too long to hold whole: each frame is drawn when shown, and no sheet is made.
+    bool IsPlayedFrameByFrame() const { return played_.has_value(); }
     // The storyboard; for a unit file, empty until its sheet is made.
     const CDibImage& Picture() const { return picture_; }
     // The picture as the sheet shows it, opaque.
@@ -64,13 +66,16 @@ public:
 
     // The cell at `row` and `column` drawn for the screen: magenta see-through, or an 8-bit
     // picture's indices drawn as the game draws them.
-    ShownCell Cell(std::uint32_t row, std::uint32_t column) const;
+    // A flic played a frame at a time draws the frame now, and adds what it found to the notes.
+    ShownCell Cell(std::uint32_t row, std::uint32_t column);
     // The cell as it is in the file: an 8-bit frame keeps its indices and palette.
     bool CutOut(std::uint32_t row, std::uint32_t column, CDibImage& frame);
 
 private:
     void TakePicture(CDibImage& picture, const QString& path);
     void UpdateDrawing();
+    bool OpenFrameByFrame(const std::string& file, const QString& path, QString& error);
+    void NotePlayedWarnings();
 
     CDibImage picture_;
     QImage sheet_;
@@ -78,6 +83,8 @@ private:
     QImage alpha_;    // a storyboard that keeps its frames' alpha, with it; else null
     std::optional<PixelRoleRules> roleMarks_;
     std::optional<FlcAnimation> unit_;  // an open unit file's frames, shown as they are stored
+    std::optional<FlcPlayback> played_;
+    std::size_t playedWarnings_ = 0;  // how many of its warnings the notes hold
     bool unitSheetPending_ = false;
     std::optional<CivilizationColours> civilization_;
     std::array<DrawnColour, 256> drawing_{};

@@ -30,6 +30,7 @@
 #include "ui/multifigure/KorvaneTemplate.h"
 #include "ui/singleunit/SingleUnitBuilderDlg.h"
 #include "ui/singleunit/SingleUnitTemplate.h"
+#include "tests/support/System.h"
 #include "ui/viewer/UnitFolderDlg.h"
 #include "ui/viewer/UnitFolderTemplate.h"
 #include "unit/UnitActions.h"
@@ -222,7 +223,8 @@ TEST_F(EveryDialogTest, WhatTheUserSetUpIsReadBackByTheNextDialogButNotTheUnit) 
         EXPECT_TRUE(Control<QAbstractButton>(second, SingleUnitIds::kFirstIsOne)->isChecked());
         EXPECT_EQ(test::ShownValue(*FindControl(second, SingleUnitIds::kPrefix)), "");
         EXPECT_EQ(Control<QLineEdit>(second, SingleUnitIds::kFinalWidth)->text(), "0");
-        EXPECT_EQ(FolderOfNextBrowse(services, second, SingleUnitIds::kBackgroundBrowse), folder + "/Archer/SW/");
+        EXPECT_EQ(korvane::test::NativeText(FolderOfNextBrowse(services, second, SingleUnitIds::kBackgroundBrowse)),
+                  korvane::test::NativeText(folder + "/Archer/SW/"));
     }
     {
         SCOPED_TRACE("multi-figure");
@@ -253,7 +255,8 @@ TEST_F(EveryDialogTest, WhatTheUserSetUpIsReadBackByTheNextDialogButNotTheUnit) 
         // The figures and the storyboard belong to the last unit.
         EXPECT_EQ(Control<QLabel>(second, Id::kFigureRows[0].fileText)->text(), "");
         EXPECT_EQ(Control<QLabel>(second, Id::kOutputText)->text(), "");
-        EXPECT_EQ(FolderOfNextBrowse(services, second, Id::kFigureRows[0].browse), folder + '/');
+        EXPECT_EQ(korvane::test::NativeText(FolderOfNextBrowse(services, second, Id::kFigureRows[0].browse)),
+                  korvane::test::NativeText(folder + '/'));
     }
     {
         SCOPED_TRACE("Cossacks");
@@ -263,7 +266,8 @@ TEST_F(EveryDialogTest, WhatTheUserSetUpIsReadBackByTheNextDialogButNotTheUnit) 
         CCossacksConverterDlg second(services);
         EXPECT_EQ(Control<CEditNumeric>(second, CossacksIds::kWidthEdit)->text(), "96");
         EXPECT_EQ(Control<CEditNumeric>(second, CossacksIds::kHeightEdit)->text(), "120");
-        EXPECT_EQ(FolderOfNextBrowse(services, second, CossacksIds::kBrowseButton), folder + "/Knight/SW/");
+        EXPECT_EQ(korvane::test::NativeText(FolderOfNextBrowse(services, second, CossacksIds::kBrowseButton)),
+                  korvane::test::NativeText(folder + "/Knight/SW/"));
     }
     {
         SCOPED_TRACE("American Conquest");
@@ -279,7 +283,8 @@ TEST_F(EveryDialogTest, WhatTheUserSetUpIsReadBackByTheNextDialogButNotTheUnit) 
         EXPECT_TRUE(Control<QAbstractButton>(second, ConquestIds::kHalfCheck)->isChecked());
         EXPECT_FALSE(Control<QWidget>(second, ConquestIds::kStartEdit)->isEnabled());
         EXPECT_EQ(test::ShownValue(*FindControl(second, ConquestIds::kFrameCountText)), "");
-        EXPECT_EQ(FolderOfNextBrowse(services, second, ConquestIds::kBrowseButton), folder + "/set/");
+        EXPECT_EQ(korvane::test::NativeText(FolderOfNextBrowse(services, second, ConquestIds::kBrowseButton)),
+                  korvane::test::NativeText(folder + "/set/"));
     }
     {
         SCOPED_TRACE("unit folder");

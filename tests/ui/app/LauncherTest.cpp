@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include "ui/dialogkit/DialogBuilder.h"
 #include "image/DibImage.h"
@@ -20,7 +22,9 @@
 #include "ui/viewer/StoryboardViewer.h"
 #include "ui/app/LauncherTemplate.h"
 #include "ui/app/LegionGoldLauncherAction.h"
+#ifndef _WIN32
 #include "platform/Trash.h"
+#endif
 #include "tests/ui/support/ScriptedDialogServices.h"
 #include "tests/ui/support/UiTestSupport.h"
 
@@ -231,6 +235,10 @@ TEST_F(LauncherTest, TrashIsEmptiedOnlyAfterTheUserConfirms) {
 // The button on a real trash folder (a temporary one, named by the environment the trash
 // code is handed), so the launcher and the trash are seen working together.
 TEST_F(LauncherTest, EmptiesARealTrashOnlyWhenConfirmed) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the freedesktop.org trash is Linux's; on Windows the shell's recycle bin is emptied, "
+                    "which a test must not touch";
+#else
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     const QString home = root.filePath("data/Trash");
@@ -253,6 +261,7 @@ TEST_F(LauncherTest, EmptiesARealTrashOnlyWhenConfirmed) {
     EXPECT_FALSE(QFile::exists(home + "/files/letter.txt"));
     EXPECT_TRUE(QDir(home + "/files").exists());
     EXPECT_EQ(services.Messages().back().request.text, CLauncherDlg::kTrashEmptied);
+#endif
 }
 
 namespace {
@@ -334,7 +343,8 @@ TEST_F(LauncherTest, LegionGoldWithoutSheetsSaysWhatItLookedFor) {
     QTest::mouseClick(Button(launcher, Id::kLegionGoldButton), Qt::LeftButton);
     const auto messages = services.Messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].request.text, "Nothing to convert: no *.pcx sheet in " + folder.path() + "/.");
+    EXPECT_EQ(messages[0].request.text,
+              QDir::toNativeSeparators("Nothing to convert: no *.pcx sheet in " + folder.path() + "/."));
     EXPECT_EQ(messages[0].request.caption, "Finished");
     EXPECT_EQ(messages[0].request.icon, MessageIcon::Warning);
     EXPECT_EQ(dir.entryList(QDir::Files), QStringList{"notes.txt"});

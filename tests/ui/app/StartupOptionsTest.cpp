@@ -7,6 +7,7 @@
 #include "tests/support/ScratchFolder.h"
 #include "ui/app/StartupOptions.h"
 #include "generated/Version.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 using Action = StartupOptions::Action;
@@ -42,6 +43,7 @@ TEST(StartupOptions, ArgumentsChooseWhatTheProgramDoes) {
 }
 
 TEST(StartupOptions, WindowsNeedADisplayOrAChosenPlatform) {
+    KORVANE_SKIP_ON_WINDOWS("a Windows session always has its desktop; only Linux needs a display server");
     struct Case {
         const char* variable;  // set to a value; null sets nothing
         bool platformOption;
@@ -63,6 +65,9 @@ TEST(StartupOptions, WindowsNeedADisplayOrAChosenPlatform) {
 }
 
 TEST(Programs, AnswerVersionAndHelpAndTheLauncherNeedsADisplay) {
+    KORVANE_SKIP_ON_WINDOWS(
+        "runs the programs without a display through env, which Windows has not; there a "
+        "desktop is always there");
     using korvane::test::RunCommand;
     korvane::test::ScratchFolder scratch("programs");
     // No display at all, as on a server or in a plain terminal session.

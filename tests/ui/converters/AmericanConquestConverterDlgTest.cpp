@@ -18,6 +18,7 @@
 #include "tests/support/RunCommand.h"
 #include "tests/ui/support/ScriptedDialogServices.h"
 #include "tests/ui/support/UiTestSupport.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 using namespace korvane::test;
@@ -162,19 +163,22 @@ TEST_F(ConquestDialogTest, StoryboardsMatchTheCommandLine) {
 
         // The final size is shown as soon as the kind and the reduction give it, even a cell
         // wider than 240.
-        EXPECT_EQ(test::ShownValue(*FindControl(fresh, Id::kWidthText)), QString::number(c.cellWidth));
-        EXPECT_EQ(test::ShownValue(*FindControl(fresh, Id::kHeightText)), QString::number(c.cellHeight));
+        EXPECT_EQ(korvane::test::NativeText(test::ShownValue(*FindControl(fresh, Id::kWidthText))),
+                  QString::number(c.cellWidth));
+        EXPECT_EQ(korvane::test::NativeText(test::ShownValue(*FindControl(fresh, Id::kHeightText))),
+                  QString::number(c.cellHeight));
         EXPECT_EQ(test::UnreadableValues(fresh).join("; ").toStdString(), "");
         const auto messages = services.Messages();
         ASSERT_EQ(messages.size(), 1u);
         const std::string written = set + "/_Storyboard.bmp";
-        EXPECT_EQ(messages.back().request.text,
-                  QString("The storyboard was written to %1.\nIt has %2 column%3 of %4 x %5 pixels.")
-                      .arg(QFile::decodeName(written.c_str()))
-                      .arg(c.columns)
-                      .arg(c.columns == 1 ? "" : "s")
-                      .arg(c.cellWidth)
-                      .arg(c.cellHeight));
+        EXPECT_EQ(korvane::test::NativeText(messages.back().request.text),
+                  korvane::test::NativeText(
+                      QString("The storyboard was written to %1.\nIt has %2 column%3 of %4 x %5 pixels.")
+                          .arg(QFile::decodeName(written.c_str()))
+                          .arg(c.columns)
+                          .arg(c.columns == 1 ? "" : "s")
+                          .arg(c.cellWidth)
+                          .arg(c.cellHeight)));
         EXPECT_EQ(messages.back().request.icon, MessageIcon::Information);
 
         const CommandRun run = RunCli(folder.path(), "conquest " + ShellQuote(copy) + " " + c.cliArguments);
@@ -212,8 +216,10 @@ TEST_F(ConquestDialogTest, ConvertWithoutAFolderAsksForOneAndFailuresAreReported
     const QString text = messages[0].request.text;
     EXPECT_TRUE(text.contains("It has 2 columns of 110 x 147 pixels.\n\n2 files were left out:")) << text.toStdString();
     for (const QString& listed : {text, messages[0].request.details}) {
-        EXPECT_TRUE(listed.contains("/a00002.bmp: cannot read")) << listed.toStdString();
-        EXPECT_TRUE(listed.contains("/00004.bmp: cannot read")) << listed.toStdString();
+        EXPECT_TRUE(listed.contains(korvane::test::NativeText(QString("/a00002.bmp: cannot read"))))
+            << listed.toStdString();
+        EXPECT_TRUE(listed.contains(korvane::test::NativeText(QString("/00004.bmp: cannot read"))))
+            << listed.toStdString();
     }
 
     // A storyboard that cannot be written: a folder stands in its way.
@@ -224,8 +230,10 @@ TEST_F(ConquestDialogTest, ConvertWithoutAFolderAsksForOneAndFailuresAreReported
     messages = services.Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].request.icon, MessageIcon::Warning);
-    EXPECT_TRUE(messages[0].request.text.startsWith(
-        QString("The storyboard was not written: cannot write %1/_Storyboard.bmp: ").arg(QString::fromStdString(set))))
+    EXPECT_TRUE(korvane::test::NativeText(messages[0].request.text)
+                    .startsWith(korvane::test::NativeText(
+                        QString("The storyboard was not written: cannot write %1/_Storyboard.bmp: ")
+                            .arg(QString::fromStdString(set)))))
         << messages[0].request.text.toStdString();
 }
 
@@ -262,7 +270,7 @@ TEST_F(ConquestDialogTest, NothingToConvertIsSaidAndNothingIsWritten) {
         QTest::mouseClick(Control<QPushButton>(fresh, Id::kConvertButton), Qt::LeftButton);
         const auto messages = services.Messages();
         ASSERT_EQ(messages.size(), 1u) << c.chosen;
-        EXPECT_EQ(messages[0].request.text, c.text);
+        EXPECT_EQ(korvane::test::NativeText(messages[0].request.text), korvane::test::NativeText(c.text));
         EXPECT_EQ(messages[0].request.icon, MessageIcon::Warning);
     }
     EXPECT_FALSE(fs::exists(empty + "/_Storyboard.bmp"));

@@ -22,6 +22,7 @@
 #include "tests/ui/support/ScriptedDialogServices.h"
 #include "tests/ui/support/UiTestSupport.h"
 #include "ui/widgets/UpDown.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 using namespace korvane::test;
@@ -164,8 +165,8 @@ TEST_F(CossacksDialogTest, KnightWritesFortyFramesAsTheCommandLineDoes) {
 
     const auto messages = services.Messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].request.text,
-              QString("40 frames were written into %1/CivIII.").arg(QString::fromStdString(unit)));
+    EXPECT_EQ(korvane::test::NativeText(messages[0].request.text),
+              korvane::test::NativeText(QString("40 frames were written into %1/CivIII.").arg(QString::fromStdString(unit))));
     EXPECT_EQ(messages[0].request.icon, MessageIcon::Information);
     EXPECT_EQ(messages[0].request.caption, "Cossacks converter");
 
@@ -176,8 +177,8 @@ TEST_F(CossacksDialogTest, KnightWritesFortyFramesAsTheCommandLineDoes) {
     for (const auto& entry : fs::recursive_directory_iterator(unit + "/CivIII")) {
         if (!entry.is_regular_file()) continue;
         ++files;
-        const std::string relative = fs::relative(entry.path(), unit).string();
-        EXPECT_EQ(ReadText(entry.path()), ReadText(copy + "/" + relative)) << relative;
+        const std::string relative = fs::relative(entry.path(), NativePath(unit)).generic_string();
+        EXPECT_EQ(ReadText(entry.path()), ReadText(NativePath(copy + "/" + relative))) << relative;
     }
     EXPECT_EQ(files, 40);
 
@@ -206,26 +207,28 @@ TEST_F(CossacksDialogTest, ConvertSaysWhatItWroteAndListsWhatItSkipped) {
     Click(Id::kConvertButton);
     auto messages = services.Messages();
     ASSERT_EQ(messages.size(), 1u);
-    const QString text = messages[0].request.text;
+    const QString text = korvane::test::NativeText(messages[0].request.text);
     EXPECT_EQ(messages[0].request.icon, MessageIcon::Warning);
     // The folder ends the sentence without its separator; frames that share a reason share a line,
     // which names the folder in the way and the file that blocks it.
-    const QString civ = QString::fromStdString(unit) + "/CivIII";
+    const QString civ = korvane::test::NativeText(QString::fromStdString(unit) + "/CivIII");
     EXPECT_TRUE(text.startsWith(QString("29 frames were written into %1.\n\n11 frames were skipped:\n").arg(civ)))
         << text.toStdString();
     const QStringList lines = text.split('\n');
     for (const QString& line :
-         {QString("5 frames: no marker pixel"), QString::fromStdString(unit) + "/S/Knight0001.bmp: cannot read",
-          QString("5 frames: cannot create its folder: %1/E is a file, not a folder").arg(civ)})
+         {QString("5 frames: no marker pixel"),
+          korvane::test::NativeText(QString::fromStdString(unit) + "/S/Knight0001.bmp: cannot read"),
+          korvane::test::NativeText(
+              QString("5 frames: cannot create its folder: %1/E is a file, not a folder").arg(civ))})
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(line); }))
             << line.toStdString() << "\n"
             << text.toStdString();
     EXPECT_EQ(text.count('\n'), 6) << text.toStdString();
     // Every frame is in the details, with its reason.
-    const QStringList details = messages[0].request.details.split('\n');
+    const QStringList details = korvane::test::NativeText(messages[0].request.details).split('\n');
     EXPECT_EQ(details.size(), 11);
-    EXPECT_TRUE(
-        details.contains(civ + "/E/Knight0002.bmp: cannot create its folder: " + civ + "/E is a file, not a folder"))
+    EXPECT_TRUE(details.contains(korvane::test::NativeText(civ + "/E/Knight0002.bmp: cannot create its folder: " + civ +
+                                                           "/E is a file, not a folder")))
         << messages[0].request.details.toStdString();
 }
 
@@ -240,8 +243,10 @@ TEST_F(CossacksDialogTest, NothingToConvertIsSaidAndNothingIsWritten) {
     Click(Id::kConvertButton);
     const auto messages = services.Messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].request.text,
-              QString("Nothing was converted: no frame files named Lone* in %1/S.").arg(QString::fromStdString(unit)));
+    EXPECT_EQ(
+        korvane::test::NativeText(messages[0].request.text),
+        korvane::test::NativeText(
+            QString("Nothing was converted: no frame files named Lone* in %1/S.").arg(QString::fromStdString(unit))));
     EXPECT_EQ(messages[0].request.icon, MessageIcon::Warning);
     EXPECT_FALSE(fs::exists(unit + "/CivIII"));
 }

@@ -31,6 +31,7 @@
 #include "tests/support/TestSheets.h"
 #include "tests/ui/support/UiTestSupport.h"
 #include "ui/widgets/UpDown.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 using Id = KorvaneIds;
@@ -428,7 +429,39 @@ TEST_F(KorvaneDlgTest, TheOutputIsAskedForBeforeAnythingIsReplaced) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+TEST_F(KorvaneDlgTest, TheOutputsExtensionNamesItsFormatAndAnyOtherIsRefused) {
+    ChooseFormation(Formation::Alone);
+    ChooseInput(0, Sheet("one.pcx", 12, 10, 15));
+    for (const char* name : {"unit.jpg", "unit.gif", "unit"}) {
+        SCOPED_TRACE(name);
+        services.Clear();
+        ChooseOutput((folder / name).string());
+        Click(Id::kGenerateButton);
+        ASSERT_EQ(services.Messages().size(), 1u);
+        const QString text = services.Messages()[0].request.text;
+        EXPECT_TRUE(text.contains(".bmp, .png or .pcx")) << text.toStdString();
+        EXPECT_FALSE(fs::exists(folder / name));
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    struct Case {
+        const char* name;
+        std::string magic;
+    };
+    for (const Case& c : {Case{"unit.bmp", "BM"}, Case{"unit.png", "\x89PNG"}, Case{"unit.PCX", "\x0a"}}) {
+        SCOPED_TRACE(c.name);
+        services.Clear();
+        dialog.setResult(QDialog::Rejected);
+        dialog.show();
+        ChooseOutput((folder / c.name).string());
+        Click(Id::kGenerateButton);
+        EXPECT_TRUE(services.Messages().empty());
+        EXPECT_EQ(ReadText(folder / c.name).substr(0, c.magic.size()), c.magic);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+}
+
 TEST_F(KorvaneDlgTest, FileNamesThatAreNotUtf8AreReadAndWrittenUnderTheirOwnBytes) {
+    KORVANE_SKIP_ON_WINDOWS("Windows names files in UTF-16, so a name cannot be bytes that are not UTF-8");
     ChooseFormation(Formation::Alone);
     services.QueueFile(FromPath(Sheet("figure\xe9.pcx", 12, 10, 15)));
     Click(Row(0).browse);

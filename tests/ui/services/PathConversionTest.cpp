@@ -6,6 +6,7 @@
 
 #include "tests/support/ScratchFolder.h"
 #include "ui/services/PathConversion.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 namespace fs = std::filesystem;
@@ -37,15 +38,19 @@ const NameCase kNames[] = {
 }  // namespace
 
 TEST(PathConversion, EveryByteSurvivesTheTripThroughQt) {
+    using korvane::test::NativeText;
     for (const NameCase& c : kNames) {
         SCOPED_TRACE(c.why);
+        // Windows names files in UTF-16: there a name is never bytes that are not UTF-8, and a
+        // path comes back from Qt with the system's separators.
+        if (korvane::test::kOnWindows && !c.utf8) continue;
         const QString shown = FromPath(c.bytes);
-        EXPECT_EQ(ToPath(shown), c.bytes);
+        EXPECT_EQ(ToPath(shown), NativeText(c.bytes));
         const QByteArray bytes = QByteArray::fromStdString(c.bytes);
         if (c.utf8) {
             // What Qt reads by itself is shown as Qt reads it, and goes back the same way.
             EXPECT_EQ(shown, QFile::decodeName(bytes));
-            EXPECT_EQ(ToPath(shown), QFile::encodeName(shown).toStdString());
+            EXPECT_EQ(ToPath(shown), NativeText(QFile::encodeName(shown).toStdString()));
         } else {
             EXPECT_NE(QFile::encodeName(QFile::decodeName(bytes)), bytes) << "Qt alone keeps this name";
             EXPECT_FALSE(shown.contains(QChar::ReplacementCharacter));
@@ -61,6 +66,7 @@ TEST(PathConversion, TheReadablePartsOfANameStayReadable) {
 }
 
 TEST(PathConversion, AFileNamedInBytesThatAreNotUtf8IsFoundAgain) {
+    KORVANE_SKIP_ON_WINDOWS("Windows names files in UTF-16, so a name cannot be bytes that are not UTF-8");
     korvane::test::ScratchFolder folder("path-conversion");
     const fs::path file = folder / "unit\xe9.bmp";
     std::ofstream(file) << "picture";

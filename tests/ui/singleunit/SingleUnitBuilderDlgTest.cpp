@@ -1,10 +1,12 @@
 // The single-unit dialog driven as a user drives it: clicks and keys on the real widgets,
 // every file, colour and message request answered by the scripted services.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -30,6 +32,7 @@
 #include "ui/singleunit/SingleUnitTemplate.h"
 #include "tests/ui/support/UiTestSupport.h"
 #include "tests/support/FrameFolder.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 using Id = SingleUnitIds;
@@ -205,10 +208,11 @@ TEST_F(SingleUnitDialogTest, LongPathsStayOnOneLineShortenedInTheMiddle) {
         EXPECT_TRUE(label->text().contains(QChar(0x2026))) << label->text().toStdString();
         // Both ends of the path stay in sight: where it starts and the name of what it names.
         EXPECT_TRUE(label->text().startsWith(QString::fromStdString(full).left(4)));
-        EXPECT_TRUE(QString::fromStdString(full).endsWith(label->text().section(QChar(0x2026), 1)));
+        EXPECT_TRUE(korvane::test::NativeText(QString::fromStdString(full))
+                        .endsWith(korvane::test::NativeText(label->text().section(QChar(0x2026), 1))));
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
-        EXPECT_EQ(label->toolTip().toStdString(), full);
-        EXPECT_EQ(test::ShownValue(*label).toStdString(), full);
+        EXPECT_EQ(korvane::test::NativeText(label->toolTip().toStdString()), korvane::test::NativeText(full));
+        EXPECT_EQ(korvane::test::NativeText(test::ShownValue(*label).toStdString()), korvane::test::NativeText(full));
     }
 }
 
@@ -219,8 +223,9 @@ TEST_F(SingleUnitDialogTest, ChoosingAFrameFillsEverythingFromItsUnit) {
     const std::string base = (unit.root() / "Archer").string() + "/";
     EXPECT_EQ(Text(Id::kPrefix), "Archer");
     EXPECT_EQ(FindControl(*dialog, Id::kPrefix)->accessibleDescription(), "Archer");  // read out after the name
-    EXPECT_EQ(Text(Id::kBackgroundFolder).toStdString(), base);
-    EXPECT_EQ(Text(Id::kOutputPath).toStdString(), base + "Archer.bmp");
+    EXPECT_EQ(korvane::test::NativeText(Text(Id::kBackgroundFolder).toStdString()), korvane::test::NativeText(base));
+    EXPECT_EQ(korvane::test::NativeText(Text(Id::kOutputPath).toStdString()),
+              korvane::test::NativeText(base + "Archer.bmp"));
     EXPECT_EQ(Text(Id::kLargestWidth), "96");
     EXPECT_EQ(Text(Id::kLargestHeight), "72");
     EXPECT_EQ(Text(Id::kFrameCount), "10");
@@ -323,12 +328,14 @@ TEST_F(SingleUnitDialogTest, AForegroundChosenFirstStays) {
     WriteUnit("Foot", "Foot", 1, [](const std::string&, int) { return SolidFrame(4, 4, MakeColour(1, 2, 3)); }, {"SW"});
     WriteUnit("Flag", "Flag", 1, [](const std::string&, int) { return SolidFrame(2, 2, MakeColour(9, 9, 9)); }, {"SW"});
     Choose(Id::kForegroundBrowse, Frame("Flag", "SW", "Flag0000.bmp"));
-    EXPECT_EQ(Text(Id::kForegroundFolder).toStdString(), (unit.root() / "Flag").string() + "/");
+    EXPECT_EQ(korvane::test::NativeText(Text(Id::kForegroundFolder).toStdString()),
+              korvane::test::NativeText((unit.root() / "Flag").string() + "/"));
     EXPECT_FALSE(Button(Id::kGenerate)->isEnabled());  // no count, no refresh
     EXPECT_EQ(Text(Id::kFrameCount), "");
 
     Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
-    EXPECT_EQ(Text(Id::kForegroundFolder).toStdString(), (unit.root() / "Flag").string() + "/");
+    EXPECT_EQ(korvane::test::NativeText(Text(Id::kForegroundFolder).toStdString()),
+              korvane::test::NativeText((unit.root() / "Flag").string() + "/"));
     dialog->show();
     Click(Id::kGenerate);
     EXPECT_FALSE(dialog->isVisible());
@@ -396,7 +403,7 @@ TEST_F(SingleUnitDialogTest, TheMismatchWarningIsNotRepeatedForEveryKeystroke) {
     ASSERT_TRUE(SaveFrame(unit.root() / "Foot" / "S" / "Foot0002.bmp", SolidFrame(4, 4, 1)));
     Choose(Id::kBackgroundBrowse, Frame("Foot", "SW", "Foot0000.bmp"));
     // The fixed sentence, then each folder's count.
-    EXPECT_EQ(MessageTexts(), QStringList{kMismatch + "\n\nSW 2, S 3"});
+    EXPECT_EQ(MessageTexts(), QStringList{kMismatch + "\n\nFrames in each orientation folder: SW 2, S 3."});
 
     Type(Id::kFinalWidth, "32");
     Type(Id::kFinalHeight, "16");
@@ -460,7 +467,8 @@ TEST_F(SingleUnitDialogTest, FileDialogsOpenWhereTheUserLastWas) {
     const auto& records = services.Records();
     ASSERT_EQ(records.size(), 4u);
     const QString unitFolder = QString::fromStdString((unit.root() / "Archer" / "SW").string()) + "/";
-    EXPECT_EQ(std::get<FileRecord>(records[1]).request.initialPath, unitFolder);
+    EXPECT_EQ(korvane::test::NativeText(std::get<FileRecord>(records[1]).request.initialPath),
+              korvane::test::NativeText(unitFolder));
     const FileRecord& save = std::get<FileRecord>(records[2]);
     EXPECT_EQ(save.mode, FileRecord::Save);
     EXPECT_EQ(save.request.initialPath.toStdString(), (unit.root() / "Archer" / "Archer.bmp").string());
@@ -468,8 +476,8 @@ TEST_F(SingleUnitDialogTest, FileDialogsOpenWhereTheUserLastWas) {
     EXPECT_TRUE(save.request.overwritePrompt);
     EXPECT_TRUE(save.request.filter.isEmpty());
     EXPECT_EQ(Text(Id::kOutputPath), saved);
-    EXPECT_EQ(std::get<FileRecord>(records[3]).request.initialPath,
-              QString::fromStdString((unit.root() / "Out").string()) + "/");
+    EXPECT_EQ(korvane::test::NativeText(std::get<FileRecord>(records[3]).request.initialPath),
+              korvane::test::NativeText(QString::fromStdString((unit.root() / "Out").string()) + "/"));
 }
 
 TEST_F(SingleUnitDialogTest, TabGoesTopToBottomLeftToRight) {
@@ -528,6 +536,9 @@ TEST_F(SingleUnitDialogTest, AStoryboardThatCannotBeWrittenKeepsTheDialogOpen) {
 // A disk that fills up halfway: the size limit of a child process stands in for it, and the
 // file that was there before must come through whole.
 TEST_F(SingleUnitDialogTest, AWriteCutShortLeavesTheOldStoryboardIntact) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has neither fork nor a per-process file size limit (RLIMIT_FSIZE)";
+#else
     WriteArcher();
     const fs::path target = unit.root() / "Archer" / "Archer.bmp";
     { std::ofstream(target, std::ios::binary) << "the storyboard of yesterday"; }
@@ -552,6 +563,7 @@ TEST_F(SingleUnitDialogTest, AWriteCutShortLeavesTheOldStoryboardIntact) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the child saw no warning, or its dialog was accepted";
     EXPECT_EQ(ReadText(target), "the storyboard of yesterday");
+#endif
 }
 
 // The dialog and the command line are two faces of one builder: the same choices give the
@@ -714,10 +726,12 @@ TEST_F(SingleUnitDialogTest, FramesThatCannotBeReadAreNamedAndWithoutAnyGenerate
     const QString folder = QString::fromStdString((unit.root() / "Unit").string());
     QStringList texts = MessageTexts();
     ASSERT_EQ(texts.size(), 1);
-    EXPECT_EQ(texts[0], QString("No storyboard can be built: none of the frame files in the orientation folders (SW) "
-                                "of %1/ can be read.\n\n%1/SW/Unit0000.png: Not a PNG file\n"
-                                "%1/SW/Unit0001.jpg: not a BMP file")
-                            .arg(folder));
+    EXPECT_EQ(
+        korvane::test::NativeText(texts[0]),
+        korvane::test::NativeText(QString("No storyboard can be built: none of the frame files in the orientation "
+                                          "folders (SW) of %1/ can be read.\n\n%1/SW/Unit0000.png: Not a PNG "
+                                          "file\n%1/SW/Unit0001.jpg: not a BMP file")
+                                      .arg(folder)));
     EXPECT_EQ(services.Messages()[0].request.icon, MessageIcon::Warning);
     EXPECT_FALSE(Button(Id::kGenerate)->isEnabled());
     EXPECT_EQ(Text(Id::kLargestWidth), "0");
@@ -728,8 +742,9 @@ TEST_F(SingleUnitDialogTest, FramesThatCannotBeReadAreNamedAndWithoutAnyGenerate
     Choose(Id::kBackgroundBrowse, (sw / "Unit0002.png").string());
     texts = MessageTexts();
     ASSERT_EQ(texts.size(), 1);
-    EXPECT_TRUE(texts[0].startsWith("2 frame files cannot be read; their cells will hold only the key colour.\n\n" +
-                                    folder + "/SW/Unit0000.png: Not a PNG file"))
+    EXPECT_TRUE(korvane::test::NativeText(texts[0]).startsWith(
+        korvane::test::NativeText("2 frame files cannot be read; their cells will hold only the key colour.\n\n" +
+                                  folder + "/SW/Unit0000.png: Not a PNG file")))
         << texts[0].toStdString();
     EXPECT_TRUE(Button(Id::kGenerate)->isEnabled());
     // Typing a size reads the frames again without saying it all once more.
@@ -810,7 +825,7 @@ TEST_F(SingleUnitDialogTest, FramesDamagedPastTheirHeadersAreNamedAtGenerate) {
         Click(Id::kGenerate);
         const QStringList texts = MessageTexts();
         ASSERT_EQ(texts.size(), 1);
-        EXPECT_EQ(texts[0], c.message);
+        EXPECT_EQ(korvane::test::NativeText(texts[0]), korvane::test::NativeText(c.message));
         EXPECT_EQ(services.Messages()[0].request.icon, MessageIcon::Warning);
         EXPECT_EQ(dialog->result() == QDialog::Accepted, c.accepted);
         EXPECT_EQ(dialog->isVisible(), !c.accepted);

@@ -25,6 +25,7 @@
 #include "ui/viewer/ExportUnitTemplate.h"
 #include "ui/widgets/EditNumeric.h"
 #include "unit/ReferencePalette.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 using Id = ExportUnitIds;
@@ -151,7 +152,8 @@ TEST_F(ExportUnitTest, TheDialogRefusesWhatTheCommandRefuses) {
         ASSERT_EQ(messages.size(), 1u);
         const auto reason = readReferencePalette(path.toStdString());
         ASSERT_FALSE(reason.ok());
-        EXPECT_EQ(messages[0].request.text.toStdString(), reason.error());
+        EXPECT_EQ(korvane::test::NativeText(messages[0].request.text.toStdString()),
+                  korvane::test::NativeText(reason.error()));
         EXPECT_EQ(messages[0].request.icon, MessageIcon::Error);
         EXPECT_EQ(In<QLabel>(dialog, Id::kPaletteText)->toolTip(), path);
     }
@@ -175,7 +177,7 @@ TEST_F(ExportUnitTest, TheViewerWritesTheCommandsUnitFileAndOpensIt) {
     EXPECT_TRUE(services.Messages().empty());
     ASSERT_TRUE(QFile::exists(out));
     const auto& request = std::get<FileRecord>(services.Records().back()).request;
-    EXPECT_EQ(request.initialPath, out);
+    EXPECT_EQ(korvane::test::NativeText(request.initialPath), korvane::test::NativeText(out));
     EXPECT_EQ(request.defaultExtension, "flc");
     // The result is open.
     EXPECT_TRUE(viewer->windowTitle().startsWith("Walk.flc"));
@@ -227,6 +229,7 @@ TEST_F(ExportUnitTest, AStoryboardTheCoreRefusesIsReportedAndNothingIsWritten) {
 }
 
 TEST_F(ExportUnitTest, AStoryboardOpenedThroughALinkIsTheOpenFile) {
+    KORVANE_SKIP_ON_WINDOWS("Windows lets only administrators and developer mode make symbolic links");
     // The command compares files, not the spelling of their paths; so does the viewer, or a
     // storyboard opened through a link is overwritten with unit file bytes.
     const QString spear = WriteStoryboard("Spear.bmp", 8);
@@ -270,6 +273,7 @@ TEST_F(ExportUnitTest, AnEightBitStoryboardKeepsItsPaletteAndSaysSoAsTheCommandD
 }
 
 TEST_F(ExportUnitTest, AFailedWriteNamesTheFileOnceWithTheReason) {
+    KORVANE_SKIP_WITHOUT_FILE_SIZE_LIMIT();
     const QString walk = WriteStoryboard("Walk.bmp", 8);
     { QFile(dir.filePath("blocker")).open(QIODevice::WriteOnly); }
     ASSERT_TRUE(viewer->OpenFile(walk));

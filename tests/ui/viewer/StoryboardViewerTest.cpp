@@ -28,6 +28,7 @@
 #include "ui/viewer/StoryboardViews.h"
 #include "tests/ui/support/UiTestSupport.h"
 #include "tests/ui/viewer/ViewerFixture.h"
+#include "tests/support/System.h"
 
 using namespace korvane;
 
@@ -251,7 +252,8 @@ TEST_F(StoryboardViewerTest, AZoomedFrameLargerThanItsPlaceScrolls) {
     QTRY_COMPARE(view->size(), QSize(480, 360).expandedTo(area->viewport()->size()));
     EXPECT_LT(area->viewport()->width(), 480);
     EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
-    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 480 - area->viewport()->width());
+    EXPECT_EQ(korvane::test::NativeText(area->horizontalScrollBar()->maximum()),
+              korvane::test::NativeText(480 - area->viewport()->width()));
     EXPECT_EQ(area->horizontalScrollBar()->value(), area->horizontalScrollBar()->maximum() / 2);  // the middle first
 }
 

@@ -144,16 +144,42 @@ TEST(ViewerDocument, AUnitFileIsItsDirectionsAtItsSpeedDrawnAsTheGameDrawsThem) 
     EXPECT_FALSE(document.BuildUnitSheet()) << "made once";
 }
 
-// A flic whose frames together pass the picture cap still opens: its first frame, as a picture,
-// with a note that says why the rest are not shown.
-TEST(ViewerDocument, AFlicTooLongToHoldShowsItsFirstFrame) {
-    ViewerDocument document;
-    QString error;
-    const QString path = QString(KORVANE_FIXTURES_DIR) + "/hostile/flc-600-black-frames-of-1000x1000.flc";
-    ASSERT_TRUE(document.Open(path, error)) << error.toStdString();
-    EXPECT_FALSE(document.IsUnitFile());
-    EXPECT_EQ(document.Notes(),
-              "flc-600-black-frames-of-1000x1000.flc: its 600 frames of 1000 x 1000 pixels are too "
-              "many to hold together; only the first is shown (korvane-cli convert --frame K writes "
-              "any of them)");
+// A plain flic whose frames together pass the picture cap opens to play a frame at a time:
+// no sheet of its frames is made, and a frame is drawn when it is shown. A unit file so long
+// still shows its first frame alone, its directions needing the whole.
+TEST(ViewerDocument, AFlicTooLongToHoldIsPlayedAFrameAtATime) {
+    // 600 MB of frames in 13 KB, past the picture cap; 537 MB in 38 KB, just within it.
+    const struct {
+        const char* file;
+        std::uint32_t frames;
+        int width, height;
+    } cases[] = {{"flc-600-black-frames-of-1000x1000.flc", 600, 1000, 1000},
+                 {"flc-1747-black-frames-of-640x480.flc", 1747, 640, 480}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ViewerDocument document;
+        QString error;
+        ASSERT_TRUE(document.Open(QString(KORVANE_FIXTURES_DIR) + "/hostile/" + c.file, error)) << error.toStdString();
+        EXPECT_TRUE(document.IsPlayedFrameByFrame());
+        EXPECT_FALSE(document.IsUnitFile());
+        EXPECT_FALSE(document.BuildUnitSheet());
+        EXPECT_TRUE(document.Picture().IsEmpty());
+        EXPECT_TRUE(document.Sheet().isNull());
+        ASSERT_TRUE(document.Playable());
+        EXPECT_EQ(document.Grid()->columns, c.frames);
+        EXPECT_EQ(document.Notes(), QString("%1: its %2 frames of %3 x %4 pixels are too many to hold together, so "
+                                            "each is drawn as it is shown and no sheet is made.")
+                                        .arg(c.file)
+                                        .arg(c.frames)
+                                        .arg(c.width)
+                                        .arg(c.height));
+        for (const std::uint32_t frame : {c.frames - 1, 1u, c.frames / 2}) {
+            EXPECT_EQ(document.Cell(0, frame).image.size(), QSize(c.width, c.height)) << frame;
+        }
+        EXPECT_TRUE(document.Cell(0, c.frames).image.isNull());
+        CDibImage cut;
+        ASSERT_TRUE(document.CutOut(0, c.frames / 2, cut));
+        EXPECT_EQ(cut.BitCount(), 8);
+        EXPECT_EQ(cut.Height(), c.height);
+    }
 }

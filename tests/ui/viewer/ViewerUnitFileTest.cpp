@@ -213,3 +213,125 @@ TEST_F(ViewerUnitFileTest, OpenedThroughOpenDropAndTheCommandLine) {
     alone->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+namespace {
+
+// A plain flic of `frames` frames of 1000 x 1000, too many to hold together, in a few bytes a
+// frame: frame 0 is black; each later frame k paints the first two pixels of line k with
+// entry 1 + k % 200 (a DELTA_FLC of one line), over the frames before it.
+void WriteLongFlic(const QString& path, std::uint16_t frames) {
+    std::vector<std::uint8_t> bytes(128, 0);
+    const auto put16 = [&](std::size_t at, std::uint16_t v) {
+        bytes[at] = static_cast<std::uint8_t>(v);
+        bytes[at + 1] = static_cast<std::uint8_t>(v >> 8);
+    };
+    const auto add16 = [&](std::uint16_t v) {
+        bytes.push_back(static_cast<std::uint8_t>(v));
+        bytes.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    const auto add32 = [&](std::uint32_t v) {
+        add16(static_cast<std::uint16_t>(v));
+        add16(static_cast<std::uint16_t>(v >> 16));
+    };
+    put16(4, 0xAF12);
+    put16(6, frames);
+    put16(8, 1000);
+    put16(10, 1000);
+    put16(12, 8);
+    put16(14, 3);
+    put16(16, 40);  // ms a frame
+    for (std::uint16_t k = 0; k < frames; ++k) {
+        std::vector<std::uint8_t> chunks;
+        std::swap(chunks, bytes);
+        std::uint16_t count = 0;
+        if (k == 0) {
+            add32(6 + 4 + 768);
+            add16(4);  // COLOR_256: one packet of every entry
+            add16(1);
+            bytes.push_back(0);
+            bytes.push_back(0);
+            for (int i = 0; i < 256; ++i) {
+                const QColor c = EntryColour(i);
+                bytes.insert(bytes.end(), {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                                           static_cast<std::uint8_t>(c.blue())});
+            }
+            add32(6);
+            add16(13);  // BLACK
+            count = 2;
+        } else {
+            add32(6 + 2 + 2 + 2 + 2 + 2);
+            add16(7);  // DELTA_FLC: one line, after skipping k lines
+            add16(1);
+            add16(static_cast<std::uint16_t>(0x10000 - k));
+            add16(1);
+            bytes.push_back(0);
+            bytes.push_back(1);
+            const auto entry = static_cast<std::uint8_t>(1 + k % 200);
+            bytes.insert(bytes.end(), {entry, entry});
+            count = 1;
+        }
+        std::vector<std::uint8_t> sub;
+        std::swap(sub, bytes);
+        std::swap(bytes, chunks);
+        add32(static_cast<std::uint32_t>(16 + sub.size()));
+        add16(0xF1FA);
+        add16(count);
+        bytes.insert(bytes.end(), 8, 0);
+        bytes.insert(bytes.end(), sub.begin(), sub.end());
+    }
+    const auto size = static_cast<std::uint32_t>(bytes.size());
+    put16(0, static_cast<std::uint16_t>(size));
+    put16(2, static_cast<std::uint16_t>(size >> 16));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+}  // namespace
+
+// A plain flic whose frames together pass the picture cap plays a frame at a time: only the
+// frame shown is drawn and held, no sheet is made, and stepping back draws from the start.
+TEST_F(ViewerUnitFileTest, AFlicTooLongToHoldPlaysAFrameAtATime) {
+    const QString path = dir.filePath("Long.flc");
+    WriteLongFlic(path, 600);
+    ASSERT_TRUE(viewer->OpenFile(path));
+    EXPECT_TRUE(services.Messages().empty());
+    ASSERT_TRUE(viewer->HasGrid());
+    EXPECT_EQ(viewer->Grid().columns, 600u);
+    EXPECT_EQ(viewer->Grid().rows, 1u);
+    EXPECT_EQ(Text("unitLabel"), "No unit record: 600 frames of 1000 x 1000, 40 ms a frame, drawn one at a time");
+    EXPECT_EQ(Text("statusLabel"),
+              "Long.flc: its 600 frames of 1000 x 1000 pixels are too many to hold together, so each is drawn as "
+              "it is shown and no sheet is made.");
+    EXPECT_EQ(viewer->CurrentCellImage().size(), QSize(1000, 1000));
+    EXPECT_EQ(FramePixel(0, 1), EntryColour(0));
+
+    QTest::mouseClick(Find<QPushButton>("playButton"), Qt::LeftButton);
+    EXPECT_EQ(clock->interval, 40);
+    clock->Tick(3);
+    EXPECT_EQ(Text("frameLabel"), "Frame 4 of 600");
+    EXPECT_EQ(FramePixel(1, 3), EntryColour(4));
+    EXPECT_EQ(FramePixel(0, 1), EntryColour(2));  // earlier frames' lines stay
+    EXPECT_EQ(FramePixel(0, 4), EntryColour(0));
+    QTest::mouseClick(Find<QPushButton>("playButton"), Qt::LeftButton);
+
+    // Backwards past the first frame to the last, then back one: each drawn as the file has it.
+    QTest::mouseClick(Find<QPushButton>("previousButton"), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("previousButton"), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("previousButton"), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("previousButton"), Qt::LeftButton);
+    EXPECT_EQ(viewer->CurrentFrame(), 599);
+    EXPECT_EQ(FramePixel(0, 599), EntryColour(1 + 599 % 200));
+    QTest::mouseClick(Find<QPushButton>("previousButton"), Qt::LeftButton);
+    EXPECT_EQ(Text("frameLabel"), "Frame 599 of 600");
+    EXPECT_EQ(FramePixel(0, 598), EntryColour(1 + 598 % 200));
+    EXPECT_EQ(FramePixel(0, 599), EntryColour(0));
+
+    // The frame saved is the one shown, its indices kept.
+    const QString saved = dir.filePath("frame.bmp");
+    ASSERT_TRUE(viewer->SaveFrame(saved));
+    const CDibImage frame(saved.toStdString().c_str(), FORMAT_BMP);
+    EXPECT_EQ(frame.BitCount(), 8);
+    EXPECT_EQ(frame.Width(), 1000);
+    EXPECT_EQ(frame.PixelIndex(0, 999 - 598), 1 + 598 % 200);
+}

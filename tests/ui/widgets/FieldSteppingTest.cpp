@@ -32,11 +32,15 @@ TEST_F(FieldSteppingTest, AStepMovesTheValueWithinTheRange) {
         const char* after;
         int changes;  // reports of the field that follow the step
     } cases[] = {
-        {0, 240, "120", 1, "121", 1},       {0, 240, "10", 3, "13", 1}, {-120, 120, "-7", -1, "-8", 1},
+        {0, 240, "120", 1, "121", 1},
+        {0, 240, "10", 3, "13", 1},
+        {-120, 120, "-7", -1, "-8", 1},
         {0, 240, "240", 1, "240", 0},  // at an end: nothing changes, nothing is reported
-        {-120, 120, "-120", -1, "-120", 0}, {5, 100, "1", 1, "5", 1},  // a value still being typed comes back to the
-                                                                       // nearer end
-        {5, 100, "1", -1, "5", 1},          {0, 200, "", 1, "1", 1},   // an emptied field reads as 0
+        {-120, 120, "-120", -1, "-120", 0},
+        {5, 100, "1", 1, "5", 1},  // a value still being typed comes back to the
+                                   // nearer end
+        {5, 100, "1", -1, "5", 1},
+        {0, 200, "", 1, "1", 1},  // an emptied field reads as 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -1,0 +1,7 @@
+#include "platform/Desktop.h"
+
+namespace korvane {
+
+bool DesktopAlwaysThere() { return true; }
+
+}  // namespace korvane

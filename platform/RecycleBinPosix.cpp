@@ -1,0 +1,9 @@
+#include "platform/RecycleBin.h"
+
+#include "platform/Trash.h"
+
+namespace korvane {
+
+bool EmptyRecycleBin() { return EmptyUserTrash(TrashEnvironment::OfProcess()); }
+
+}  // namespace korvane
