@@ -3,7 +3,6 @@
 // palette, the speed, for a storyboard of one row its direction, and for rendered frames the
 // shadow pass, civilization colour, soft edges and anchor. The defaults and refusals are those
 // of `korvane-cli flc`: the same core rules give them.
-#include <QColor>
 #include <QDialog>
 #include <QString>
 #include <cstdint>
@@ -14,9 +13,7 @@
 #include "unit/StoryboardToUnit.h"
 #include "unit/UnitDirections.h"
 
-class QCheckBox;
 class QComboBox;
-class QRadioButton;
 class QLabel;
 class QPushButton;
 
@@ -24,6 +21,7 @@ namespace korvane {
 
 class CEditNumeric;
 class DialogServices;
+class RenderedChoicesFields;
 
 class ExportUnitDlg : public QDialog {
     Q_OBJECT
@@ -38,7 +36,7 @@ public:
     const UnitDirections& Directions() const { return directions_; }
     const QString& PalettePath() const { return palette_; }
     // The rendered-frame choices as the command takes them (the shadow pass a path).
-    const RenderedChoices& Rendered() const { return rendered_; }
+    const RenderedChoices& Rendered() const;
 
     // Chooses a reference palette as Browse... would.
     void SetPalette(const QString& path);
@@ -51,10 +49,6 @@ private:
     // The rows' directions and the rendered-frame choices as the command would take them; the
     // verdict shows why not.
     bool CheckDirections();
-    // The rendered-frame choices from the controls, and the rules they stand for or the reason not.
-    Result<PixelRoleRules> ReadRendered();
-    void ChooseColour(QColor& colour, QPushButton& button);
-    static void ShowColour(QPushButton& button, const QColor& colour);
 
     DialogServices& services_;
     std::uint32_t rows_;
@@ -67,21 +61,7 @@ private:
     QComboBox* orientation_;
     QLabel* verdict_;
     QPushButton* export_;
-    QString shadowPass_;
-    QColor civilizationColour_{200, 24, 24};
-    QColor matte_{60, 110, 40};
-    RenderedChoices rendered_;
-    QLabel* shadowText_ = nullptr;
-    QCheckBox* civilization_ = nullptr;
-    QPushButton* civilizationButton_ = nullptr;
-    CEditNumeric* tolerance_ = nullptr;
-    QRadioButton* edgeCut_ = nullptr;
-    CEditNumeric* threshold_ = nullptr;
-    QRadioButton* edgeMatte_ = nullptr;
-    QPushButton* matteButton_ = nullptr;
-    QComboBox* anchor_ = nullptr;
-    CEditNumeric* anchorX_ = nullptr;
-    CEditNumeric* anchorY_ = nullptr;
+    RenderedChoicesFields* rendered_ = nullptr;
 };
 
 }  // namespace korvane

@@ -13,6 +13,7 @@
 #include "ui/services/FileFilters.h"
 #include "ui/services/PathConversion.h"
 #include "ui/services/RememberedSettings.h"
+#include "ui/viewer/RenderedChoicesFields.h"
 #include "ui/viewer/StoryboardViewer.h"
 #include "ui/viewer/UnitFolderTemplate.h"
 #include "ui/widgets/EditNumeric.h"
@@ -72,6 +73,8 @@ UnitFolderDlg::UnitFolderDlg(DialogServices& services, QWidget* parent) : QDialo
     const std::unique_ptr<QSettings> settings = RememberedSettings("unitFolder");
     unitsFolder_ = settings->value("unitsFolder").toString();
     storyboardFolder_ = settings->value("storyboardFolder").toString();
+    rendered_ = new RenderedChoicesFields(controls, services_, *this, InitialFolder(storyboardFolder_));
+    connect(rendered_, &RenderedChoicesFields::changed, this, &UnitFolderDlg::CheckRendered);
 
     connect(controls.Bind<QPushButton>(Id::kOpenButton), &QPushButton::clicked, this, &UnitFolderDlg::OnOpen);
     connect(playButton_, &QPushButton::clicked, this, &UnitFolderDlg::OnPlay);
@@ -84,6 +87,7 @@ UnitFolderDlg::UnitFolderDlg(DialogServices& services, QWidget* parent) : QDialo
         request.initialPath = storyboard_.isEmpty() ? InitialFolder(storyboardFolder_) : storyboard_;
         if (const auto chosen = services_.OpenFile(this, request)) {
             storyboardFolder_ = QFileInfo(*chosen).absolutePath();
+            rendered_->SetFolder(storyboardFolder_);
             SetStoryboard(*chosen);
         }
     });
@@ -107,6 +111,7 @@ UnitFolderDlg::UnitFolderDlg(DialogServices& services, QWidget* parent) : QDialo
     add_->setEnabled(false);
     playButton_->setEnabled(false);
     checkButton_->setEnabled(false);
+    CheckRendered();
     SetVerdict("Open a unit folder: choose its INI.");
 }
 
@@ -127,6 +132,13 @@ void UnitFolderDlg::SetStoryboard(const QString& path) {
 void UnitFolderDlg::SetPalette(const QString& path) {
     palette_ = path;
     ShowPath(*paletteText_, path.isEmpty() ? QString("None") : path);
+}
+
+bool UnitFolderDlg::CheckRendered() {
+    const auto rules = rendered_->Read();
+    add_->setEnabled(unit_.has_value() && rules.ok());
+    if (!rules) SetVerdict("These choices cannot be taken: " + QString::fromStdString(rules.error()) + ".");
+    return rules.ok();
 }
 
 void UnitFolderDlg::OnOpen() {
@@ -154,11 +166,11 @@ bool UnitFolderDlg::OpenFolder(const QString& folder) {
     normalSpeed_->SetValue(unit_->normalSpeed.value_or(kUnitIniSpeed));
     fastSpeed_->SetValue(unit_->fastSpeed.value_or(kUnitIniSpeed));
     write_->setEnabled(true);
-    add_->setEnabled(true);
     checkButton_->setEnabled(true);
     ShowActions();
     ShowFindings();
     OnActionChosen();
+    if (!CheckRendered()) return true;
     SetVerdict(
         QString("%1: %2 of its INI.").arg(Text(unit_->name)).arg(Text(Counted(unit_->actions.size(), "action"))));
     return true;
@@ -236,7 +248,10 @@ void UnitFolderDlg::OnAdd() {
     } else if (storyboard_.isEmpty()) {
         SetVerdict("Choose the storyboard " + key + " is made from, or the action whose FLC it plays.");
         return;
+    } else if (!CheckRendered()) {
+        return;
     }
+    change.rendered = rendered_->Choices();
     change.storyboard = storyboard_;
     change.palette = palette_;
     change.sound = sound_->text();
@@ -279,13 +294,14 @@ void UnitFolderDlg::OnWrite() {
                 }
                 options.reference = std::move(reference.value());
             }
-            auto made = storyboardFileToUnit(ToPath(change.storyboard), options);
+            auto made = storyboardFileToUnit(ToPath(change.storyboard), options, change.rendered);
             if (!made) {
                 problems << Text(made.error());
                 continue;
             }
             const ColourReport colours = reportColours(ToPath(change.storyboard), made.value(),
                                                        change.palette.isEmpty() ? "" : "the reference palette");
+            for (const std::string& warning : made->warnings) notes << change.storyboard + ": " + Text(warning);
             for (const std::string* warning : {&colours.referenceUnused, &colours.reduced})
                 if (!warning->empty()) notes << Text(*warning);
             action.animation = std::move(made->animation);

@@ -1,7 +1,8 @@
 #pragma once
 // The unit window: a unit folder's actions as its INI lists them, with their FLC, directions,
 // frames and speed; any of them played in the viewer; actions added or replaced from a
-// storyboard, or made to play another's FLC; the INI's speeds; what `korvane-cli check` finds.
+// storyboard or frame folder with the rendered-frame choices of the viewer's export dialog, or
+// made to play another's FLC; the INI's speeds; what `korvane-cli check` finds.
 // The folder is written through the core that `korvane-cli unit --update` uses.
 #include <QDialog>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "unit/RenderedChoices.h"
 #include "unit/UnitOverview.h"
 
 class QComboBox;
@@ -22,6 +24,7 @@ namespace korvane {
 
 class CEditNumeric;
 class DialogServices;
+class RenderedChoicesFields;
 
 class UnitFolderDlg : public QDialog {
     Q_OBJECT
@@ -51,6 +54,7 @@ private:
         QString storyboard, palette, sound;
         std::optional<std::size_t> sameAs;
         std::uint32_t speedMs = 0;
+        RenderedChoices rendered;
     };
 
     void OnOpen();
@@ -58,6 +62,8 @@ private:
     void OnAdd();
     void OnWrite();
     void OnActionChosen();
+    // Whether the rendered-frame choices can be taken, the reason shown when not.
+    bool CheckRendered();
     void ShowActions();
     void ShowFindings();
     void SetVerdict(const QString& text);
@@ -85,6 +91,7 @@ private:
     QPushButton* add_;
     QPushButton* playButton_;
     QPushButton* checkButton_;
+    RenderedChoicesFields* rendered_;
 };
 
 }  // namespace korvane

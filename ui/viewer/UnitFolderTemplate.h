@@ -1,11 +1,13 @@
 #pragma once
 // The unit window: a unit folder's actions from its INI, an action added or replaced, the
-// INI's speeds, and what `korvane-cli check` finds.
+// INI's speeds, and what `korvane-cli check` finds. The rendered-frame choices are the
+// export dialog's piece (RenderedChoicesTemplate.h), numbered as there.
 #include "ui/dialogkit/DialogTemplate.h"
+#include "ui/viewer/RenderedChoicesTemplate.h"
 
 namespace korvane {
 
-struct UnitFolderIds {
+struct UnitFolderIds : RenderedChoicesIds {
     static constexpr int kWriteButton = 1;
     static constexpr int kCloseButton = 2;
     static constexpr int kFolderText = 1001;

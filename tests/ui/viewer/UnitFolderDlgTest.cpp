@@ -2,6 +2,7 @@
 // the window, and the folder it writes is what `korvane-cli unit --update` writes, byte for byte.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,12 +12,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/RenderedUnit.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/UnitStoryboard.h"
 #include "tests/ui/viewer/ViewerFixture.h"
 #include "ui/dialogkit/DialogBuilder.h"
 #include "ui/viewer/UnitFolderDlg.h"
 #include "ui/viewer/UnitFolderTemplate.h"
+#include "unit/RenderedChoices.h"
 #include "ui/widgets/EditNumeric.h"
 
 using namespace korvane;
@@ -121,6 +124,66 @@ TEST_F(UnitFolderDlgTest, AnActionAddedAndASpeedChangedAreWrittenAsUnitUpdateWri
         << actions.join("\n").toStdString();
     EXPECT_TRUE(actions.contains("VICTORY: ArcherFidget.flc, 8 directions x 2 frames, 100 ms, the FLC of FIDGET"))
         << actions.join("\n").toStdString();
+}
+
+// An action from rendered frames takes the export dialog's choices, with the command's defaults
+// and refusals: a civilization colour and the figure on its feet give what `unit --update
+// --civ-colour ... --anchor feet` gives.
+TEST_F(UnitFolderDlgTest, AnActionFromRenderedFramesTakesTheRenderedChoicesAsTheCommandDoes) {
+    Storyboard("Idle.bmp", 2);
+    const std::string frames = test::WriteRenderedUnit(Dir(), "Hoplite", 2);
+    ASSERT_FALSE(frames.empty());
+    for (const char* units : {"Window", "Command"}) {
+        const auto made = Cli(std::string("unit Hoplite ") + Q(units) + " --action DEFAULT=" + Q("Idle.bmp"));
+        ASSERT_EQ(made.exitCode, 0) << made.errors;
+    }
+    UnitFolderDlg window(services);
+    ASSERT_TRUE(window.OpenFolder(QString::fromStdString((Dir() / "Window" / "Hoplite").string())));
+    // The command's defaults.
+    EXPECT_FALSE(In<QCheckBox>(window, Id::kCivilizationCheck)->isChecked());
+    EXPECT_EQ(In<CEditNumeric>(window, Id::kToleranceEdit)->Value(), kDefaultCivilizationTolerance);
+    EXPECT_EQ(In<CEditNumeric>(window, Id::kThresholdEdit)->Value(), kDefaultAlphaThreshold);
+    EXPECT_EQ(In<QComboBox>(window, Id::kAnchorList)->currentText(), "Cell centre");
+    EXPECT_TRUE(test::AmbiguousAccessibleNames(window).isEmpty())
+        << test::AmbiguousAccessibleNames(window).join(", ").toStdString();
+
+    In<QComboBox>(window, Id::kActionKeyList)->setCurrentText("ATTACK1");
+    services.QueueFile(QString::fromStdString(frames));
+    QTest::mouseClick(In<QPushButton>(window, Id::kStoryboardBrowse), Qt::LeftButton);
+    In<CEditNumeric>(window, Id::kSpeedEdit)->SetValue(83);
+    In<QCheckBox>(window, Id::kCivilizationCheck)->setChecked(true);
+    // A grey has no hue to key on: refused with the command's reason, nothing to add.
+    services.QueueColour(QColor(128, 128, 128));
+    QTest::mouseClick(In<QPushButton>(window, Id::kCivilizationColour), Qt::LeftButton);
+    RenderedChoices grey;
+    grey.civilizationColour = MakeColour(128, 128, 128);
+    EXPECT_FALSE(In<QPushButton>(window, Id::kAddButton)->isEnabled());
+    EXPECT_NE(In<QLabel>(window, Id::kVerdictText)->text().toStdString().find(roleRulesFor(grey).error()),
+              std::string::npos);
+    services.QueueColour(QColor(200, 24, 24));
+    QTest::mouseClick(In<QPushButton>(window, Id::kCivilizationColour), Qt::LeftButton);
+    In<QComboBox>(window, Id::kAnchorList)->setCurrentText("On its feet");
+    EXPECT_FALSE(In<CEditNumeric>(window, Id::kAnchorX)->isEnabled());
+    ASSERT_TRUE(In<QPushButton>(window, Id::kAddButton)->isEnabled());
+    QTest::mouseClick(In<QPushButton>(window, Id::kAddButton), Qt::LeftButton);
+    QTest::mouseClick(In<QPushButton>(window, Id::kWriteButton), Qt::LeftButton);
+    // What became of the frames' colours is told, as the command prints it; nothing failed.
+    for (const auto& message : services.Messages())
+        EXPECT_EQ(message.request.icon, MessageIcon::Warning) << message.request.text.toStdString();
+    EXPECT_NE(In<QLabel>(window, Id::kVerdictText)->text().indexOf("1 action written to"), -1);
+
+    const auto updated = Cli("unit Hoplite " + Q("Command") + " --update --action ATTACK1=" + ShellQuote(frames) +
+                             ",speed=83 --civ-colour 200,24,24 --anchor feet");
+    ASSERT_EQ(updated.exitCode, 0) << updated.errors;
+    const fs::path window1 = Dir() / "Window" / "Hoplite", command = Dir() / "Command" / "Hoplite";
+    EXPECT_FALSE(ReadText(window1 / "HopliteAttack1.flc").empty());
+    EXPECT_TRUE(ReadText(window1 / "HopliteAttack1.flc") == ReadText(command / "HopliteAttack1.flc"));
+    EXPECT_EQ(ReadText(window1 / "Hoplite.INI"), ReadText(command / "Hoplite.INI"));
+    EXPECT_EQ(test::FolderContents(window1), test::FolderContents(command));
+    // Made without the choices, the action is another file: the choices were taken.
+    const auto plain = Cli("unit Plain " + Q("Plain") + " --action ATTACK1=" + ShellQuote(frames) + ",speed=83");
+    ASSERT_EQ(plain.exitCode, 0) << plain.errors;
+    EXPECT_FALSE(ReadText(Dir() / "Plain" / "Plain" / "PlainAttack1.flc") == ReadText(command / "HopliteAttack1.flc"));
 }
 
 TEST_F(UnitFolderDlgTest, AFolderWithoutAUnitIsNamedAndNothingIsOpened) {
