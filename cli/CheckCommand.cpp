@@ -3,6 +3,7 @@
 
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
+#include "platform/native/NativePath.h"
 #include "unit/UnitCheck.h"
 
 namespace korvane::cli {
@@ -18,7 +19,7 @@ int RunCheck(const CheckOptions& options) {
     for (const std::string& folder : options.folders) {
         const UnitCheck check = checkUnitFolder(folder);
         for (const UnitFinding& finding : check.findings) std::cout << findingLine(finding, folder) << '\n';
-        std::cout << folder << ": " << check.summary() << '\n';
+        std::cout << DisplayPath(folder) << ": " << check.summary() << '\n';
         if (check.failed()) status = kExitFailure;
     }
     return status;

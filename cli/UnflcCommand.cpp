@@ -70,7 +70,7 @@ int UnflcOne(const std::string& unit, const std::string& output, bool named, con
 
 int RunUnflc(const UnflcOptions& options, bool quiet) {
     std::error_code ec;
-    if (options.units.size() == 1 && std::filesystem::is_directory(options.units.front(), ec)) {
+    if (options.units.size() == 1 && std::filesystem::is_directory(NativePath(options.units.front()), ec)) {
         return UnflcFolder(options.units.front(), options.output);
     }
     UnitStoryboardOptions request;

@@ -5,6 +5,7 @@
 
 #include "cli/CommandSupport.h"
 #include "image/CountedNoun.h"
+#include "platform/native/NativePath.h"
 #include "unit/UnitActions.h"
 #include "unit/UnitDescription.h"
 
@@ -18,9 +19,9 @@ int UnflcFolder(const std::string& folder, const std::string& work) {
     const UnitDescription& unit = apart->description;
     std::size_t storyboards = 0;
     for (const DescribedAction& action : unit.actions) storyboards += action.sameAs ? 0 : 1;
-    const std::filesystem::path description = std::filesystem::path(work) / kUnitDescriptionName;
+    const std::filesystem::path description = NativePath(work) / NativePath(kUnitDescriptionName);
     std::cout << unit.name << ": " << Counted(storyboards, "storyboard") << ", its INI and " << kUnitDescriptionName
-              << " written to " << work << '\n';
+              << " written to " << DisplayPath(work) << '\n';
     for (const DescribedAction& action : unit.actions) {
         std::cout << kUnitActions[action.action].key << ": " << action.flc;
         if (action.sameAs) {
@@ -30,7 +31,7 @@ int UnflcFolder(const std::string& folder, const std::string& work) {
         std::cout << " as " << action.storyboard << ", " << Counted(action.placement.directions, "direction") << " of "
                   << action.placement.framesPerDirection << " frames at " << action.speedMs << " ms\n";
     }
-    std::cout << "put together again with: korvane-cli unit --from " << description.string() << '\n';
+    std::cout << "put together again with: korvane-cli unit --from " << DisplayPath(Utf8Path(description)) << '\n';
     return 0;
 }
 

@@ -145,8 +145,8 @@ int MakeActions(UnitFolderWrite& write, const std::vector<std::size_t>& position
 
 int Report(const UnitFolderWrite& write, const UnitFolderWritten& written, const std::vector<UnitExport>& exports,
            const std::vector<std::string>& storyboards, bool referenceGiven, bool quiet) {
-    std::cout << write.name << ": " << Counted(write.actions.size(), "action") << " written to " << written.folder
-              << '/';
+    std::cout << write.name << ": " << Counted(write.actions.size(), "action") << " written to "
+              << DisplayPath(written.folder + "/");
     if (write.mode == UnitWriteMode::Update) std::cout << ", every other action, sound and line kept";
     std::cout << '\n';
     const Console console{std::cout, std::cerr, quiet, {}};
@@ -263,13 +263,13 @@ int RunFrom(const UnitCommandOptions& options, bool quiet) {
     if (!text) return Fail("cannot read " + options.from + ": " + text.error());
     const auto description = readUnitDescription(std::string(text->begin(), text->end()));
     if (!description) return Fail(options.from + ": " + description.error());
-    const fs::path work = fs::path(options.from).parent_path();
+    const fs::path work = NativePath(options.from).parent_path();
     const std::string parent = !options.positionals.empty()  ? options.positionals[0]
                                : description->folder.empty() ? std::string()
-                                                             : fs::path(description->folder).parent_path().string();
+                                                             : Utf8Path(NativePath(description->folder).parent_path());
     if (parent.empty())
         return UsageError(options.from + " says not where the unit was; name the folder to write it into");
-    auto remake = unitRemake(description.value(), work.string(), parent,
+    auto remake = unitRemake(description.value(), Utf8Path(work), parent,
                              options.force ? UnitWriteMode::Replace : UnitWriteMode::New);
     if (!remake) return Fail(remake.error());
     auto keep = [&](std::size_t at, FlcAnimation& animation) {

@@ -1,3 +1,4 @@
+#include "platform/native/NativePath.h"
 #include "unit/UnitCheck.h"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ private:
     void Add(FindingLevel level, const std::string& file, std::string text) {
         check_.findings.push_back({level, file, std::move(text)});
     }
-    std::string Relative(const fs::path& path) const { return path.lexically_relative(folder_).generic_string(); }
+    std::string Relative(const fs::path& path) const { return Utf8Path(path.lexically_relative(folder_)); }
 
     bool ReadIni() {
         const std::string name = unitFolderName(folder_);
@@ -77,7 +78,7 @@ private:
             std::vector<fs::path> others;
             std::error_code ec;
             for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-                if (SameIniName(it->path().extension().string(), ".ini")) others.push_back(it->path());
+                if (SameIniName(Utf8Path(it->path().extension()), ".ini")) others.push_back(it->path());
             }
             std::sort(others.begin(), others.end());
             if (others.empty()) {
@@ -359,7 +360,9 @@ std::string findingLine(const UnitFinding& finding, const std::string& folder) {
                         : finding.level == FindingLevel::Warning ? "warning"
                                                                  : "hint";
     std::string where = finding.file;
-    if (!folder.empty()) where = finding.file.empty() ? folder : (fs::path(folder) / finding.file).generic_string();
+    if (!folder.empty())
+        where = finding.file.empty() ? DisplayPath(folder)
+                                     : DisplayPath(Utf8Path(NativePath(folder) / NativePath(finding.file)));
     return std::string(level) + ": " + (where.empty() ? "" : where + ": ") + finding.text;
 }
 
@@ -384,5 +387,7 @@ std::size_t UnitCheck::count(FindingLevel level) const {
 }
 
 UnitCheck checkUnitFolder(const fs::path& folder) { return Checker(folder).Run(); }
+
+UnitCheck checkUnitFolder(const std::string& folder) { return checkUnitFolder(NativePath(folder)); }
 
 }  // namespace korvane

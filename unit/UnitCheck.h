@@ -36,6 +36,8 @@ struct UnitCheck {
 
 // Reads the folder's INI and every FLC and sound it names.
 UnitCheck checkUnitFolder(const std::filesystem::path& folder);
+// The same for a UTF-8 path.
+UnitCheck checkUnitFolder(const std::string& folder);
 
 // How far below the canvas centre the lowest pixel of a standing figure may lie before it is
 // off its tile: half the height of a map tile.

@@ -1,3 +1,4 @@
+#include "platform/native/NativePath.h"
 #include "unit/UnitDescription.h"
 
 #include <algorithm>
@@ -43,16 +44,16 @@ Result<Apart> Plan(const std::string& folder, const std::string& work) {
     }
     apart.iniPath = ini->path;
     const auto bytes = readUnitFile(ini->path);
-    if (!bytes) return Failure{"cannot read " + ini->path.string() + ": " + bytes.error()};
+    if (!bytes) return Failure{"cannot read " + DisplayPath(Utf8Path(ini->path)) + ": " + bytes.error()};
     apart.iniText.assign(bytes->begin(), bytes->end());
     const IniDocument document = IniDocument::Parse(apart.iniText);
 
     UnitDescription& description = apart.description;
-    description.name = ini->path.stem().string();
-    fs::path where = fs::absolute(folder).lexically_normal();
+    description.name = Utf8Path(ini->path.stem());
+    fs::path where = fs::absolute(NativePath(folder)).lexically_normal();
     if (!where.has_filename()) where = where.parent_path();
-    description.folder = where.string();
-    description.ini = ini->path.filename().string();
+    description.folder = Utf8Path(where);
+    description.ini = Utf8Path(ini->path.filename());
     description.normalSpeed = unitIniSpeed(document, unit_ini::kNormalSpeed);
     description.fastSpeed = unitIniSpeed(document, unit_ini::kFastSpeed);
 
@@ -62,7 +63,7 @@ Result<Apart> Plan(const std::string& folder, const std::string& work) {
         if (flc.empty()) continue;
         const auto found = findUnitFile(folder, flc);
         if (!found) {
-            return Failure{ini->path.string() + " names " + flc + " for " + kUnitActions[i].key +
+            return Failure{DisplayPath(Utf8Path(ini->path)) + " names " + flc + " for " + kUnitActions[i].key +
                            ", which is not there"};
         }
         DescribedAction action;
@@ -74,12 +75,12 @@ Result<Apart> Plan(const std::string& folder, const std::string& work) {
             action.sameAs = owner->second;
         } else {
             owners.emplace(canonical, i);
-            action.storyboard = found->path.stem().string() + ".bmp";
-            action.original = fs::absolute(found->path).lexically_normal().string();
+            action.storyboard = Utf8Path(found->path.stem()) + ".bmp";
+            action.original = Utf8Path(fs::absolute(found->path).lexically_normal());
             for (const auto& [name, path] : apart.flcOf) {
                 if (SameIniName(name, action.storyboard)) {
                     return Failure{"two FLCs of " + folder + " would give the storyboard " +
-                                   (fs::path(work) / action.storyboard).string()};
+                                   Utf8Path(NativePath(work) / NativePath(action.storyboard))};
                 }
             }
             apart.flcOf.emplace(action.storyboard, found->path);
@@ -87,7 +88,7 @@ Result<Apart> Plan(const std::string& folder, const std::string& work) {
         description.actions.push_back(std::move(action));
     }
     if (description.actions.empty())
-        return Failure{ini->path.string() + " names no FLC: there is nothing to take apart"};
+        return Failure{DisplayPath(Utf8Path(ini->path)) + " names no FLC: there is nothing to take apart"};
     return apart;
 }
 
@@ -245,16 +246,17 @@ Result<UnitRemake> unitRemake(const UnitDescription& description, const std::str
     write.normalSpeed = description.normalSpeed;
     write.fastSpeed = description.fastSpeed;
     if (!description.ini.empty()) {
-        const fs::path iniCopy = fs::path(work) / description.ini;
+        const fs::path iniCopy = NativePath(work) / NativePath(description.ini);
         const auto bytes = readUnitFile(iniCopy);
-        if (!bytes) return Failure{"cannot read " + iniCopy.string() + ": " + bytes.error()};
+        if (!bytes) return Failure{"cannot read " + DisplayPath(Utf8Path(iniCopy)) + ": " + bytes.error()};
         write.iniText = std::string(bytes->begin(), bytes->end());
     }
     // Sounds that lay beside the INI go with the unit to a folder of its own; those elsewhere
     // (..\Infantry\Run.amb) stay where the INI points.
-    const fs::path from = description.folder;
+    const fs::path from = NativePath(description.folder);
     std::error_code ec;
-    const bool elsewhere = !from.empty() && !fs::equivalent(from, fs::path(parent) / description.name, ec);
+    const bool elsewhere = !from.empty() &&
+                           !fs::equivalent(from, NativePath(parent) / NativePath(description.name), ec);
     for (const DescribedAction& described : description.actions) {
         const std::string& sound = described.sound;
         if (!elsewhere || sound.empty() || sound.find_first_of("/\\") != std::string::npos) continue;
@@ -263,8 +265,8 @@ Result<UnitRemake> unitRemake(const UnitDescription& description, const std::str
         if (listed) continue;
         if (const auto found = findUnitFile(from, sound)) {
             auto bytes = readUnitFile(found->path);
-            if (!bytes) return Failure{"cannot read " + found->path.string() + ": " + bytes.error()};
-            write.otherFiles.emplace_back(found->path.filename().string(), std::move(bytes.value()));
+            if (!bytes) return Failure{"cannot read " + DisplayPath(Utf8Path(found->path)) + ": " + bytes.error()};
+            write.otherFiles.emplace_back(Utf8Path(found->path.filename()), std::move(bytes.value()));
         }
     }
     for (const DescribedAction& described : description.actions) {
@@ -273,13 +275,13 @@ Result<UnitRemake> unitRemake(const UnitDescription& description, const std::str
         action.flcName = described.flc;
         action.sound = described.sound;
         action.sameAs = described.sameAs;
-        const fs::path storyboard = described.sameAs ? fs::path() : fs::path(work) / described.storyboard;
-        remake.storyboards.push_back(storyboard.string());
+        const fs::path storyboard = described.sameAs ? fs::path() : NativePath(work) / NativePath(described.storyboard);
+        remake.storyboards.push_back(Utf8Path(storyboard));
         UnitExportOptions& options = remake.options.emplace_back();
         options.speedMs = described.speedMs == 0 ? kDefaultUnitSpeedMs : described.speedMs;
         options.speedGiven = true;
         if (!described.sameAs && !described.palette.empty()) {
-            auto reference = readReferencePalette((fs::path(work) / described.palette).string());
+            auto reference = readReferencePalette(Utf8Path(NativePath(work) / NativePath(described.palette)));
             if (!reference) return Failure{reference.error()};
             options.reference = std::move(reference.value());
         }
@@ -292,7 +294,7 @@ Result<UnitRemake> unitRemake(const UnitDescription& description, const std::str
         }
         if (!described.sameAs) {
             const auto drawn = readUnitFile(storyboard);
-            if (!drawn) return Failure{"cannot read " + storyboard.string() + ": " + drawn.error()};
+            if (!drawn) return Failure{"cannot read " + DisplayPath(Utf8Path(storyboard)) + ": " + drawn.error()};
             std::optional<std::vector<std::uint8_t>> original;
             if (filePrint(drawn.value()) == described.storyboardPrint && described.palette.empty() &&
                 !described.original.empty()) {
@@ -327,9 +329,10 @@ Result<std::vector<std::string>> unitApartFiles(const std::string& folder, const
     auto apart = Plan(folder, work);
     if (!apart) return Failure{apart.error()};
     std::vector<std::string> files;
-    for (const auto& [storyboard, flc] : apart->flcOf) files.push_back((fs::path(work) / storyboard).string());
-    files.push_back((fs::path(work) / apart->description.ini).string());
-    files.push_back((fs::path(work) / kUnitDescriptionName).string());
+    for (const auto& [storyboard, flc] : apart->flcOf)
+        files.push_back(Utf8Path(NativePath(work) / NativePath(storyboard)));
+    files.push_back(Utf8Path(NativePath(work) / NativePath(apart->description.ini)));
+    files.push_back(Utf8Path(NativePath(work) / NativePath(kUnitDescriptionName)));
     return files;
 }
 
@@ -341,7 +344,8 @@ Result<UnitTakenApart> takeUnitApart(const std::string& folder, const std::strin
     if (!replace) {
         const auto files = unitApartFiles(folder, work);
         for (const std::string& file : files.value()) {
-            if (fs::exists(file, ec)) return Failure{file + " already exists; nothing was written"};
+            if (fs::exists(NativePath(file), ec))
+                return Failure{DisplayPath(file) + " already exists; nothing was written"};
         }
     }
     if (Status made = MakeFolders(work); !made) return Failure{"cannot write " + work + ": " + made.error()};
@@ -351,20 +355,20 @@ Result<UnitTakenApart> takeUnitApart(const std::string& folder, const std::strin
         if (action.sameAs) continue;
         const fs::path& flcPath = apart.flcOf.at(action.storyboard);
         const auto bytes = readUnitFile(flcPath);
-        if (!bytes) return Failure{"cannot read " + flcPath.string() + ": " + bytes.error()};
+        if (!bytes) return Failure{"cannot read " + DisplayPath(Utf8Path(flcPath)) + ": " + bytes.error()};
         const auto animation = DecodeFlc(bytes->data(), bytes->size());
-        if (!animation) return Failure{"cannot read " + flcPath.string() + ": " + animation.error()};
+        if (!animation) return Failure{"cannot read " + DisplayPath(Utf8Path(flcPath)) + ": " + animation.error()};
         for (const std::string& warning : animation->warnings) {
-            warnings.push_back(flcPath.filename().string() + ": " + warning);
+            warnings.push_back(DisplayPath(Utf8Path(flcPath.filename())) + ": " + warning);
         }
         auto storyboard = unitToStoryboard(animation.value(), UnitStoryboardOptions{});
-        if (!storyboard) return Failure{flcPath.string() + ": " + storyboard.error()};
-        const std::string storyboardPath = (fs::path(work) / action.storyboard).string();
+        if (!storyboard) return Failure{DisplayPath(Utf8Path(flcPath)) + ": " + storyboard.error()};
+        const std::string storyboardPath = Utf8Path(NativePath(work) / NativePath(action.storyboard));
         if (!storyboard->picture.Save(storyboardPath.c_str(), FORMAT_BMP)) {
             return Failure{"cannot write " + storyboardPath + ": " + storyboard->picture.LastError()};
         }
         for (const std::string& warning : storyboard->warnings) {
-            warnings.push_back(flcPath.filename().string() + ": " + warning);
+            warnings.push_back(DisplayPath(Utf8Path(flcPath.filename())) + ": " + warning);
         }
         const auto written = readUnitFile(storyboardPath);
         if (!written) return Failure{"cannot read " + storyboardPath + " back: " + written.error()};
@@ -373,9 +377,9 @@ Result<UnitTakenApart> takeUnitApart(const std::string& folder, const std::strin
         action.storyboardPrint = filePrint(written.value());
         action.flcPrint = filePrint(bytes.value());
     }
-    const std::string iniCopy = (fs::path(work) / apart.description.ini).string();
+    const std::string iniCopy = Utf8Path(NativePath(work) / NativePath(apart.description.ini));
     if (Status status = writeUnitFile(iniCopy, apart.iniText); !status) return Failure{status.error()};
-    const std::string descriptionPath = (fs::path(work) / kUnitDescriptionName).string();
+    const std::string descriptionPath = Utf8Path(NativePath(work) / NativePath(kUnitDescriptionName));
     if (Status status = writeUnitFile(descriptionPath, unitDescriptionText(apart.description)); !status) {
         return Failure{status.error()};
     }

@@ -26,17 +26,21 @@ std::optional<FoundName> findUnitFile(const fs::path& folder, const std::string&
             found.path /= "..";
             continue;
         }
+        // The folder's own listing, not exists(): on Windows the file system answers for a name
+        // in any letter case, and the game on a case-sensitive one would not.
         std::error_code ec;
-        if (fs::exists(found.path / part, ec)) {
-            found.path /= part;
-            continue;
-        }
-        std::optional<fs::path> other;
+        std::optional<fs::path> exact, other;
         for (fs::directory_iterator it(found.path, ec), end; !ec && it != end; it.increment(ec)) {
-            if (SameIniName(it->path().filename().string(), part)) {
-                other = it->path();
+            const std::string entry = Utf8Path(it->path().filename());
+            if (entry == part) {
+                exact = it->path();
                 break;
             }
+            if (!other && SameIniName(entry, part)) other = it->path();
+        }
+        if (exact) {
+            found.path /= NativePath(part);
+            continue;
         }
         if (!other) return std::nullopt;
         found.path = *other;
@@ -68,14 +72,15 @@ Result<std::vector<std::uint8_t>> readUnitFile(const fs::path& path) {
 namespace {
 
 Status WriteBytes(const fs::path& path, const char* bytes, std::size_t size) {
-    CAtomicFile file(path.string());
+    CAtomicFile file(Utf8Path(path));
     std::FILE* stream = file.Open();
-    if (stream == nullptr) return Failure{"cannot write " + path.string() + ": " + file.Error()};
+    if (stream == nullptr) return Failure{"cannot write " + DisplayPath(Utf8Path(path)) + ": " + file.Error()};
     errno = 0;
     if (std::fwrite(bytes, 1, size, stream) != size) {
-        return Failure{"cannot write " + path.string() + ": " + WithSystemReason("cannot write the file", errno)};
+        return Failure{"cannot write " + DisplayPath(Utf8Path(path)) + ": " +
+                       WithSystemReason("cannot write the file", errno)};
     }
-    if (!file.Commit()) return Failure{"cannot write " + path.string() + ": " + file.Error()};
+    if (!file.Commit()) return Failure{"cannot write " + DisplayPath(Utf8Path(path)) + ": " + file.Error()};
     return Success();
 }
 
@@ -89,12 +94,25 @@ Status writeUnitFile(const fs::path& path, const std::vector<std::uint8_t>& byte
     return WriteBytes(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
+std::optional<FoundName> findUnitFile(const std::string& folder, const std::string& name) {
+    return findUnitFile(NativePath(folder), name);
+}
+std::optional<FoundName> findUnitIni(const std::string& folder) { return findUnitIni(NativePath(folder)); }
+Result<std::vector<std::uint8_t>> readUnitFile(const std::string& path) { return readUnitFile(NativePath(path)); }
+Status writeUnitFile(const std::string& path, const std::string& bytes) {
+    return writeUnitFile(NativePath(path), bytes);
+}
+Status writeUnitFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    return writeUnitFile(NativePath(path), bytes);
+}
+std::string unitFolderName(const std::string& folder) { return unitFolderName(NativePath(folder)); }
+
 std::string unitFolderName(const fs::path& folder) {
     std::error_code ec;
     fs::path plain = fs::weakly_canonical(fs::absolute(folder, ec), ec);
     if (plain.empty()) plain = folder.lexically_normal();
     if (!plain.has_filename()) plain = plain.parent_path();
-    return plain.filename().string();
+    return Utf8Path(plain.filename());
 }
 
 }  // namespace korvane

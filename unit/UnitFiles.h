@@ -34,4 +34,13 @@ Status writeUnitFile(const std::filesystem::path& path, const std::vector<std::u
 // The unit's name: the folder's own, whatever way the path names it ("Units/Spearman/", ".").
 std::string unitFolderName(const std::filesystem::path& folder);
 
+// The same for a UTF-8 path, as the rest of Korvane holds them: a std::string must never become
+// a std::filesystem::path by itself (on Windows that reads the ANSI code page).
+std::optional<FoundName> findUnitFile(const std::string& folder, const std::string& name);
+std::optional<FoundName> findUnitIni(const std::string& folder);
+Result<std::vector<std::uint8_t>> readUnitFile(const std::string& path);
+Status writeUnitFile(const std::string& path, const std::string& bytes);
+Status writeUnitFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+std::string unitFolderName(const std::string& folder);
+
 }  // namespace korvane

@@ -1,3 +1,4 @@
+#include "platform/native/NativePath.h"
 #include "unit/UnitFolderWrite.h"
 
 #include <cerrno>
@@ -24,7 +25,7 @@ struct PlannedFile {
     Bytes bytes;
 };
 
-std::optional<Bytes> ReadBytes(const fs::path& path) {
+std::optional<Bytes> ReadBytes(const std::string& path) {
     auto bytes = readUnitFile(path);
     if (!bytes) return std::nullopt;
     return std::move(bytes.value());
@@ -76,28 +77,28 @@ Result<std::vector<std::string>> FlcNames(const UnitFolderWrite& write, const In
 }  // namespace
 
 std::string unitFolderPath(const std::string& parent, const std::string& name) {
-    return (fs::path(parent) / name).string();
+    return Utf8Path(NativePath(parent) / NativePath(name));
 }
 
 std::string unitFileInTheWay(const UnitFolderWrite& write) {
-    const fs::path folder = unitFolderPath(write.parent, write.name);
+    const fs::path folder = NativePath(unitFolderPath(write.parent, write.name));
     std::error_code ec;
-    if (auto ini = findUnitIni(folder)) return ini->path.string();
+    if (auto ini = findUnitIni(folder)) return Utf8Path(ini->path);
     for (const UnitActionWrite& action : write.actions) {
         if (action.sameAs) continue;
-        const fs::path path = folder / FlcNameOf(write, action);
-        if (fs::exists(path, ec)) return path.string();
+        const fs::path path = folder / NativePath(FlcNameOf(write, action));
+        if (fs::exists(path, ec)) return Utf8Path(path);
     }
     for (const auto& file : write.otherFiles)
-        if (fs::exists(folder / file.first, ec)) return (folder / file.first).string();
+        if (fs::exists(folder / NativePath(file.first), ec)) return Utf8Path(folder / NativePath(file.first));
     return {};
 }
 
 Result<UnitFolderWritten> writeUnitFolder(const UnitFolderWrite& write) {
     if (const std::string problem = checkUnitName(write.name); !problem.empty()) return Failure{problem};
-    const fs::path folder = unitFolderPath(write.parent, write.name);
+    const fs::path folder = NativePath(unitFolderPath(write.parent, write.name));
     UnitFolderWritten written;
-    written.folder = folder.string();
+    written.folder = Utf8Path(folder);
 
     std::set<std::size_t> given;
     for (const UnitActionWrite& action : write.actions) {
@@ -113,18 +114,18 @@ Result<UnitFolderWritten> writeUnitFolder(const UnitFolderWrite& write) {
 
     // The INI this write starts from: a file's own lines are kept where one is given or updated.
     std::optional<IniDocument> ini;
-    fs::path iniPath = folder / (write.name + ".INI");
+    fs::path iniPath = folder / NativePath(write.name + ".INI");
     if (write.iniText) {
         ini = IniDocument::Parse(*write.iniText);
     } else if (write.mode == UnitWriteMode::Update) {
         const auto found = findUnitIni(folder);
-        if (!found) return Failure{"no unit to update: " + iniPath.string() + " is not there"};
+        if (!found) return Failure{"no unit to update: " + DisplayPath(Utf8Path(iniPath)) + " is not there"};
         iniPath = found->path;
-        const auto text = ReadBytes(iniPath);
-        if (!text) return Failure{"cannot read " + iniPath.string()};
+        const auto text = ReadBytes(Utf8Path(iniPath));
+        if (!text) return Failure{"cannot read " + DisplayPath(Utf8Path(iniPath))};
         ini = IniDocument::Parse(std::string(text->begin(), text->end()));
     }
-    written.ini = iniPath.string();
+    written.ini = Utf8Path(iniPath);
 
     const auto names = FlcNames(write, ini ? &*ini : nullptr);
     if (!names) return Failure{names.error()};
@@ -135,7 +136,7 @@ Result<UnitFolderWritten> writeUnitFolder(const UnitFolderWrite& write) {
     for (std::size_t i = 0; i < write.actions.size(); ++i) {
         const UnitActionWrite& action = write.actions[i];
         if (action.sameAs) continue;
-        const std::string path = (folder / written.flcNames[i]).string();
+        const std::string path = Utf8Path(folder / NativePath(written.flcNames[i]));
         if (!named.insert(written.flcNames[i]).second) {
             return Failure{std::string("two actions would write ") + path + "; " + KeyOf(action.action) +
                            " can share the other's FLC instead"};
@@ -172,17 +173,18 @@ Result<UnitFolderWritten> writeUnitFolder(const UnitFolderWrite& write) {
     }
     for (const auto& [name, bytes] : write.otherFiles) {
         if (!named.insert(name).second || name.find_first_of("/\\") != std::string::npos) {
-            return Failure{"the file " + name + " cannot go into " + folder.string() + " beside the unit's others"};
+            return Failure{"the file " + name + " cannot go into " + DisplayPath(Utf8Path(folder)) +
+                           " beside the unit's others"};
         }
-        files.push_back({(folder / name).string(), bytes});
+        files.push_back({Utf8Path(folder / NativePath(name)), bytes});
     }
-    files.push_back({iniPath.string(), Bytes(iniText.begin(), iniText.end())});
+    files.push_back({Utf8Path(iniPath), Bytes(iniText.begin(), iniText.end())});
 
     std::error_code ec;
     const bool existed = fs::exists(folder, ec);
     if (!existed) {
-        if (Status made = MakeFolders(folder.string()); !made) {
-            return Failure{"cannot write " + folder.string() + ": " + made.error()};
+        if (Status made = MakeFolders(Utf8Path(folder)); !made) {
+            return Failure{"cannot write " + DisplayPath(Utf8Path(folder)) + ": " + made.error()};
         }
     }
     // What each file held before, so that a failure part way leaves the folder as it was.
@@ -192,7 +194,7 @@ Result<UnitFolderWritten> writeUnitFolder(const UnitFolderWrite& write) {
             if (it->second) {
                 (void)writeUnitFile(it->first, *it->second);
             } else {
-                fs::remove(it->first, ec);
+                fs::remove(NativePath(it->first), ec);
             }
         }
         if (!existed) fs::remove(folder, ec);
@@ -200,7 +202,7 @@ Result<UnitFolderWritten> writeUnitFolder(const UnitFolderWrite& write) {
     };
     for (const PlannedFile& file : files) {
         std::optional<Bytes> old;
-        if (fs::is_regular_file(file.path, ec)) {
+        if (fs::is_regular_file(NativePath(file.path), ec)) {
             old = ReadBytes(file.path);
             if (!old) return takeBack("cannot read " + file.path + " to keep it safe; nothing was written");
         }

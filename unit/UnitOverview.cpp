@@ -1,3 +1,4 @@
+#include "platform/native/NativePath.h"
 #include "unit/UnitOverview.h"
 
 #include <filesystem>
@@ -17,12 +18,12 @@ Result<UnitOverview> readUnitOverview(const std::string& folder) {
     const auto ini = findUnitIni(folder);
     if (!ini) return Failure{folder + " holds no unit: there is no " + unitFolderName(folder) + ".INI in it"};
     const auto bytes = readUnitFile(ini->path);
-    if (!bytes) return Failure{"cannot read " + ini->path.string() + ": " + bytes.error()};
+    if (!bytes) return Failure{"cannot read " + DisplayPath(Utf8Path(ini->path)) + ": " + bytes.error()};
     const IniDocument document = IniDocument::Parse(std::string(bytes->begin(), bytes->end()));
     UnitOverview overview;
-    overview.name = ini->path.stem().string();
+    overview.name = Utf8Path(ini->path.stem());
     overview.folder = folder;
-    overview.ini = ini->path.string();
+    overview.ini = Utf8Path(ini->path);
     overview.normalSpeed = unitIniSpeed(document, unit_ini::kNormalSpeed);
     overview.fastSpeed = unitIniSpeed(document, unit_ini::kFastSpeed);
     for (std::size_t i = 0; i < kUnitActions.size(); ++i) {
@@ -31,10 +32,11 @@ Result<UnitOverview> readUnitOverview(const std::string& folder) {
         row.flc = document.Value(unit_ini::kAnimations, kUnitActions[i].key).value_or("");
         if (row.flc.empty()) continue;
         row.sound = document.Value(unit_ini::kSounds, kUnitActions[i].key).value_or("");
-        if (const auto found = findUnitFile(folder, row.flc)) row.path = found->path.string();
+        if (const auto found = findUnitFile(folder, row.flc)) row.path = Utf8Path(found->path);
         for (const UnitActionRow& earlier : overview.actions) {
             std::error_code ec;
-            if (!row.path.empty() && !earlier.path.empty() && fs::equivalent(earlier.path, row.path, ec)) {
+            if (!row.path.empty() && !earlier.path.empty() &&
+                fs::equivalent(NativePath(earlier.path), NativePath(row.path), ec)) {
                 row.sameAs = earlier.sameAs.value_or(earlier.action);
                 break;
             }

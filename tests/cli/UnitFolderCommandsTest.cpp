@@ -9,6 +9,7 @@
 #include "tests/support/FrameFolder.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/System.h"
 #include "tests/support/TextEdits.h"
 #include "tests/support/UnitStoryboard.h"
 
@@ -26,7 +27,7 @@ protected:
     ScratchFolder scratch{"unit-folder-cli"};
 
     CommandRun Run(const std::string& arguments) { return test::RunCli(scratch.path(), "-q " + arguments); }
-    std::string At(const std::string& name) const { return (scratch / name).string(); }
+    std::string At(const std::string& name) const { return test::NativeText((scratch / name).string()); }
     std::string Q(const std::string& name) const { return ShellQuote(At(name)); }
 
     void Storyboard(const std::string& name, std::uint32_t frames) {
@@ -42,12 +43,12 @@ TEST_F(UnitFolderCommands, AUnitOfThreeSpeedsGainsAnActionAndKeepsTheSoundAddedB
     Storyboard("Idle.bmp", 2);
     Storyboard("Move.bmp", 4);
     Storyboard("Strike.bmp", 3);
-    CommandRun run = Run("unit Archer " + Q("Units") + " --action DEFAULT=" + Q("Idle.bmp") +
-                         ",speed=125 --action RUN=" + Q("Move.bmp") +
-                         ",speed=66,sound=..\\\\Infantry\\\\InfantryRun.amb --action FIDGET=" + Q("Idle.bmp") +
-                         ",speed=100 --action VICTORY=@FIDGET --normal-speed 300 --fast-speed 90");
+    CommandRun run = Run(
+        "unit Archer " + Q("Units") + " --action DEFAULT=" + Q("Idle.bmp") +
+        ",speed=125 --action RUN=" + Q("Move.bmp") + ",speed=66,sound=" + ShellQuote("..\\Infantry\\InfantryRun.amb") +
+        " --action FIDGET=" + Q("Idle.bmp") + ",speed=100 --action VICTORY=@FIDGET --normal-speed 300 --fast-speed 90");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_NE(run.output.find("Archer: 4 actions written to " + At("Units/Archer") + "/\n"), std::string::npos)
+    EXPECT_NE(run.output.find("Archer: 4 actions written to " + At("Units/Archer/") + "\n"), std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("RUN: ArcherRun.flc, 8 directions of 4 frames at 66 ms; "), std::string::npos)
         << run.output;
@@ -68,8 +69,8 @@ TEST_F(UnitFolderCommands, AUnitOfThreeSpeedsGainsAnActionAndKeepsTheSoundAddedB
                       move = ReadText(At("Units/Archer/ArcherRun.flc"));
     run = Run("unit Archer " + Q("Units") + " --update --action ATTACK1=" + Q("Strike.bmp") + ",speed=83");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_NE(run.output.find("Archer: 1 action written to " + At("Units/Archer") +
-                              "/, every other action, sound and line kept\n"),
+    EXPECT_NE(run.output.find("Archer: 1 action written to " + At("Units/Archer/") +
+                              ", every other action, sound and line kept\n"),
               std::string::npos)
         << run.output;
     EXPECT_EQ(ReadText(At("Units/Archer/Archer.INI")),
@@ -97,19 +98,18 @@ TEST_F(UnitFolderCommands, CheckFailsOnErrorsOnlyAndNamesEachFileByItsPath) {
     ASSERT_EQ(Run("unit Archer " + Q("Units") + " --action DEFAULT=" + Q("Idle.bmp") + " --action RUN=" + Q("Idle.bmp"))
                   .exitCode,
               0);
-    fs::rename(At("Units/Archer/ArcherRun.flc"), At("Units/Archer/archerrun.flc"));
+    test::RenameInAnotherCase(scratch / "Units/Archer/ArcherRun.flc", scratch / "Units/Archer/archerrun.flc");
     CommandRun run = Run("check " + Q("Units/Archer"));
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(
-        run.output.find("warning: " + At("Units/Archer") +
-                        "/Archer.INI: [Animations] RUN names ArcherRun.flc, which is there only as archerrun.flc"),
-        std::string::npos)
+    EXPECT_NE(run.output.find("warning: " + At("Units/Archer/Archer.INI") +
+                              ": [Animations] RUN names ArcherRun.flc, which is there only as archerrun.flc"),
+              std::string::npos)
         << run.output;
     fs::remove(At("Units/Archer/ArcherDefault.flc"));
     run = Run("check " + Q("Units/Archer"));
     EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_NE(run.output.find("error: " + At("Units/Archer") +
-                              "/Archer.INI: [Animations] DEFAULT names ArcherDefault.flc, which is not there\n"),
+    EXPECT_NE(run.output.find("error: " + At("Units/Archer/Archer.INI") +
+                              ": [Animations] DEFAULT names ArcherDefault.flc, which is not there\n"),
               std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find(At("Units/Archer") + ": 1 error, 1 warning"), std::string::npos) << run.output;

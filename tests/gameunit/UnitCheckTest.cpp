@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "image/FlcAnimation.h"
+#include "tests/support/System.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TextEdits.h"
@@ -144,13 +145,14 @@ TEST(UnitCheck, NamesEachFaultOnItsOwnLine) {
          "error: no INI: the game looks for Spearman.INI", true},
         {"INI named unlike its folder", [](const fs::path& f) { fs::rename(f / "Spearman.INI", f / "Spear.INI"); },
          "error: Spear.INI: named unlike its folder: the game looks for Spearman.INI", true},
-        {"INI in another letter case", [](const fs::path& f) { fs::rename(f / "Spearman.INI", f / "SPEARMAN.ini"); },
+        {"INI in another letter case",
+         [](const fs::path& f) { test::RenameInAnotherCase(f / "Spearman.INI", f / "SPEARMAN.ini"); },
          "warning: SPEARMAN.ini: the game looks for Spearman.INI; a case-sensitive file system will not find it",
          false},
         {"FLC missing", [](const fs::path& f) { fs::remove(f / "SpearmanRun.flc"); },
          "error: Spearman.INI: [Animations] RUN names SpearmanRun.flc, which is not there", true},
         {"FLC in another letter case",
-         [](const fs::path& f) { fs::rename(f / "SpearmanRun.flc", f / "spearmanrun.FLC"); },
+         [](const fs::path& f) { test::RenameInAnotherCase(f / "SpearmanRun.flc", f / "spearmanrun.FLC"); },
          "warning: Spearman.INI: [Animations] RUN names SpearmanRun.flc, which is there only as spearmanrun.FLC: a "
          "case-sensitive file system will not find it",
          false},

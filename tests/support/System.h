@@ -27,6 +27,15 @@ inline std::vector<std::string> NativeText(std::vector<std::string> texts) {
     return texts;
 }
 
+// Renames a file to the same name in another letter case. In two steps: Wine takes such a
+// rename for one onto the file itself and leaves the name as it was.
+inline void RenameInAnotherCase(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::filesystem::path step = from;
+    step += ".renaming";
+    std::filesystem::rename(from, step);
+    std::filesystem::rename(step, to);
+}
+
 }  // namespace korvane::test
 
 #define KORVANE_SKIP_ON_WINDOWS(reason) \
