@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "image/FileBytes.h"
 #include "image/FlcAnimation.h"
 #include "image/FlcFormat.h"
 #include "image/LittleEndian.h"
@@ -555,18 +554,10 @@ private:
     std::string error_;
 };
 
-Result<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
-    std::ifstream in(NativePath(path), std::ios::binary);
-    if (!in) return Failure{SystemReason(errno)};
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return Failure{SystemReason(errno ? errno : EIO)};
-    return bytes;
-}
-
 // The file's bytes through `decode`; a failure is the reason alone, as ReadPictureFile gives it.
 template <class Decode>
 auto ReadAndDecode(const std::string& path, Decode decode) -> decltype(decode(nullptr, 0)) {
-    auto bytes = ReadWholeFile(path);
+    auto bytes = ReadFileBytes(path);
     if (!bytes) return Failure{bytes.error()};
     return decode(bytes->data(), bytes->size());
 }
@@ -722,7 +713,7 @@ Result<FlcPlayback> FlcPlayback::Open(std::vector<std::uint8_t> bytes) {
 }
 
 Result<FlcPlayback> FlcPlayback::OpenFile(const std::string& path) {
-    auto bytes = ReadWholeFile(path);
+    auto bytes = ReadFileBytes(path);
     if (!bytes) return Failure{bytes.error()};
     return Open(std::move(bytes).value());
 }

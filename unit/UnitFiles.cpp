@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "image/AtomicFile.h"
+#include "image/FileBytes.h"
 #include "image/WriteFailure.h"
 #include "platform/native/NativeFile.h"
 #include "platform/native/NativePath.h"
@@ -58,15 +59,7 @@ std::optional<FoundName> findUnitIni(const fs::path& folder) {
 Result<std::vector<std::uint8_t>> readUnitFile(const fs::path& path) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) return Failure{"it is a folder, not a file"};
-    errno = 0;
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenPath(Utf8Path(path), "rb"), &std::fclose);
-    if (!file) return Failure{SystemReason(errno)};
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-    if (std::ferror(file.get())) return Failure{SystemReason(errno ? errno : EIO)};
-    return bytes;
+    return ReadFileBytes(Utf8Path(path));
 }
 
 namespace {
